@@ -1,0 +1,43 @@
+#include "station_library.h"
+
+#include "host_session.h"
+
+#include <dlfcn.h>
+
+namespace {
+template <typename Fn> Fn resolve(void* handle, const char* name)
+{
+    void* symbol = dlsym(handle, name);
+    if (!symbol)
+        throw HostError(std::string("the library does not export ") + name);
+    return reinterpret_cast<Fn>(symbol);
+}
+} // namespace
+
+StationLibrary::StationLibrary(const QString& path)
+{
+    handle_ = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        throw HostError(std::string("cannot load the station library: ") + dlerror());
+    try {
+        dbSync_ = resolve<DBSyncFn>(handle_, "DBSync");
+        open_ = resolve<OpenFn>(handle_, "Ex_F_ProducaoAutomatizada");
+        exit_ = resolve<ExitFn>(handle_, "LibExit");
+    } catch (...) {
+        dlclose(handle_);
+        throw;
+    }
+}
+
+StationLibrary::~StationLibrary()
+{
+    exit();
+    dlclose(handle_);
+}
+
+void StationLibrary::exit()
+{
+    if (!exited_ && exit_)
+        exit_();
+    exited_ = true;
+}

@@ -1,0 +1,107 @@
+#include "library/data_module.h"
+
+#include "library/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/os/format_settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace library {
+
+const QString TDataModule_Library::kAlias = QStringLiteral("Data_Base");
+
+TDataModule_Library::TDataModule_Library(const QString& executableFolder)
+    : localizer_(std::make_unique<Localizer>())
+{
+    db::Connection& c = Database1();
+    c.close();
+    c.setParams(designTimeParams());
+    c.setAfterConnect(&TDataModule_Library::Database1AfterConnect);
+    DataModuleCreate(executableFolder);
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    if (localizer_->isActive() && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(localizer_.get());
+    db::Connection& c = Database1();
+    c.close();
+    c.setAfterConnect({});
+}
+
+db::Connection& TDataModule_Library::Database1() const
+{
+    return db::connection(kAlias);
+}
+
+QStringList TDataModule_Library::designTimeParams()
+{
+    const StationSettings& s = settings();
+    return {
+        QStringLiteral("SERVER NAME=") + s.serverName,
+        QStringLiteral("NET PROTOCOL=TNS"),
+        QStringLiteral("OPEN MODE=READ/WRITE"),
+        QStringLiteral("SCHEMA CACHE SIZE=8"),
+        QStringLiteral("LANGDRIVER=BLLT1PT0"),
+        QStringLiteral("SQLQRYMODE=SERVER"),
+        QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+        QStringLiteral("SCHEMA CACHE TIME=-1"),
+        QStringLiteral("MAX ROWS=-1"),
+        QStringLiteral("BATCH COUNT=200"),
+        QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
+        QStringLiteral("SCHEMA CACHE DIR="),
+        QStringLiteral("ENABLE BCD=FALSE"),
+        QStringLiteral("ENABLE INTEGERS=FALSE"),
+        QStringLiteral("LIST SYNONYMS=NONE"),
+        QStringLiteral("ROWSET SIZE=20"),
+        QStringLiteral("BLOBS TO CACHE=6144"),
+        QStringLiteral("BLOB SIZE=8192"),
+        QStringLiteral("USER NAME=") + s.userName,
+        QStringLiteral("PASSWORD=") + s.password,
+        QStringLiteral("DEFAULT COMPANY=") + s.defaultCompany,
+    };
+}
+
+void TDataModule_Library::DataModuleCreate(const QString& executableFolder)
+{
+    const QString path = QDir(executableFolder).filePath(QStringLiteral("traducaodevexpress.ini"));
+    if (!QFileInfo::exists(path))
+        return;
+    if (localizer_->load(path, 1) && localizer_->isActive() && QCoreApplication::instance())
+        QCoreApplication::installTranslator(localizer_.get());
+}
+
+double defaultCompanyOf(const QString& parameterValue)
+{
+    const auto value = platform::strToFloat(parameterValue);
+    return value ? *value : 1.0;
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Connection& connection)
+{
+    db::Query q(connection.alias());
+    // The password travels as a bound value: it never appears in a statement text that
+    // an error message or a server log could repeat.
+    q.setSql(QStringLiteral("SELECT norva.set_role_norva_user(:senha)"));
+    q.paramByName(QStringLiteral("senha")).setAsString(settings().rolePassword);
+    q.execSql();
+    q.setSql(QStringLiteral("SELECT norva.set_nls_parameters()"));
+    q.execSql();
+    q.setSql(QStringLiteral("SELECT norva.pkg_norva__set_empresa(:empresa)"));
+    q.paramByName(QStringLiteral("empresa"))
+        .setAsFloat(defaultCompanyOf(connection.paramValue(QStringLiteral("DEFAULT COMPANY"))));
+    q.execSql();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa)
+{
+    db::Query q(kAlias);
+    q.setSql(QStringLiteral("SELECT norva.pkg_norva__set_empresa(:empresa)"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
+    q.execSql();
+}
+
+} // namespace library

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "library/language_dispatcher.h"
+#include "library/localizer.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace db {
+class Connection;
+}
+
+namespace library {
+
+// The library's one shared data module: the connection every statement runs on (known
+// by its alias "Data_Base"), the language dispatcher and the control localizer.
+class TDataModule_Library {
+public:
+    static const QString kAlias; // "Data_Base"
+
+    // Runs the creation handler: the localizer file next to the host's executable.
+    explicit TDataModule_Library(const QString& executableFolder);
+    ~TDataModule_Library();
+    TDataModule_Library(const TDataModule_Library&) = delete;
+    TDataModule_Library& operator=(const TDataModule_Library&) = delete;
+
+    db::Connection& Database1() const;
+    LanguageDispatcher& siLangDispatcher_Main() { return language_; }
+    const Localizer& cxLocalizer() const { return *localizer_; }
+
+    // The design-time parameter list; secrets come from the deployment settings.
+    static QStringList designTimeParams();
+
+    // Makes `codigo_empresa` the current company of the database session.
+    static void SetEmpresa(double codigo_empresa);
+
+private:
+    void DataModuleCreate(const QString& executableFolder);
+    static void Database1AfterConnect(db::Connection& connection);
+
+    LanguageDispatcher language_;
+    std::unique_ptr<Localizer> localizer_;
+};
+
+// The company set after a login of our own: "DEFAULT COMPANY" read with the decimal
+// separator, 1 when missing or not a number.
+double defaultCompanyOf(const QString& parameterValue);
+
+} // namespace library

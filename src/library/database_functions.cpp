@@ -1,0 +1,210 @@
+#include "library/database_functions.h"
+
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/os/computer_name.h"
+#include "platform/os/format_settings.h"
+
+namespace library {
+
+namespace {
+const QString kAlias = QStringLiteral("Data_Base");
+
+QString upperAsciiLetters(QString text)
+{
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return text;
+}
+} // namespace
+
+double DataHoraServidor()
+{
+    db::Query q(kAlias);
+    q.setSql(QStringLiteral("SELECT localtimestamp(0) \"Data\" FROM dual"));
+    q.open();
+    return platform::toDayCount(q.fieldByName(QStringLiteral("Data")).asDateTime());
+}
+
+QString stationNameFrom(const QString& clientName, const QString& computerName)
+{
+    const QString trimmed = clientName.trimmed();
+    const bool useComputer = trimmed.isEmpty() || trimmed == u"Console" ||
+                             trimmed == u"MS Sans Serif" || trimmed.size() <= 3 ||
+                             clientName.contains(u'?') || clientName.contains(QChar(0x00FF));
+    return upperAsciiLetters(useComputer ? computerName : clientName);
+}
+
+QString NomeEstacao()
+{
+    return stationNameFrom(qEnvironmentVariable("ClientName"), platform::computerName());
+}
+
+double ProximoSequencial(const QString& sequencia)
+{
+    const QString name = sequencia.trimmed();
+    try {
+        db::Query q(kAlias);
+        // The name is bound, not pasted: nextval() resolves it as a relation name.
+        q.setSql(QStringLiteral("SELECT nextval(:sequencia) SEQUENCIAL FROM dual"));
+        q.paramByName(QStringLiteral("sequencia")).setAsString(name);
+        q.open();
+        return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+    } catch (const std::exception&) {
+        throw LibraryError(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
+    }
+}
+
+db::Variant BuscaValorCampo(const QString& tabela, const QString& campo, const QString& campoChave,
+                            const db::Variant& valorChave, const QString& condicao)
+{
+    db::Query q(kAlias);
+    QString sql = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela +
+                  QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1");
+    if (!condicao.isEmpty())
+        sql += QStringLiteral("\nAND (") + condicao + u')';
+    q.setSql(sql);
+    q.paramByName(QStringLiteral("1")).setAsString(valorChave.toString());
+    q.open();
+    if (q.eof())
+        return {};
+    return q.field(0).value();
+}
+
+db::Variant ValorConfiguracao(const QString& campo)
+{
+    db::Query q(kAlias);
+    q.setSql(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM NORVA.CONFIG_NORVA"));
+    q.open();
+    if (q.eof())
+        return {};
+    return q.fieldByName(campo).value();
+}
+
+db::Variant EmpresaAtual()
+{
+    db::Query q(kAlias);
+    q.setSql(QStringLiteral("select NORVA.PKG_NORVA__Get_Empresa() EMPRESA from dual"));
+    q.open();
+    const db::Field f = q.fieldByName(QStringLiteral("EMPRESA"));
+    return f.isNull() ? db::Variant() : db::Variant(f.asInteger());
+}
+
+QString UsuarioBanco()
+{
+    db::Query q(kAlias);
+    q.setSql(QStringLiteral("select user \"USER\" from dual"));
+    q.open();
+    return q.fieldByName(QStringLiteral("USER")).asString();
+}
+
+QString NomeEmpresa(double codigoEmpresa)
+{
+    if (codigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    db::Query q(kAlias);
+    q.setSql(QStringLiteral(
+        "select RAZAO_SOCIAL NOME from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
+    q.open();
+    return upperAsciiLetters(q.fieldByName(QStringLiteral("NOME")).asString());
+}
+
+std::unique_ptr<QImage> LogotipoEmpresa()
+{
+    try {
+        db::Query q(kAlias);
+        q.setSql(QStringLiteral("SELECT LOGOTIPO FROM NORVA_FIS.EMPRESA\n"
+                                " WHERE CODIGO_EMPRESA = NORVA.PKG_NORVA__GET_EMPRESA()"));
+        q.open();
+        if (q.eof() || q.fieldByName(QStringLiteral("LOGOTIPO")).isNull())
+            return nullptr;
+        auto image = std::make_unique<QImage>();
+        if (!image->loadFromData(q.fieldByName(QStringLiteral("LOGOTIPO")).asBytes()))
+            return nullptr;
+        return image;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void InsereClausulaIn(int chave, const db::Variant& valor)
+{
+    // The value always travels as text, in the process's format (decimal comma,
+    // "dd/mm/yyyy"); the statement reads it back in that same format whatever the
+    // session's own settings are.
+    QString column;
+    switch (valor.kind()) {
+    case db::Variant::Kind::Integer:
+    case db::Variant::Kind::Float:
+        column = QStringLiteral("NUMERO ) VALUES ( :CHAVE , replace(:DADOS, ',', '.')::numeric )");
+        break;
+    case db::Variant::Kind::Date:
+    case db::Variant::Kind::DateTime:
+        column = QStringLiteral(
+            "DATA ) VALUES ( :CHAVE , to_timestamp(:DADOS, 'DD/MM/YYYY HH24:MI:SS')::timestamp(0) )");
+        break;
+    case db::Variant::Kind::Text:
+        column = QStringLiteral("CARACTER ) VALUES ( :CHAVE , :DADOS )");
+        break;
+    default:
+        throw LibraryError(QStringLiteral("Tipo de dado inválido!"));
+    }
+    db::Query q(kAlias);
+    q.setSql(QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , ") + column);
+    q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    q.paramByName(QStringLiteral("DADOS")).setAsString(valor.toString());
+    q.execSql();
+}
+
+void ApagaClausulaIn(int chave)
+{
+    db::Query q(kAlias);
+    q.setSql(QStringLiteral("DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
+    q.execSql();
+}
+
+QString HexParaTexto(const QByteArray& hexadecimal)
+{
+    QByteArray bytes;
+    const qsizetype pairs = hexadecimal.size() / 2;
+    bytes.reserve(pairs);
+    for (qsizetype i = 0; i < pairs; ++i) {
+        const auto digit = [](char c) {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
+        };
+        const int high = digit(hexadecimal[i * 2]);
+        const int low = digit(hexadecimal[i * 2 + 1]);
+        if (high < 0 || low < 0)
+            break;
+        bytes.append(char(high * 16 + low));
+    }
+    const qsizetype characters = bytes.size() / 2;
+    QString text;
+    text.reserve(characters);
+    for (qsizetype i = 0; i < characters; ++i) {
+        const auto lo = uchar(bytes[i * 2]);
+        const auto hi = uchar(bytes[i * 2 + 1]);
+        text.append(QChar(char16_t(lo | (hi << 8))));
+    }
+    return text;
+}
+
+void SetarDataUtilizacaoLayout(const QString& databaseName, double idLayout)
+{
+    db::Query q(databaseName);
+    q.setSql(QStringLiteral("select norva_ven.pkg_layout_exp__setar_data_utilizacao(:id_layout_exp)"));
+    q.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
+    q.execSql();
+}
+
+} // namespace library

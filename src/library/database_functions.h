@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/variant.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+namespace library {
+
+// The plain failures raised by the shared database functions ("Sequence ... não existe!",
+// "Tipo de dado inválido!").
+class LibraryError : public std::runtime_error {
+public:
+    explicit LibraryError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Each function runs its own temporary query on "Data_Base" unless told another
+// connection, and keeps nothing between calls.
+double DataHoraServidor();
+QString NomeEstacao();
+double ProximoSequencial(const QString& sequencia);
+db::Variant BuscaValorCampo(const QString& tabela, const QString& campo, const QString& campoChave,
+                            const db::Variant& valorChave, const QString& condicao = {});
+db::Variant ValorConfiguracao(const QString& campo);
+db::Variant EmpresaAtual();
+QString UsuarioBanco();
+QString NomeEmpresa(double codigoEmpresa);
+std::unique_ptr<QImage> LogotipoEmpresa();
+void InsereClausulaIn(int chave, const db::Variant& valor);
+void ApagaClausulaIn(int chave);
+QString HexParaTexto(const QByteArray& hexadecimal);
+void SetarDataUtilizacaoLayout(const QString& databaseName, double idLayout);
+
+// The station-name rule on given inputs: the remote client's name unless it says
+// nothing useful, else the computer's name; letters a to z in capitals.
+QString stationNameFrom(const QString& clientName, const QString& computerName);
+
+} // namespace library

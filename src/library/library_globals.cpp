@@ -1,0 +1,65 @@
+#include "library/library_globals.h"
+
+#include "library/data_module.h"
+#include "platform/os/format_settings.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace library {
+
+namespace {
+std::vector<GlobalObject>& windows()
+{
+    static std::vector<GlobalObject> list;
+    return list;
+}
+std::unique_ptr<TDataModule_Library>& dataModule()
+{
+    static std::unique_ptr<TDataModule_Library> module;
+    return module;
+}
+} // namespace
+
+void registrarObjetoGlobal(GlobalObject object)
+{
+    windows().push_back(std::move(object));
+}
+
+void criarObjetosGlobais(const QString& executableFolder)
+{
+    dataModule() = std::make_unique<TDataModule_Library>(executableFolder);
+    platform::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    platform::formatSettings().dateSeparator = u'/';
+}
+
+void destruirObjetosGlobais()
+{
+    auto list = std::move(windows());
+    windows().clear();
+    for (auto& object : list) {
+        if (object.destroy)
+            object.destroy();
+    }
+    auto module = std::move(dataModule());
+    module.reset();
+}
+
+QStringList objetosGlobais()
+{
+    QStringList names;
+    for (const auto& object : windows())
+        names << object.name;
+    if (dataModule())
+        names << QStringLiteral("DataModule_Library");
+    return names;
+}
+
+TDataModule_Library* DataModule_Library()
+{
+    return dataModule().get();
+}
+
+} // namespace library

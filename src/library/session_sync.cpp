@@ -1,0 +1,53 @@
+#include "library/session_sync.h"
+
+#include "library/data_module.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
+namespace library {
+
+QString linhaParametro(const QString& name, const QString& value)
+{
+    QString cleaned = name;
+    cleaned.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+    return cleaned + u'=' + value;
+}
+
+int idiomaDosParametros(const QString& value)
+{
+    bool ok = false;
+    const int index = value.trimmed().toInt(&ok);
+    return ok ? index : 1;
+}
+
+void sincronizarSessao(TDataModule_Library& dataModule, PGconn* hostHandle)
+{
+    db::Connection& database = dataModule.Database1();
+    database.closeDatasets();
+    database.close();
+    database.attach(hostHandle);
+
+    QStringList lines;
+    {
+        db::Query q(TDataModule_Library::kAlias);
+        q.setSql(QStringLiteral(
+            "select * from norva.norva_session where name like '*BDE*%' order by n_value"));
+        q.open();
+        for (; !q.eof(); q.next())
+            lines << linhaParametro(q.fieldByName(QStringLiteral("name")).asString(),
+                                    q.fieldByName(QStringLiteral("c_value")).asString());
+        q.close();
+        q.setSql(QStringLiteral("delete from norva.norva_session where name like '*BDE*%'"));
+        q.execSql();
+    }
+
+    // The parameter list of a connection changes only while it is closed.
+    database.close();
+    database.setParams(lines);
+    database.attach(hostHandle);
+
+    dataModule.siLangDispatcher_Main().setActiveLanguage(
+        idiomaDosParametros(database.paramValue(QStringLiteral("LANGUAGE"))));
+}
+
+} // namespace library

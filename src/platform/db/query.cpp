@@ -1,0 +1,176 @@
+#include "platform/db/query.h"
+
+#include "platform/db/error.h"
+#include "platform/db/param_scanner.h"
+
+namespace db {
+
+void Param::setValue(const Variant& v)
+{
+    switch (v.kind()) {
+    case Variant::Kind::Null:
+        clear();
+        return;
+    case Variant::Kind::Boolean:
+        set(ParamType::Boolean, v);
+        return;
+    case Variant::Kind::Integer:
+        set(ParamType::Integer, v);
+        return;
+    case Variant::Kind::Float:
+        set(ParamType::Float, v);
+        return;
+    case Variant::Kind::Text:
+        set(ParamType::String, v);
+        return;
+    case Variant::Kind::Date:
+        set(ParamType::Date, v);
+        return;
+    case Variant::Kind::DateTime:
+        set(ParamType::DateTime, v);
+        return;
+    case Variant::Kind::Bytes:
+        set(ParamType::Blob, v);
+        return;
+    }
+}
+
+Query::Query(QString databaseName) : databaseName_(std::move(databaseName)) {}
+
+Query::~Query()
+{
+    close();
+}
+
+void Query::setDatabaseName(const QString& name)
+{
+    close();
+    databaseName_ = name;
+}
+
+void Query::setSql(const QString& sql)
+{
+    close();
+    sql_ = sql;
+    const ScannedStatement scanned = scanParameters(sql);
+    positionalSql_ = scanned.text;
+    std::vector<Param> params;
+    params.reserve(scanned.names.size());
+    for (const QString& name : scanned.names) {
+        // Values already bound under the same name survive a change of text.
+        if (Param* old = findParam(name))
+            params.push_back(*old);
+        else
+            params.emplace_back(name);
+    }
+    params_ = std::move(params);
+}
+
+void Query::addSql(const QString& line)
+{
+    setSql(sql_.isEmpty() ? line : sql_ + u'\n' + line);
+}
+
+Param* Query::findParam(const QString& name)
+{
+    for (Param& p : params_) {
+        if (p.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+Param& Query::paramByName(const QString& name)
+{
+    if (Param* p = findParam(name))
+        return *p;
+    throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+void Query::open()
+{
+    run(true);
+}
+
+void Query::execSql()
+{
+    run(false);
+}
+
+void Query::run(bool expectRows)
+{
+    close();
+    Connection& c = connection(databaseName_);
+    std::vector<BoundParam> bound;
+    bound.reserve(params_.size());
+    for (const Param& p : params_)
+        bound.push_back(BoundParam{p.type(), p.value()});
+    result_ = c.execute(positionalSql_, bound);
+    current_ = 0;
+    if (expectRows) {
+        active_ = true;
+        c.registerDataset(this);
+        registeredWith_ = &c;
+    }
+}
+
+void Query::close()
+{
+    if (registeredWith_) {
+        registeredWith_->unregisterDataset(this);
+        registeredWith_ = nullptr;
+    }
+    active_ = false;
+    result_.fieldNames.clear();
+    result_.rows.clear();
+    current_ = 0;
+}
+
+void Query::next()
+{
+    if (current_ < qsizetype(result_.rows.size()))
+        ++current_;
+}
+
+void Query::prior()
+{
+    if (current_ > 0)
+        --current_;
+}
+
+void Query::last()
+{
+    current_ = result_.rows.empty() ? 0 : qsizetype(result_.rows.size()) - 1;
+}
+
+void Query::moveTo(int recNo)
+{
+    current_ = qBound(qsizetype(0), qsizetype(recNo - 1), qsizetype(result_.rows.size()));
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    for (qsizetype i = 0; i < result_.fieldNames.size(); ++i) {
+        if (result_.fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+Field Query::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throw Error(QStringLiteral("Field index %1 out of range").arg(index));
+    const bool onRow = active_ && current_ < qsizetype(result_.rows.size());
+    return Field(result_.fieldNames[index], onRow ? result_.rows[current_][index] : Variant());
+}
+
+Field Query::fieldByName(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw Error(QStringLiteral("Field '%1' not found").arg(name));
+    return field(index);
+}
+
+} // namespace db

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/variant.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace db {
+
+// A named parameter of a query. Its type comes from the first typed binding.
+class Param {
+public:
+    explicit Param(QString name) : name_(std::move(name)) {}
+
+    const QString& name() const { return name_; }
+    ParamType type() const { return type_; }
+    const Variant& value() const { return value_; }
+    bool isNull() const { return value_.isNull(); }
+
+    void setAsString(const QString& v) { set(ParamType::String, v); }
+    void setAsInteger(qint64 v) { set(ParamType::Integer, v); }
+    void setAsFloat(double v) { set(ParamType::Float, v); }
+    void setAsDate(const QDate& v) { set(ParamType::Date, v); }
+    void setAsDateTime(const QDateTime& v) { set(ParamType::DateTime, v); }
+    void setAsBoolean(bool v) { set(ParamType::Boolean, v); }
+    void setAsBlob(const QByteArray& v) { set(ParamType::Blob, Variant::fromBytes(v)); }
+    // A value whose kind picks the type, as assigning a variant does.
+    void setValue(const Variant& v);
+    // Null, keeping the type already chosen.
+    void clear() { value_ = Variant(); }
+
+private:
+    void set(ParamType type, const Variant& v)
+    {
+        type_ = type;
+        value_ = v;
+    }
+
+    QString name_;
+    ParamType type_ = ParamType::Unknown;
+    Variant value_;
+};
+
+// A field of the current row. Reads of a null field give 0, "" or an invalid date;
+// isNull() tells them apart.
+class Field {
+public:
+    Field(QString name, Variant value) : name_(std::move(name)), value_(std::move(value)) {}
+
+    const QString& fieldName() const { return name_; }
+    const Variant& value() const { return value_; }
+    bool isNull() const { return value_.isNull(); }
+    double asFloat() const { return value_.toFloat(); }
+    qint64 asInteger() const { return value_.toInteger(); }
+    QString asString() const { return value_.toString(); }
+    QDateTime asDateTime() const { return value_.toDateTime(); }
+    QDate asDate() const { return value_.toDate(); }
+    QByteArray asBytes() const { return value_.toBytes(); }
+
+private:
+    QString name_;
+    Variant value_;
+};
+
+// A statement with named parameters on a connection named by alias. open() runs it and
+// fetches every row under the connection's lock; the rows are then read without it.
+class Query {
+public:
+    explicit Query(QString databaseName = QStringLiteral("Data_Base"));
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    const QString& databaseName() const { return databaseName_; }
+    void setDatabaseName(const QString& name);
+
+    void setSql(const QString& sql);
+    void addSql(const QString& line);
+    void clearSql() { setSql(QString()); }
+    const QString& sql() const { return sql_; }
+
+    int paramCount() const { return int(params_.size()); }
+    Param& param(int index) { return params_.at(index); }
+    // Throws db::Error when the statement has no such parameter.
+    Param& paramByName(const QString& name);
+    Param* findParam(const QString& name);
+
+    void open();
+    void execSql();
+    void close();
+    bool active() const { return active_; }
+
+    bool eof() const { return !active_ || current_ >= qsizetype(result_.rows.size()); }
+    bool bof() const { return current_ <= 0; }
+    bool isEmpty() const { return result_.rows.empty(); }
+    void first() { current_ = 0; }
+    void next();
+    void prior();
+    void last();
+    int recordCount() const { return int(result_.rows.size()); }
+    int recNo() const { return int(current_) + 1; }
+    void moveTo(int recNo);
+    qint64 rowsAffected() const { return result_.rowsAffected; }
+
+    int fieldCount() const { return int(result_.fieldNames.size()); }
+    QStringList fieldNames() const { return result_.fieldNames; }
+    // Case-insensitive; throws db::Error for an unknown field.
+    Field fieldByName(const QString& name) const;
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    Field field(int index) const;
+
+private:
+    void run(bool expectRows);
+    int fieldIndex(const QString& name) const;
+
+    QString databaseName_;
+    QString sql_;
+    QString positionalSql_;
+    std::vector<Param> params_;
+    ResultSet result_;
+    qsizetype current_ = 0;
+    bool active_ = false;
+    Connection* registeredWith_ = nullptr;
+};
+
+} // namespace db

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+namespace platform {
+
+Q_DECLARE_LOGGING_CATEGORY(lcOperatorMessages)
+
+// How the station tells its operator about a problem it cannot solve alone (a port that
+// is missing, a scale that does not answer). A station with a screen shows a box and waits
+// for the operator; a headless station must never block, so it writes a log line instead.
+class OperatorMessages {
+public:
+    enum class Kind { Information, Warning, Error };
+
+    virtual ~OperatorMessages() = default;
+
+    // An empty title leaves the front end's own caption for that kind of message.
+    virtual void show(Kind kind, const QString& title, const QString& text) = 0;
+
+    void information(const QString& title, const QString& text) { show(Kind::Information, title, text); }
+    void warning(const QString& title, const QString& text) { show(Kind::Warning, title, text); }
+    void error(const QString& title, const QString& text) { show(Kind::Error, title, text); }
+};
+
+// Writes every message to the log category "station.operator" and returns at once.
+class LoggingOperatorMessages final : public OperatorMessages {
+public:
+    void show(Kind kind, const QString& title, const QString& text) override;
+};
+
+// The process-wide sink. Until a front end installs its own, messages are logged.
+OperatorMessages& operatorMessages();
+// Installs a sink (not owned; it must outlive its use); nullptr restores the logging one.
+// Returns the sink that was installed before.
+OperatorMessages* setOperatorMessages(OperatorMessages* sink);
+
+} // namespace platform

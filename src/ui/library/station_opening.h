@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+namespace ui {
+
+// Where the two clocks of the modal opening come from; tests inject both.
+struct Relogios {
+    std::function<double()> servidor; // default: DataHoraServidor
+    std::function<double()> local;    // default: the local clock as a day count
+};
+
+using StationWindowFactory = std::function<QDialog*()>;
+
+// The window that Ex_F_ProducaoAutomatizada opens; the station window registers itself.
+void setStationWindowFactory(StationWindowFactory factory);
+
+// Opens the station window: non-modal at once (it frees itself on close); modal only
+// after the clock check, destroying the window when it closes or when the clocks
+// disagree (then the warning is shown instead). Returns whether the window was shown.
+bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios = {});
+
+} // namespace ui

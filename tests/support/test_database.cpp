@@ -1,0 +1,125 @@
+#include "support/test_database.h"
+
+#include "platform/db/connection.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+QString templateName()
+{
+    const QByteArray name = qgetenv("STATION_TEST_TEMPLATE");
+    return name.isEmpty() ? QStringLiteral("station_template") : QString::fromUtf8(name);
+}
+
+PGconn* connectTo(const QString& database)
+{
+    const QByteArray info = QStringLiteral("dbname=%1").arg(database).toUtf8();
+    PGconn* c = PQconnectdb(info.constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(c));
+        PQfinish(c);
+        throw std::runtime_error("cannot reach the test server (run the tests with ./run test): " +
+                                 message.toStdString());
+    }
+    return c;
+}
+
+QString uniqueName()
+{
+    static std::atomic<int> counter{0};
+    QString label = QStringLiteral("t");
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        label = QString::fromUtf8(info->test_suite_name()) + u'_' + QString::fromUtf8(info->name());
+    label = label.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    const QString suffix = QStringLiteral("_%1_%2").arg(getpid()).arg(counter++);
+    return QStringLiteral("t_") + label.left(60 - suffix.size() - 2) + suffix;
+}
+} // namespace
+
+void exec(PGconn* session, const QString& sql)
+{
+    PGresult* r = PQexec(session, sql.toUtf8().constData());
+    const auto status = PQresultStatus(r);
+    const QString message = QString::fromUtf8(PQresultErrorMessage(r));
+    PQclear(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error("fixture statement failed: " + message.toStdString() + "\n" +
+                                 sql.toStdString());
+}
+
+QString scalar(PGconn* session, const QString& sql)
+{
+    PGresult* r = PQexec(session, sql.toUtf8().constData());
+    QString out;
+    const auto status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK) {
+        const QString message = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        throw std::runtime_error("fixture query failed: " + message.toStdString());
+    }
+    if (PQntuples(r) > 0 && PQnfields(r) > 0 && !PQgetisnull(r, 0, 0))
+        out = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return out;
+}
+
+TestDatabase::TestDatabase() : name_(uniqueName())
+{
+    PGconn* admin = connectTo(QStringLiteral("postgres"));
+    try {
+        testing_support::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                                         .arg(name_, templateName()));
+    } catch (...) {
+        PQfinish(admin);
+        throw;
+    }
+    PQfinish(admin);
+}
+
+TestDatabase::~TestDatabase()
+{
+    PGconn* admin = PQconnectdb("dbname=postgres");
+    if (PQstatus(admin) == CONNECTION_OK) {
+        PGresult* r = PQexec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                                        .arg(name_).toUtf8().constData());
+        PQclear(r);
+    }
+    PQfinish(admin);
+}
+
+QString TestDatabase::connectionString() const
+{
+    return QStringLiteral("dbname=%1").arg(name_);
+}
+
+PGconn* TestDatabase::connect() const
+{
+    return connectTo(name_);
+}
+
+void DatabaseTest::SetUp()
+{
+    database_ = std::make_unique<TestDatabase>();
+    session_ = database_->connect();
+    db::connection(QStringLiteral("Data_Base")).attach(session_);
+}
+
+void DatabaseTest::TearDown()
+{
+    db::Connection& c = db::connection(QStringLiteral("Data_Base"));
+    c.close();
+    c.attach(nullptr);
+    PQfinish(session_);
+    session_ = nullptr;
+    database_.reset();
+}
+
+} // namespace testing_support
