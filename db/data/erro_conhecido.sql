@@ -1,0 +1,30 @@
+-- Operator texts of the database errors the suite knows; any other error is shown as it
+-- was raised.
+
+INSERT INTO norva.erro_conhecido (id_erro_conhecido, ordem, padrao, mensagem) VALUES
+(1, 10, 'duplicate key value violates unique constraint|\m23505\M',
+    'Registro já cadastrado. Verifique os dados informados.'),
+(2, 20, 'violates foreign key constraint|\m23503\M',
+    'Operação não permitida: o registro está relacionado a outros cadastros.'),
+(3, 30, 'violates not-null constraint|null value in column|\m23502\M',
+    'Campo obrigatório não informado.'),
+(4, 40, 'violates check constraint|\m23514\M',
+    'Valor informado não é permitido.'),
+(5, 50, 'value too long for type|\m22001\M',
+    'Texto informado maior que o permitido.'),
+(6, 60, 'invalid input syntax|\m22P02\M|\m22007\M|\m22008\M',
+    'Valor informado em formato inválido.'),
+(7, 70, 'division by zero|\m22012\M',
+    'Divisão por zero.'),
+(8, 80, 'permission denied|\m42501\M',
+    'Usuário sem permissão para esta operação.'),
+(9, 90, 'deadlock detected|\m40P01\M',
+    'Registro em uso por outro usuário. Tente novamente.'),
+(10, 100, 'could not obtain lock|lock timeout|\m55P03\M',
+    'Registro bloqueado por outro usuário. Tente novamente.'),
+(11, 110, 'canceling statement due to statement timeout|\m57014\M',
+    'Tempo limite da operação excedido.'),
+(12, 120, 'could not connect|server closed the connection|no connection to the server|connection to server .* failed|\m08001\M|\m08006\M',
+    'Sem conexão com o banco de dados. Verifique a rede e tente novamente.'),
+(13, 130, '(relation|function|column|sequence) .* does not exist|\m42P01\M|\m42883\M|\m42703\M',
+    'Objeto do banco de dados não encontrado. Contate o suporte.');

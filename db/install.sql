@@ -1,0 +1,64 @@
+-- The suite database stand-in: schemas, tables, views, sequences and stored units that
+-- the station uses. Run by a superuser on an empty database (or again over an earlier
+-- install, which it replaces):
+--
+--   psql -v ON_ERROR_STOP=1 [-v role_password=...] -d NAME -f db/install.sql
+--
+-- role_password is the password that enables the role norva_user; it is kept only as a
+-- salted hash. The demo default is 'demo-role'.
+
+\set ON_ERROR_STOP 1
+\if :{?role_password}
+\else
+\set role_password demo-role
+\endif
+
+SET client_min_messages = warning;
+
+BEGIN;
+
+-- Cluster-wide roles: created once, shared by every database of the cluster.
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_user') THEN
+        CREATE ROLE norva_user NOLOGIN;
+    END IF;
+    -- The demo host's login. NOINHERIT: it gets the station's rights only after enabling
+    -- norva_user with the role password.
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'operador') THEN
+        CREATE ROLE operador LOGIN NOINHERIT;
+    END IF;
+    IF NOT pg_has_role('operador', 'norva_user', 'MEMBER') THEN
+        GRANT norva_user TO operador;
+    END IF;
+END
+$$;
+
+CREATE EXTENSION IF NOT EXISTS pgcrypto WITH SCHEMA public;
+
+DROP SCHEMA IF EXISTS norva, norva_pcp, norva_ven, norva_pec, norva_mat, norva_fis CASCADE;
+DROP TABLE IF EXISTS public.dual;
+DROP FUNCTION IF EXISTS public.to_char(numeric, text, text);
+DROP FUNCTION IF EXISTS public.to_char(double precision, text, text);
+
+\ir schema/norva.sql
+\ir schema/norva_fis.sql
+\ir schema/norva_mat.sql
+\ir schema/norva_pec.sql
+\ir schema/norva_ven.sql
+\ir schema/norva_pcp.sql
+
+\ir units/compat.sql
+\ir units/norva.sql
+\ir units/norva_fis.sql
+\ir units/norva_ven.sql
+\ir units/norva_pcp.sql
+
+\ir grants.sql
+
+\ir data/erro_conhecido.sql
+
+INSERT INTO norva.senha_papel (papel, senha_hash)
+VALUES ('norva_user', public.crypt(:'role_password', public.gen_salt('bf')));
+
+COMMIT;
