@@ -19,7 +19,7 @@ bool Localizer::load(const QString& path, int languageIndex)
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             sections_ << line.mid(1, line.size() - 2);
-            tables.append({});
+            tables.append(QHash<QString, QString>());
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');

@@ -110,7 +110,7 @@ TEST_F(QueryTest, AStatementIsPreparedOncePerSessionAndReused)
         EXPECT_EQ(q.fieldByName("v").asFloat(), double(i));
     }
     db::Query count;
-    count.setSql("select count(*) as n from pg_prepared_statements where statement like '%$1::numeric + 0%'");
+    count.setSql("select count(*) as n from pg_prepared_statements where statement = 'select $1::numeric + 0 as v'");
     count.open();
     EXPECT_EQ(count.fieldByName("n").asInteger(), 1);
 }

@@ -7,7 +7,7 @@ namespace {
 
 TEST(Variant, NullZeroAndEmptyTextAreThreeDifferentValues)
 {
-    const db::Variant null, zero(0.0), empty(QString());
+    const db::Variant null, zero(0.0), empty{QString()};
     EXPECT_TRUE(null.isNull());
     EXPECT_FALSE(zero.isNull());
     EXPECT_FALSE(empty.isNull());
