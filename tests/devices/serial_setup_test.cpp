@@ -1,0 +1,346 @@
+#include "device_test_support.h"
+#include "devices/packet_splitter.h"
+#include "devices/port_names.h"
+#include "devices/port_setup.h"
+#include "pseudo_terminal.h"
+#include "scale_simulator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace devices;
+using device_tests::lineSettings;
+using device_tests::RecordedMessages;
+
+namespace {
+
+const QString kNaoExiste = QStringLiteral("/nonexistent/serial-line");
+
+class SerialSetup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearPortMappings();
+        ASSERT_TRUE(line.isValid()) << line.errorString().toStdString();
+        setPortMapping(QStringLiteral("COM3"), line.devicePath());
+    }
+    void TearDown() override { clearPortMappings(); }
+
+    static TParametrizacaoPeriferico balanca(const QString& porta)
+    {
+        TParametrizacaoPeriferico p;
+        p.Parametrizado = true;
+        p.PortaComunicacao = porta;
+        p.BitsSegundos = 9600;
+        p.BitsDados = 8;
+        p.BitsParada = 1;
+        p.Paridade = ppNenhum;
+        return p;
+    }
+    static TParametrizacaoPeriferico leitor(const QString& porta)
+    {
+        TParametrizacaoPeriferico p;
+        p.Parametrizado = true;
+        p.PortaComunicacaoLeitor = porta;
+        p.BitsSegundosLeitor = 9600;
+        p.BitsDadosLeitor = 8;
+        p.BitsParadaLeitor = 1;
+        p.ParidadeLeitor = ppNenhum;
+        return p;
+    }
+
+    device_tests::ScopedTempFolder temp;
+    RecordedMessages messages;
+    sim::PseudoTerminal line;
+};
+
+TEST_F(SerialSetup, ScaleSettingsReachTheLine)
+{
+    SerialPort port;
+    TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
+    p.BitsSegundos = 19200;
+    p.BitsDados = 7;
+    p.BitsParada = 2;
+    p.Paridade = ppImpar;
+    p.ControleFluxo = cfSoftware;
+    ASSERT_TRUE(ConfigurarBalanca(&port, p));
+    EXPECT_TRUE(port.isOpen());
+
+    termios t = lineSettings(line.terminalDescriptor());
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B19200));
+    EXPECT_TRUE(t.c_cflag & CSTOPB);
+    EXPECT_TRUE(t.c_cflag & PARODD);
+    EXPECT_TRUE((t.c_iflag & IXON) && (t.c_iflag & IXOFF));
+    EXPECT_FALSE(t.c_cflag & CRTSCTS);
+    // A pseudo-terminal always reports eight data bits and no parity check, so these two
+    // are read from the port that applied them.
+    EXPECT_EQ(port.dataBits(), QSerialPort::Data7);
+    EXPECT_EQ(port.parity(), QSerialPort::OddParity);
+
+    p.BitsSegundos = 115200;
+    p.BitsParada = 1;
+    p.Paridade = ppMarca;
+    p.ControleFluxo = cfHardware;
+    ASSERT_TRUE(ConfigurarBalanca(&port, p));
+    t = lineSettings(line.terminalDescriptor());
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B115200));
+    EXPECT_FALSE(t.c_cflag & CSTOPB);
+    EXPECT_TRUE((t.c_cflag & CMSPAR) && (t.c_cflag & PARODD));
+    EXPECT_TRUE(t.c_cflag & CRTSCTS);
+    EXPECT_FALSE(t.c_iflag & IXON);
+    EXPECT_TRUE(messages.all().empty());
+}
+
+TEST_F(SerialSetup, OneAndAHalfStopBitsAreKeptAndSentAsTheLongerStop)
+{
+    SerialPort port;
+    TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
+    p.BitsParada = 1.5;
+    ASSERT_TRUE(ConfigurarBalanca(&port, p));
+    EXPECT_EQ(port.configuredStopBits(), QSerialPort::OneAndHalfStop);
+    EXPECT_TRUE(lineSettings(line.terminalDescriptor()).c_cflag & CSTOPB);
+    EXPECT_EQ(serialSettingsOf(port).stopBits, QSerialPort::OneAndHalfStop);
+}
+
+TEST(SerialMapping, RecordFieldsBecomePortSettings)
+{
+    const SerialSettings atual{QStringLiteral("COM1"), 4800, QSerialPort::Data6, QSerialPort::OneStop,
+                               QSerialPort::EvenParity, QSerialPort::NoFlowControl};
+    TParametrizacaoPeriferico p;
+    p.PortaComunicacao = QStringLiteral("COM4");
+    p.BitsDados = 8;
+
+    for (const auto& [bits, esperado] : std::vector<std::pair<double, QSerialPort::StopBits>>{
+             {1, QSerialPort::OneStop}, {1.5, QSerialPort::OneAndHalfStop}, {2, QSerialPort::TwoStop},
+             {0, QSerialPort::TwoStop}, {1.25, QSerialPort::TwoStop}}) {
+        p.BitsParada = bits;
+        EXPECT_EQ(configuracaoSerialBalanca(p, atual).stopBits, esperado) << bits;
+    }
+    for (const auto& [paridade, esperado] : std::vector<std::pair<int, QSerialPort::Parity>>{
+             {ppNenhum, QSerialPort::NoParity}, {ppPar, QSerialPort::EvenParity}, {ppImpar, QSerialPort::OddParity},
+             {ppMarca, QSerialPort::MarkParity}, {ppEspaco, QSerialPort::SpaceParity}, {9, QSerialPort::SpaceParity}}) {
+        p.Paridade = TParidadePeriferico(paridade);
+        EXPECT_EQ(configuracaoSerialBalanca(p, atual).parity, esperado) << paridade;
+    }
+    for (const auto& [fluxo, esperado] : std::vector<std::pair<TControleFluxo, QSerialPort::FlowControl>>{
+             {cfNenhum, QSerialPort::NoFlowControl}, {cfHardware, QSerialPort::HardwareControl},
+             {cfSoftware, QSerialPort::SoftwareControl}}) {
+        p.ControleFluxo = fluxo;
+        EXPECT_EQ(configuracaoSerialBalanca(p, atual).flowControl, esperado) << int(fluxo);
+    }
+    for (const auto& [dados, esperado] : std::vector<std::pair<int, QSerialPort::DataBits>>{
+             {5, QSerialPort::Data5}, {8, QSerialPort::Data8}, {4, QSerialPort::Data6}, {9, QSerialPort::Data6}}) {
+        p.BitsDados = dados;
+        EXPECT_EQ(configuracaoSerialBalanca(p, atual).dataBits, esperado) << dados;
+    }
+    for (const auto& [baud, balanca, leitor] : std::vector<std::tuple<int, int, int>>{
+             {110, 110, 4800}, {14400, 14400, 14400}, {38400, 38400, 38400}, {56000, 56000, 4800},
+             {115200, 115200, 4800}, {256000, 256000, 4800}, {12345, 4800, 4800}, {0, 4800, 4800}}) {
+        p.BitsSegundos = baud;
+        p.BitsSegundosLeitor = baud;
+        EXPECT_EQ(configuracaoSerialBalanca(p, atual).baudRate, balanca) << baud;
+        EXPECT_EQ(configuracaoSerialLeitor(p, atual).baudRate, leitor) << baud;
+    }
+    EXPECT_EQ(configuracaoSerialBalanca(p, atual).name, QStringLiteral("COM4"));
+}
+
+TEST_F(SerialSetup, ReaderKeepsThePortsRateWhenTheRecordAsksFor115200)
+{
+    SerialPort port;
+    PacketSplitter splitter;
+    port.setBaudRate(9600);
+    TParametrizacaoPeriferico p = leitor(QStringLiteral("COM3"));
+    p.BitsSegundosLeitor = 115200;
+    ASSERT_TRUE(ConfigurarLeitor(&port, &splitter, p));
+    termios t = lineSettings(line.terminalDescriptor());
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B9600));
+
+    p.BitsSegundosLeitor = 19200;
+    ASSERT_TRUE(ConfigurarLeitor(&port, &splitter, p));
+    t = lineSettings(line.terminalDescriptor());
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B19200));
+}
+
+TEST_F(SerialSetup, ReaderPacketsArriveThroughTheSplitterWithoutTheirStrings)
+{
+    SerialPort port;
+    PacketSplitter splitter;
+    TParametrizacaoPeriferico p = leitor(QStringLiteral("COM3"));
+    p.StringInicioLeitor = QStringLiteral("\x02");
+    p.StringFimLeitor = QStringLiteral("\r");
+    ASSERT_TRUE(ConfigurarLeitor(&port, &splitter, p));
+    EXPECT_EQ(splitter.port(), &port);
+
+    QSignalSpy packets(&splitter, &PacketSplitter::packet);
+    line.write("noise\x02" "000012345000000123R1%0800\r");
+    ASSERT_TRUE(packets.wait(3000));
+    EXPECT_EQ(packets.takeFirst().at(0).toString(), QStringLiteral("000012345000000123R1%0800"));
+}
+
+TEST_F(SerialSetup, MissingPortsAreReportedAndTheCallerGoesOn)
+{
+    setPortMapping(QStringLiteral("COM9"), kNaoExiste);
+    SerialPort scale;
+    SerialPort reader;
+    PacketSplitter splitter;
+    EXPECT_FALSE(ConfigurarBalanca(&scale, balanca(QStringLiteral("COM9"))));
+    TParametrizacaoPeriferico p = leitor(QStringLiteral("COM9"));
+    EXPECT_FALSE(ConfigurarLeitor(&reader, &splitter, p));
+    EXPECT_FALSE(scale.isOpen());
+
+    const auto shown = messages.all();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& m : shown) {
+        EXPECT_EQ(m.kind, platform::OperatorMessages::Kind::Warning);
+        EXPECT_EQ(m.title, QStringLiteral(".:: Advertência ::."));
+        EXPECT_EQ(m.text, QStringLiteral("Porta de Comunicação parametrizada \"COM9\" não existe ou está indisponível."));
+    }
+    EXPECT_TRUE(ConfigurarBalanca(&scale, balanca(QStringLiteral("COM3"))));
+}
+
+TEST_F(SerialSetup, PortHeldByAnotherProgramCountsAsMissing)
+{
+    QProcess other;
+    other.start(QStringLiteral(STATION_SCALE_SIM), {QStringLiteral("--serial"), line.devicePath()});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    ASSERT_TRUE(other.waitForReadyRead(5000)) << other.readAllStandardError().toStdString();
+    ASSERT_TRUE(other.readAllStandardOutput().startsWith("ready"));
+
+    EXPECT_FALSE(PortaSerialExiste(QStringLiteral("COM3")));
+    SerialPort port;
+    EXPECT_FALSE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Porta de Comunicação parametrizada \"COM3\" não existe ou está indisponível.")});
+
+    other.kill();
+    other.waitForFinished(5000);
+    EXPECT_TRUE(PortaSerialExiste(QStringLiteral("COM3")));
+}
+
+TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt)
+{
+    SerialPort first;
+    first.setObjectName(QStringLiteral("ComPortLeitor"));
+    PacketSplitter splitter;
+    TParametrizacaoPeriferico p = leitor(QStringLiteral("COM3"));
+    p.BitsSegundosLeitor = 19200;
+    p.BitsDadosLeitor = 7;
+    p.BitsParadaLeitor = 2;
+    p.ParidadeLeitor = ppPar;
+    p.ControleFluxoLeitor = cfSoftware;
+    ASSERT_TRUE(ConfigurarLeitor(&first, &splitter, p));
+    const SerialSettings applied = serialSettingsOf(first);
+
+    const QString ini = QDir(temp.path()).filePath(QStringLiteral("VELTRONA/PORT.INI"));
+    EXPECT_FALSE(QFileInfo::exists(ini)) << "nothing is saved before the port is closed";
+    FecharDispositivo(&first);
+    EXPECT_FALSE(first.isOpen());
+    ASSERT_TRUE(QFileInfo::exists(ini));
+
+    SerialPort second;
+    second.setObjectName(QStringLiteral("ComPortLeitor"));
+    TParametrizacaoPeriferico semBanco;
+    ASSERT_TRUE(ConfigurarLeitor(&second, &splitter, semBanco));
+    EXPECT_EQ(semBanco.PortaComunicacaoLeitor, QStringLiteral("COM3"));
+    EXPECT_EQ(serialSettingsOf(second), applied);
+    const termios t = lineSettings(line.terminalDescriptor());
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B19200));
+}
+
+TEST_F(SerialSetup, WorkingFolderLivesInTheTemporaryFolder)
+{
+    const QString pasta = PastaTemporaria();
+    EXPECT_EQ(pasta, QDir(temp.path()).filePath(QStringLiteral("VELTRONA")) + u'/');
+    EXPECT_TRUE(QFileInfo(pasta).isDir());
+
+    qputenv("TMPDIR", kNaoExiste.toLocal8Bit());
+    EXPECT_EQ(PastaTemporaria(), QStringLiteral("/tmp/NORVA/"));
+}
+
+TEST_F(SerialSetup, TestingAPortReturnsWhatArrivesAndLeavesItOpenUnderThatName)
+{
+    SerialPort port;
+    PacketSplitter splitter;
+    splitter.setPort(&port);
+    QSignalSpy packets(&splitter, &PacketSplitter::packet);
+    line.write("S012500\n");
+    EXPECT_EQ(TestarPortaSerial(port, QStringLiteral("COM3")), QStringLiteral("S012500\n"));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.name(), QStringLiteral("COM3"));
+    EXPECT_EQ(packets.count(), 0) << "probed data does not reach the splitter";
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(TestarPortaSerial(port, QStringLiteral("COM3")), QString());
+    EXPECT_GE(clock.elapsed(), 100);
+
+    setPortMapping(QStringLiteral("COM4"), kNaoExiste);
+    EXPECT_EQ(TestarPortaSerial(port, QStringLiteral("COM4")), QString());
+    EXPECT_EQ(port.name(), QStringLiteral("COM4"));
+}
+
+TEST_F(SerialSetup, DetectionWithoutAScaleWarnsTheOperator)
+{
+    for (int n = 1; n <= 20; ++n)
+        setPortMapping(QStringLiteral("COM%1").arg(n), kNaoExiste);
+    SerialPort port;
+    port.setName(QStringLiteral("COM3"));
+    TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
+
+    DetectarPortaBalanca(p, port);
+    EXPECT_FALSE(port.isOpen()) << "detection is off unless the item asks for it";
+    EXPECT_TRUE(messages.all().empty());
+
+    p.detectar_porta_serial = 1;
+    DetectarPortaBalanca(p, port);
+    const auto shown = messages.all();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, platform::OperatorMessages::Kind::Warning);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                                            "conectada na Estação de Trabalho!!"));
+    EXPECT_EQ(port.name(), QStringLiteral("COM20"));
+}
+
+TEST_F(SerialSetup, DetectionStaysOnTheRecordedPortWhenTheScaleAnswersThere)
+{
+    device_tests::SimulatorThread simThread;
+    auto* scaleLine = simThread.make<sim::PseudoTerminal>();
+    auto* scale = simThread.make<sim::ScaleSimulator>();
+    simThread.run([&] {
+        scale->setIntervalMs(20);
+        scale->addLine(scaleLine);
+        scale->start();
+    });
+    for (int n = 1; n <= 20; ++n)
+        setPortMapping(QStringLiteral("COM%1").arg(n), kNaoExiste);
+    setPortMapping(QStringLiteral("COM3"), scaleLine->devicePath());
+
+    SerialPort port;
+    port.setName(QStringLiteral("COM3"));
+    TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
+    p.detectar_porta_serial = 1;
+    DetectarPortaBalanca(p, port);
+    EXPECT_EQ(port.name(), QStringLiteral("COM3"));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_TRUE(messages.all().empty());
+}
+
+TEST_F(SerialSetup, UnknownDevicesAreReported)
+{
+    QObject notADevice;
+    PacketSplitter splitter;
+    TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
+    EXPECT_FALSE(ConfigurarBalanca(&notADevice, p));
+    EXPECT_FALSE(ConfigurarLeitor(&notADevice, &splitter, p));
+    EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o "
+                                                              "suporte técnico!")));
+    FecharDispositivo(&notADevice);
+    FecharDispositivo(nullptr);
+}
+
+} // namespace

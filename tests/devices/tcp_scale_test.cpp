@@ -1,0 +1,111 @@
+#include "device_test_support.h"
+#include "devices/balanca.h"
+#include "devices/port_setup.h"
+#include "scale_simulator.h"
+#include "tcp_scale_server.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+using namespace devices;
+
+namespace {
+
+TParametrizacaoPeriferico balancaDeRede(quint16 porta)
+{
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.balancaComunicacao = QStringLiteral("I");
+    p.balancaIP = QStringLiteral("127.0.0.1");
+    p.balancaIpPorta = porta;
+    return p;
+}
+
+TEST(TcpScale, ConnectsAndItsFramesParse)
+{
+    device_tests::RecordedMessages messages;
+    sim::ScaleSimulator scale;
+    sim::ScaleFrameFormat format;
+    format.prefix = "\x02";
+    format.suffix = "\r\n";
+    scale.setFormat(format);
+    scale.setReading(12.5, true);
+    scale.setIntervalMs(20);
+    sim::TcpScaleServer server(&scale);
+    ASSERT_TRUE(server.listen());
+    scale.start();
+
+    QTcpSocket socket;
+    EXPECT_FALSE(ConfigurarBalanca(&socket, balancaDeRede(server.port()))) << "only a serial port reports true";
+    ASSERT_TRUE(AguardarConexaoSocket(&socket));
+    EXPECT_TRUE(messages.all().empty());
+
+    // The station cuts the frames out of the received stream: after STX, "S012500\r\n"
+    // and the 16 characters of the next frame make the 25 characters of one cut.
+    TBalanca b;
+    b.setCaracterInicioString(2);
+    b.setTamanhoBuffer(0);
+    b.setPosicaoCaracterEstabilizacao(1);
+    b.setCaracterPesoEstavel(QStringLiteral("S"));
+    b.setPosicaoInicioPeso(2);
+    b.setTamanhoPeso(6);
+    b.setCasasDecimaisPeso(3);
+    b.setUtilizaEstabilizacaoBalanca(1);
+    QString frame;
+    for (int i = 0; i < 100 && frame.isEmpty(); ++i) {
+        QSignalSpy(&socket, &QIODevice::readyRead).wait(100);
+        b.geraStringLeitura(QString::fromLatin1(socket.readAll()), frame);
+    }
+    ASSERT_FALSE(frame.isEmpty());
+    b.processarString(frame);
+    EXPECT_DOUBLE_EQ(b.Peso(), 12.5);
+    EXPECT_TRUE(b.PesoEstavel());
+
+    FecharDispositivo(&socket);
+    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+TEST(TcpScale, ClosedPortGivesThePortUnavailableMessage)
+{
+    device_tests::RecordedMessages messages;
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    QTcpSocket socket;
+    ConfigurarBalanca(&socket, balancaDeRede(closedPort));
+    EXPECT_FALSE(AguardarConexaoSocket(&socket));
+    const auto shown = messages.all();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral(".:: Advertência ::."));
+    EXPECT_EQ(shown[0].text, QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe ou está "
+                                            "indisponível.")
+                                 .arg(closedPort));
+}
+
+TEST(TcpScale, ScaleThatDropsItsClientsLeavesTheSocketClosable)
+{
+    device_tests::RecordedMessages messages;
+    sim::ScaleSimulator scale;
+    scale.setIntervalMs(20);
+    sim::TcpScaleServer server(&scale);
+    ASSERT_TRUE(server.listen());
+    scale.start();
+
+    QTcpSocket socket;
+    ConfigurarBalanca(&socket, balancaDeRede(server.port()));
+    ASSERT_TRUE(AguardarConexaoSocket(&socket));
+    scale.setFault(sim::ScaleSimulator::Fault::Disconnect);
+    QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+    EXPECT_TRUE(closed.wait(3000));
+    FecharDispositivo(&socket);
+    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(messages.all().empty());
+}
+
+} // namespace
