@@ -1,0 +1,301 @@
+#include "platform/db/param_scanner.h"
+#include "statement_test.h"
+
+#include <QSet>
+#include <libpq-fe.h>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+struct Expected {
+    QString name;
+    QStringList params;  // as the station binds them
+    QStringList columns; // the result columns the station reads
+};
+
+// Parameters and read columns of every statement, as the station uses them.
+const std::vector<Expected>& expectedStatements() {
+    static const std::vector<Expected> all = {
+        {"MainTable",
+         {"data_criacao", "id_linha_producao"},
+         {"id_producao_automatica", "id_pre_etiqueta", "id_linha_producao", "data_criacao",
+          "mensagem", "data_etiqueta", "op", "numero_caixa", "peso", "tara", "peso_liquido",
+          "codigo_produto", "descproduto", "qtd_pecas"}},
+        {"Q_AlteraPreEtiqueta",
+         {"peso_liquido", "tara", "pecas", "id_lote_separacao", "data_criacao",
+          "sequencia_etiqueta", "amostra", "amostra_automatica", "user_separacao_amostra",
+          "data_separacao_amostra", "ultima_etiqueta_lote", "id_tabela_pcp", "id_pre_etiqueta"},
+         {}},
+        {"Q_Balanca",
+         {"CODIGO_EMPRESA", "NOME_ESTACAO"},
+         {"INDICE", "ID_PARAMETRO_BALANCA_ITEM", "PORTA"}},
+        {"Q_BuscaOPAtiva",
+         {"sequencial_produto", "id_linha_producao", "id_destino_abate", "data_producao"},
+         {"RESTANTE", "peso_liquido", "id_tabela_pcp"}},
+        {"Q_DestinoOP",
+         {"id_tabela_pcp", "sequencial_produto"},
+         {"UTILIZA_SEPARACAO_LOTE", "CONTROLE_LOTE_POR_OP", "QUANTIDADE_PRODUZIR",
+          "ID_DESTINO_ABATE", "QTDE_MAXIMA_KG_LOTE", "TEMPO_PARADA_LOTE", "UTILIZA_COLETA_LOTE",
+          "COLETA_PRIMEIRA_CAIXA_LOTE", "COLETA_ULTIMA_CAIXA_LOTE", "COLETA_ALEATORIA_CAIXA_LOTE",
+          "QTDE_CAIXA_COLETA_LOTE"}},
+        {"Q_DetalhesProduto",
+         {"ordem_producao", "id_item_tabela_pcp", "codigo_produto", "origem"},
+         {"sequencial_produto",
+          "codigo_produto",
+          "id_item_tabela_pcp",
+          "id_tabela_pcp",
+          "id_ordem_venda",
+          "id_idioma",
+          "id_parametro_lote",
+          "operacao",
+          "operacao_lote",
+          "numero_lote",
+          "origem",
+          "sexo",
+          "tipo_classificacao",
+          "tipo_unidade_medida",
+          "tipo_peso_padrao",
+          "peso_bruto",
+          "peso_liquido",
+          "limite_minimo_peso",
+          "limite_maximo_peso",
+          "limite_peso",
+          "qtd_minima_pecas",
+          "qtd_maxima_pecas",
+          "dias_validade",
+          "dias_congelamento",
+          "permite_peso_padrao",
+          "variacao_peso_padrao_minimo",
+          "variacao_peso_padrao_maximo",
+          "tara_carretilha",
+          "tara_gancheira",
+          "utiliza_gancheira",
+          "data_validade",
+          "data_producao",
+          "data_etiqueta",
+          "data_abate"}},
+        {"Q_Empresa",
+         {},
+         {"id_linha_producao", "codigo_empresa", "descricao", "fornecedor_esteira_automat",
+          "imprime_etiqueta_erro", "timeout_pesagem"}},
+        {"Q_InsereLoteEntrada",
+         {"id_lote_entrada",
+          "numero_caixa",
+          "data_producao",
+          "sequencial_produto",
+          "peso",
+          "tipo_movimento",
+          "especie_movimento",
+          "data_validade",
+          "quantidade",
+          "tipo_embalagem",
+          "tara_total",
+          "reprocessamento",
+          "reimpressao",
+          "codigo_almoxarifado",
+          "tara_embalagem",
+          "tara_caixa",
+          "data_etiqueta",
+          "id_idioma",
+          "data_impressa",
+          "sexo",
+          "origem",
+          "nome_terminal",
+          "id_tabela_pcp",
+          "id_item_tabela_pcp",
+          "id_parametro_lote",
+          "id_linha_producao",
+          "codigo_sif",
+          "id_ordem_venda",
+          "data_abate",
+          "peso_padrao_real",
+          "id_processo"},
+         {}},
+        {"Q_InsereLoteSeparacao",
+         {"id_lote_separacao", "codigo_empresa", "data_lote", "sequencial_produto",
+          "sequencia_lote", "peso_limite_lote", "peso_produzido", "total_amostras", "situacao"},
+         {}},
+        {"Q_InsereProducao_Automatica",
+         {"id_producao_automatica", "id_linha_producao", "id_pre_etiqueta", "id_lote_entrada",
+          "data_producao", "string_plc", "mensagem_erro", "id_tabela_pcp"},
+         {}},
+        {"Q_Layout", {"CODIGO_PRODUTO"}, {"Ativo", "ID_LAYOUT_EXP"}},
+        {"Q_Layout_Ordem",
+         {"layout_reprocesso", "codigo_produto", "id_tabela_pcp"},
+         {"ID_LAYOUT_EXP"}},
+        {"Q_LinhaProducao",
+         {"id_linha_producao"},
+         {"Tipo_Processo", "codigo_almoxarifado_producao", "desativar_controle_pc_produz",
+          "imprime_etiqueta_erro", "id_layout_pre_etq_erro", "host_automatizacao",
+          "port_automatizacao", "codigo_fabrica", "timeout_pesagem"}},
+        {"Q_ListError", {}, {"CODIGO", "DESCRICAO", "LABEL1", "LABEL2"}},
+        {"Q_ListaBalanca",
+         {"CODIGO_EMPRESA", "NOME_ESTACAO"},
+         {"INDICE", "PORTA", "ID_PARAMETRO_BALANCA_ITEM"}},
+        {"Q_LoteSeparacao",
+         {"data_producao", "sequencial_produto", "id_lote_separacao"},
+         {"ID_LOTE_SEPARACAO", "PESO_LIMITE_LOTE", "PESO_PRODUZIDO", "TOTAL_AMOSTRAS"}},
+        {"Q_OrdemProducao",
+         {"codigo_produto"},
+         {"ID_TABELA_PCP", "ID_ITEM_TABELA_PCP", "codigo_almoxarifado"}},
+        {"Q_OrdemProducaoDefault",
+         {"codigo_produto", "id_linha_producao", "codigo_empresa", "data", "id_processo"},
+         {"id_tabela_pcp", "generica", "data_etiqueta"}},
+        {"Q_Parametros",
+         {"codigo_empresa"},
+         {"producao", "REPROCESSAMENTO", "RECLASSIFICACAO", "tara_carretilha", "tara_gancheira",
+          "sif", "imprime_empresa", "hora_inicio_dia", "hora_transacao",
+          "informar_layout_reprocesso", "habilitado_ue"}},
+        {"Q_ParametrosPLC",
+         {"codigo_empresa", "estacao"},
+         {"PLC_TAG_SERVER", "PLC_TAG_IDENTIFICADOR", "PLC_TAG_READ_ITEM1", "PLC_TAG_WRITE_ITEM1"}},
+        {"Q_ParametrosProducao",
+         {"CODIGO_EMPRESA", "NOME_ESTACAO"},
+         {"PORTA_IMPRESSORA_1", "PORTA", "ROTINA", "NOME_MODELO_BALANCA", "PORTA_LEITOR",
+          "TAMANHO_BUFFER", "ID_PARAMETRO_BALANCA_ITEM", "ID_PARAMETRO_BALANCA"}},
+        {"Q_PreEtiqueta",
+         {"SEQUENCIAL_PRODUTO", "ID_PRE_ETIQUETA", "ID_TABELA_PCP", "DATA_PRODUCAO"},
+         {"MEDIA_PESO_LIQUIDO", "TOTAL_PESO_LIQUIDO", "ULTIMA_SEQUENCIA",
+          "TOTAL_AMOSTRA_AUTOMATICA", "DATA_CRIACAO", "AMOSTRA_AUTOMATICA",
+          "USER_SEPARACAO_AMOSTRA", "DATA_SEPARACAO_AMOSTRA", "ETIQUETA", "ETIQUETA_LOTE"}},
+        {"Q_PreEtiquetaQtdAmostra", {"id_lote_separacao"}, {"QTD_AMOSTRAS"}},
+        {"Q_Prioridade_OP",
+         {"codigo_produto", "id_linha_producao", "id_processo"},
+         {"id_tabela_pcp", "generica", "data_etiqueta", "ID_ITEM_TABELA_PCP"}},
+        {"Q_Processo",
+         {"ID_LINHA_PRODUCAO"},
+         {"id_processo", "CODIGO_ALMOXARIFADO", "AGRUPAR", "POSSUI_PROCESSO_IRMAO",
+          "DESCRICAO_PROCESSO"}},
+        {"Q_Tara",
+         {"p_qtd_pc", "id_item_tabela_pcp", "codigo_produto"},
+         {"utiliza_embalagem_plastica", "peso_embalagem_plastica", "PESO_EMBALAGEM",
+          "tara_embalagem", "tara_embalagem_prg", "TARA_TOTAL"}},
+        {"Q_ValidaTodasLinhasAplipack", {}, {"host_automatizacao", "port_automatizacao"}},
+        {"Q_ValidarEtiqueta", {"ID_ITEM_TABELA_PCP", "CODIGO_PRODUTO"}, {"QUANTIDADE_PC_RESTANTE"}},
+    };
+    return all;
+}
+
+QSet<QString> lowerSet(const QStringList& names) {
+    QSet<QString> out;
+    for (const QString& n : names)
+        out.insert(n.toLower());
+    return out;
+}
+
+QString resultError(PGresult* r) {
+    return QString::fromUtf8(PQresultErrorMessage(r));
+}
+
+TEST(StatementCatalog, HoldsExactlyTheStationsStatements) {
+    QStringList expected;
+    for (const Expected& e : expectedStatements())
+        expected << e.name;
+    EXPECT_EQ(database::statementNames(), expected);
+}
+
+TEST(StatementCatalog, FindsNamesInAnyLetterCaseAndRejectsUnknownOnes) {
+    EXPECT_EQ(database::statementSql("q_empresa"), database::statementSql("Q_Empresa"));
+    EXPECT_TRUE(database::statementSql("MAINTABLE").contains("norva_pcp.producao_automatica"));
+    EXPECT_THROW(database::statementSql("Q_Aux"), std::invalid_argument);
+}
+
+TEST(StatementCatalog, EveryStatementNamesTheParametersTheStationBinds) {
+    for (const Expected& e : expectedStatements()) {
+        db::Query q;
+        q.setSql(database::statementSql(e.name));
+        QStringList names;
+        for (int i = 0; i < q.paramCount(); ++i)
+            names << q.param(i).name();
+        EXPECT_EQ(lowerSet(names), lowerSet(e.params)) << e.name.toStdString();
+    }
+}
+
+class StatementsOnTheSchema : public testing_support::DatabaseTest {};
+
+// Each statement is prepared on the real schema, must return the columns the station
+// reads, and must run with the station's role (null parameters; a statement that writes
+// may then only fail on a missing key).
+TEST_F(StatementsOnTheSchema, EveryStatementPreparesReturnsItsColumnsAndRunsWithTheStationsRole) {
+    exec("select norva.set_role_norva_user('demo-role')");
+    for (const Expected& e : expectedStatements()) {
+        SCOPED_TRACE(e.name.toStdString());
+        const db::ScannedStatement scanned = db::scanParameters(database::statementSql(e.name));
+        const QByteArray text = scanned.text.toUtf8();
+        const int nParams = int(scanned.names.size());
+
+        PGresult* prepared = PQprepare(session(), "catalog", text.constData(), nParams, nullptr);
+        ASSERT_EQ(PQresultStatus(prepared), PGRES_COMMAND_OK)
+            << resultError(prepared).toStdString();
+        PQclear(prepared);
+
+        PGresult* described = PQdescribePrepared(session(), "catalog");
+        ASSERT_EQ(PQresultStatus(described), PGRES_COMMAND_OK);
+        QSet<QString> columns;
+        for (int i = 0; i < PQnfields(described); ++i)
+            columns.insert(QString::fromUtf8(PQfname(described, i)).toLower());
+        PQclear(described);
+        for (const QString& c : e.columns)
+            EXPECT_TRUE(columns.contains(c.toLower())) << "missing column " << c.toStdString();
+        EXPECT_EQ(columns.isEmpty(), e.columns.isEmpty());
+
+        exec("begin");
+        std::vector<const char*> nulls(nParams, nullptr);
+        PGresult* run =
+            PQexecPrepared(session(), "catalog", nParams, nulls.data(), nullptr, nullptr, 0);
+        const auto status = PQresultStatus(run);
+        const QString state = QString::fromLatin1(PQresultErrorField(run, PG_DIAG_SQLSTATE));
+        const QString message = resultError(run);
+        PQclear(run);
+        exec("rollback");
+        exec("deallocate catalog");
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            EXPECT_EQ(state, QStringLiteral("23502"))
+                << message.toStdString(); // not-null violation of a key
+        }
+    }
+}
+
+class ErrorTable : public testing_support::DatabaseTest {};
+
+TEST_F(ErrorTable, ListsTheThirtyCodesInOrderWithTheirExampleReadings) {
+    db::Query q;
+    q.setSql(database::statementSql("Q_ListError"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 30);
+    QStringList codes;
+    for (; !q.eof(); q.next())
+        codes << q.fieldByName("CODIGO").asString();
+    QStringList expected;
+    for (int i = 1; i <= 22; ++i)
+        expected << QStringLiteral("ERROR_%1").arg(i, 4, 10, QLatin1Char('0'));
+    for (int i = 9992; i <= 9999; ++i)
+        expected << QStringLiteral("ERROR_%1").arg(i);
+    EXPECT_EQ(codes, expected);
+
+    struct Row {
+        int recNo;
+        QString descricao, label1, label2;
+    };
+    const QString readingLabel = "CB1_Balanza = CCCCCCCCCSSSSSSSSSSTPP Peso = 12345g";
+    const std::vector<Row> rows = {
+        {1, "Não leitura de pré-etiqueta na balança",
+         "CB1_Balanza = 0000000000000000000000 Peso = 12345g", "0000000000000000000000%12345g"},
+        {5, "Código com etiqueta de caixa gerada (Caixa já utilizada)", readingLabel,
+         "CCCCCCCCCSSSSSSSSSSTPP%12345g"},
+        {6, "Código sem ordem de produção", readingLabel, "CCCCCCCCCSSSSSSSSSSTPP"},
+        {10, "ERROR_0010: Não leitura de quantidade de peças", readingLabel,
+         "CCCCCCCCCSSSSSSSSSST00%12345g"},
+        {24, "Erro ao montar estrutura de leitura: Quantidade de tag's divergente", "", ""},
+        {30, "Erro geral", "", ""},
+    };
+    for (const Row& row : rows) {
+        q.moveTo(row.recNo);
+        EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), row.descricao) << row.recNo;
+        EXPECT_EQ(q.fieldByName("LABEL1").asString(), row.label1) << row.recNo;
+        EXPECT_EQ(q.fieldByName("LABEL2").asString(), row.label2) << row.recNo;
+    }
+}
+
+} // namespace
