@@ -118,8 +118,17 @@ QString mensagemDispositivoDesconhecido()
     return QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
 }
 
+// A socket forgets the port it was asked for once the connection fails, so the target is
+// kept on the socket by ConectarSocket for the messages.
+constexpr char kHostAlvo[] = "stationTargetHost";
+constexpr char kPortaAlvo[] = "stationTargetPort";
+
 QString enderecoSocket(const QAbstractSocket& socket)
 {
+    const QVariant host = socket.property(kHostAlvo);
+    const QVariant porta = socket.property(kPortaAlvo);
+    if (host.isValid() && porta.isValid())
+        return host.toString() + u':' + QString::number(porta.toUInt());
     return socket.peerName() + u':' + QString::number(socket.peerPort());
 }
 } // namespace
@@ -230,7 +239,7 @@ bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& pa
             avisar(falha + QStringLiteral("Porta TCP inválida."));
             return false;
         }
-        socket->connectToHost(parametros.balancaIP, quint16(parametros.balancaIpPorta));
+        ConectarSocket(socket, parametros.balancaIP, quint16(parametros.balancaIpPorta));
         if (socket->state() == QAbstractSocket::UnconnectedState &&
             socket->error() != QAbstractSocket::UnknownSocketError)
             avisar(falha + socket->errorString());
@@ -268,10 +277,18 @@ bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote, TParametrizacaoPer
     return abrirLimpando(*serial);
 }
 
+void ConectarSocket(QAbstractSocket* socket, const QString& host, quint16 porta)
+{
+    socket->setProperty(kHostAlvo, host);
+    socket->setProperty(kPortaAlvo, porta);
+    socket->connectToHost(host, porta);
+}
+
 bool AguardarConexaoSocket(QAbstractSocket* socket)
 {
     if (!socket)
         return false;
+    const QString endereco = enderecoSocket(*socket);
     // Two short rounds in which the connection may complete; events are processed in
     // between so that the socket's own notifications are delivered.
     for (int rodada = 0; rodada < 2; ++rodada) {
@@ -281,7 +298,7 @@ bool AguardarConexaoSocket(QAbstractSocket* socket)
     }
     if (socket->state() == QAbstractSocket::ConnectedState)
         return true;
-    avisar(mensagemPortaIndisponivel(enderecoSocket(*socket)));
+    avisar(mensagemPortaIndisponivel(endereco));
     return false;
 }
 

@@ -44,6 +44,9 @@ bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& pa
 // Opens the reader's serial port and attaches the packet splitter to it. Without database
 // parameters the port comes from "PORT.INI" and its name is written into the record.
 bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote, TParametrizacaoPeriferico& parametros);
+// Starts connecting a client socket and remembers the target for the messages below; the
+// station's other sockets should be connected through it too.
+void ConectarSocket(QAbstractSocket* socket, const QString& host, quint16 porta);
 // Gives a socket that is connecting a short time to finish; false (and a message) when
 // it is still not connected.
 bool AguardarConexaoSocket(QAbstractSocket* socket);

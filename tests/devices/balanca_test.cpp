@@ -2,6 +2,8 @@
 #include "devices/numeric_text.h"
 #include "platform/os/format_settings.h"
 
+#include "qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/messages/operator_messages.h"
+#include "qstring_printer.h"
 
 #include <QMutex>
 #include <QStringList>
@@ -120,3 +121,4 @@ inline termios lineSettings(int descriptor)
 }
 
 } // namespace device_tests
+

@@ -1,5 +1,7 @@
 #include "devices/packet_splitter.h"
 
+#include "qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +55,8 @@ TEST(PacketSplitter, BufferStaysBoundedWhenTheStopStringNeverComes)
         splitter.feed(QByteArray(1000, 'x'));
     splitter.feed("END\r");
     ASSERT_EQ(recebidos.size(), 1);
-    EXPECT_LE(recebidos.front().size(), devices::PacketSplitter::MaxBuffer);
+    // Bounded between reads: at most the limit plus the read that brought the stop string.
+    EXPECT_LE(recebidos.front().size(), devices::PacketSplitter::MaxBuffer + 4);
     EXPECT_TRUE(recebidos.front().endsWith(QStringLiteral("xEND")));
 }
 

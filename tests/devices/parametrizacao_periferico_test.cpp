@@ -1,6 +1,8 @@
 #include "devices/parametrizacao_periferico.h"
 #include "support/test_database.h"
 
+#include "qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 using namespace devices;

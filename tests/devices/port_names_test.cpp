@@ -1,5 +1,7 @@
 #include "devices/port_names.h"
 
+#include "qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
