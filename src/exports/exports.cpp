@@ -5,6 +5,7 @@
 #include "library/library_globals.h"
 #include "library/session_sync.h"
 #include "ui/library/station_opening.h"
+#include "ui/station/tf_producao_automatizada.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ void ensureApplication()
 __attribute__((constructor)) void carregarBiblioteca()
 {
     library::criarObjetosGlobais(hostExecutableFolder());
+    ui::registrarJanelaProducaoAutomatizada();
 }
 
 } // namespace

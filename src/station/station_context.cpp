@@ -1,0 +1,198 @@
+#include "station/station_context.h"
+
+#include "database/statement_catalog.h"
+#include "library/database_functions.h"
+
+#include <QLoggingCategory>
+#include <QThread>
+
+namespace station {
+
+Q_LOGGING_CATEGORY(lcStationDevices, "station.devices")
+
+namespace {
+void prepararConsulta(db::Query& consulta, const char* nome) {
+    consulta.setDatabaseName(QStringLiteral("Data_Base"));
+    consulta.setSql(database::statementSql(QString::fromLatin1(nome)));
+}
+} // namespace
+
+QString linhaMonitoragem(const QDateTime& quando, const QString& texto) {
+    return quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss:zzz")) + QStringLiteral(": ") +
+           texto;
+}
+
+StationContext::StationContext() {
+    prepararConsulta(consultas_.Q_Empresa, "Q_Empresa");
+    prepararConsulta(consultas_.Q_ValidaTodasLinhasAplipack, "Q_ValidaTodasLinhasAplipack");
+    prepararConsulta(consultas_.Q_Processo, "Q_Processo");
+    prepararConsulta(consultas_.Q_Parametros, "Q_Parametros");
+    prepararConsulta(consultas_.Q_ParametrosProducao, "Q_ParametrosProducao");
+    prepararConsulta(consultas_.Q_ParametrosPLC, "Q_ParametrosPLC");
+}
+
+StationContext::~StationContext() = default;
+
+// --- Reception fields ------------------------------------------------------------------
+
+void StationContext::DataPacketLeitorPacket(const QString& pacote) {
+    escreverPorDispositivo(&Recepcao::vRetornoComPortLeitor, pacote.trimmed());
+}
+
+void StationContext::DataPacketBalancaPacket(const QString& pacote) {
+    escreverPorDispositivo(&Recepcao::vRetornoComPortBalanca, pacote.trimmed());
+}
+
+void StationContext::ssClientAutomatizacaoRead(const QString& texto) {
+    escreverPorDispositivo(&Recepcao::vRetornossClientAutomatizacao, texto.trimmed());
+}
+
+void StationContext::ssClientBalancaRead(const QString& texto) {
+    escreverPorDispositivo(&Recepcao::vRetornossClientBalanca, texto);
+}
+
+void StationContext::ssServerAutomatizacaoClientRead(const QString& texto) {
+    escreverPorDispositivo(&Recepcao::vRetornossServerAutomatizacao, texto);
+}
+
+void StationContext::ssClientAutomatizacaoError(const QString& erro) {
+    qCDebug(lcStationDevices).noquote() << "automation client socket:" << erro;
+}
+
+void StationContext::ssClientBalancaError(const QString& erro) {
+    qCDebug(lcStationDevices).noquote() << "scale client socket:" << erro;
+}
+
+void StationContext::ssServerAutomatizacaoClientError(const QString& erro) {
+    qCDebug(lcStationDevices).noquote() << "automation server socket:" << erro;
+}
+
+void StationContext::escreverPorDispositivo(QString Recepcao::*campo, const QString& valor) {
+    {
+        std::lock_guard lock(recepcaoMutex_);
+        recepcao_.*campo = valor;
+        ++recepcao_.escritas;
+    }
+    recepcaoMudou_.notify_all();
+}
+
+QString StationContext::ler(QString Recepcao::*campo) const {
+    std::lock_guard lock(recepcaoMutex_);
+    return recepcao_.*campo;
+}
+
+void StationContext::escrever(QString Recepcao::*campo, const QString& valor) {
+    {
+        std::lock_guard lock(recepcaoMutex_);
+        recepcao_.*campo = valor;
+    }
+    recepcaoMudou_.notify_all();
+}
+
+bool StationContext::aguardarRecepcao(std::stop_token parada,
+                                      const std::function<bool(const Recepcao&)>& pronto) {
+    std::unique_lock lock(recepcaoMutex_);
+    return recepcaoMudou_.wait(lock, parada, [&] { return pronto(recepcao_); });
+}
+
+bool StationContext::aguardarRecepcaoAte(std::stop_token parada, Relogio::time_point prazo,
+                                         const std::function<bool(const Recepcao&)>& pronto) {
+    std::unique_lock lock(recepcaoMutex_);
+    return recepcaoMudou_.wait_until(lock, parada, prazo, [&] { return pronto(recepcao_); });
+}
+
+// --- Queries -----------------------------------------------------------------------------
+
+LinhaAtual StationContext::linhaAtual() {
+    return comConsultas([](ConsultasJanela& c) {
+        LinhaAtual linha;
+        const db::Query& q = c.Q_Empresa;
+        if (!q.active() || q.eof())
+            return linha;
+        linha.existe = true;
+        linha.id_linha_producao = q.fieldByName(QStringLiteral("id_linha_producao")).asFloat();
+        linha.codigo_empresa = q.fieldByName(QStringLiteral("codigo_empresa")).asFloat();
+        linha.descricao = q.fieldByName(QStringLiteral("descricao")).asString();
+        linha.fornecedor_esteira_automat =
+            q.fieldByName(QStringLiteral("fornecedor_esteira_automat")).asString();
+        linha.imprime_etiqueta_erro =
+            q.fieldByName(QStringLiteral("imprime_etiqueta_erro")).value();
+        linha.timeout_pesagem = q.fieldByName(QStringLiteral("timeout_pesagem")).value();
+        return linha;
+    });
+}
+
+// --- Station name ------------------------------------------------------------------------
+
+QString StationContext::nomeEstacao() const {
+    std::lock_guard lock(estadoMutex_);
+    return nomeEstacao_;
+}
+
+void StationContext::setNomeEstacao(const QString& nome) {
+    std::lock_guard lock(estadoMutex_);
+    nomeEstacao_ = nome;
+}
+
+// --- Monitor log and requests to the window ---------------------------------------------
+
+void StationContext::noThreadPrincipal(std::function<void()> f) {
+    if (QThread::currentThread() == thread())
+        f();
+    else
+        QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+}
+
+void StationContext::Monitoragem(const QString& texto) {
+    if (!monitorando.load())
+        return;
+    const QString linha = linhaMonitoragem(QDateTime::currentDateTime(), texto);
+    noThreadPrincipal([this, linha] { emit linhaMonitorada(linha); });
+}
+
+void StationContext::limparMonitoragem() {
+    noThreadPrincipal([this] { emit monitoragemLimpa(); });
+}
+
+void StationContext::definirProgresso(const QString& texto) {
+    noThreadPrincipal([this, texto] {
+        {
+            std::lock_guard lock(estadoMutex_);
+            progresso_ = texto;
+        }
+        emit progressoAlterado(texto);
+    });
+}
+
+QString StationContext::progresso() const {
+    std::lock_guard lock(estadoMutex_);
+    return progresso_;
+}
+
+void StationContext::solicitarAtualizacao() {
+    noThreadPrincipal([this] { emit atualizacaoSolicitada(); });
+}
+
+void StationContext::solicitarParada() {
+    noThreadPrincipal([this] { emit paradaSolicitada(); });
+}
+
+// --- Error label ---------------------------------------------------------------------------
+
+void StationContext::setImpressaoErro(ImpressaoErroFn rotina) {
+    std::lock_guard lock(estadoMutex_);
+    impressaoErro_ = std::move(rotina);
+}
+
+bool StationContext::ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa) {
+    ImpressaoErroFn rotina;
+    {
+        std::lock_guard lock(estadoMutex_);
+        rotina = impressaoErro_;
+    }
+    if (!rotina)
+        throw library::LibraryError(QStringLiteral("Impressão de etiqueta de erro indisponível."));
+    return rotina(qtd, idioma, NumeroCaixa);
+}
+
+} // namespace station

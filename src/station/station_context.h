@@ -1,0 +1,167 @@
+#pragma once
+
+#include "platform/db/query.h"
+#include "platform/db/variant.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+
+namespace station {
+
+// What the line equipment last delivered, one text per source. The device handlers of the
+// main thread overwrite a field; the reading thread reads, compares and clears them.
+struct Recepcao {
+    QString vRetornoComPortLeitor;
+    QString vRetornoComPortBalanca;
+    QString vRetornossClientBalanca;
+    QString vRetornoBalancaIP;
+    QString vRetornossClientAutomatizacao;
+    QString vRetornossServerAutomatizacao;
+    QString vControleValor;
+    // Counts every write by a device handler, so a waiter can tell "something new arrived"
+    // from "the same text is still there".
+    quint64 escritas = 0;
+};
+
+// The window's queries that the reading thread also reads while the station runs.
+struct ConsultasJanela {
+    db::Query Q_Empresa;
+    db::Query Q_ValidaTodasLinhasAplipack;
+    db::Query Q_Processo;
+    db::Query Q_Parametros;
+    db::Query Q_ParametrosProducao;
+    db::Query Q_ParametrosPLC;
+};
+
+// The current row of Q_Empresa as the station uses it.
+struct LinhaAtual {
+    bool existe = false;
+    double id_linha_producao = 0;
+    double codigo_empresa = 0;
+    QString descricao;
+    QString fornecedor_esteira_automat;
+    db::Variant imprime_etiqueta_erro;
+    db::Variant timeout_pesagem;
+};
+
+// Everything the reading thread needs from the station window, without a widget: the
+// reception fields, the window's queries, the station name, the run flags, the monitor
+// log, the progress text and the requests it makes of the window. It lives in the main
+// thread; the calls marked "any thread" may come from the reading thread. The window owns
+// it through a shared pointer that a running thread also holds, so a thread that outlives
+// its window never touches freed memory.
+class StationContext final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StationContext)
+public:
+    using Relogio = std::chrono::steady_clock;
+
+    StationContext();
+    ~StationContext() override;
+
+    // --- Reception fields (any thread) ------------------------------------------------
+    // Device handlers: each replaces the field's previous value and wakes the waiters.
+    void DataPacketLeitorPacket(const QString& pacote);
+    void DataPacketBalancaPacket(const QString& pacote);
+    void ssClientAutomatizacaoRead(const QString& texto);
+    void ssClientBalancaRead(const QString& texto);
+    void ssServerAutomatizacaoClientRead(const QString& texto);
+    // Socket errors are not failures of the station: the reading thread notices missing
+    // data by its own time-outs. They only reach the developer log.
+    void ssClientAutomatizacaoError(const QString& erro);
+    void ssClientBalancaError(const QString& erro);
+    void ssServerAutomatizacaoClientError(const QString& erro);
+
+    QString ler(QString Recepcao::*campo) const;
+    void escrever(QString Recepcao::*campo, const QString& valor);
+    void limpar(QString Recepcao::*campo) { escrever(campo, QString()); }
+    // Runs f on the fields under their lock: to read, compare and clear in one step.
+    template <class F> decltype(auto) comRecepcao(F&& f) {
+        std::lock_guard lock(recepcaoMutex_);
+        return std::forward<F>(f)(recepcao_);
+    }
+    // Blocks without polling until pronto(fields) holds (true) or a stop is requested on
+    // the token (false). pronto runs under the lock.
+    bool aguardarRecepcao(std::stop_token parada,
+                          const std::function<bool(const Recepcao&)>& pronto);
+    // The same, also giving up at the deadline (false).
+    bool aguardarRecepcaoAte(std::stop_token parada, Relogio::time_point prazo,
+                             const std::function<bool(const Recepcao&)>& pronto);
+
+    // --- The window's queries ----------------------------------------------------------
+    // The window moves and reopens them only while the station is stopped; the thread
+    // reads (and reopens Q_Parametros) only while it runs. The lock makes the rare overlap
+    // of a finishing thread safe as well.
+    template <class F> decltype(auto) comConsultas(F&& f) {
+        std::lock_guard lock(consultasMutex_);
+        return std::forward<F>(f)(consultas_);
+    }
+    LinhaAtual linhaAtual();
+
+    // --- Station name, flags (any thread) ----------------------------------------------
+    QString nomeEstacao() const;
+    void setNomeEstacao(const QString& nome);
+
+    std::atomic<bool> vErroThread{false};
+    std::atomic<bool> vReiniciaThread{false};
+    // The states of the check boxes cbReiniciaThread and cbMonitorar.
+    std::atomic<bool> reiniciarAutomaticamente{false};
+    std::atomic<bool> monitorando{false};
+
+    // --- Monitor log (any thread, never waits) ----------------------------------------
+    // One line "dd/mm/yyyy hh:mm:ss:zzz: <texto>" while monitoring is on, stamped when the
+    // step happened.
+    void Monitoragem(const QString& texto);
+    // Empties the log (a reading thread does so when its main loop starts).
+    void limparMonitoragem();
+
+    // --- Requests to the window (any thread, never wait) ------------------------------
+    void definirProgresso(const QString& texto);
+    QString progresso() const;
+    void solicitarAtualizacao();
+    // Asks the window to stop the station as its stop button does.
+    void solicitarParada();
+
+    // --- Error label ------------------------------------------------------------------
+    // Prints an error label for the production-log row NumeroCaixa; true when the label
+    // run finished. The label routine registers itself; until then the call fails.
+    using ImpressaoErroFn = std::function<bool(int qtd, double idioma, const QString& NumeroCaixa)>;
+    void setImpressaoErro(ImpressaoErroFn rotina);
+    bool ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa);
+
+signals:
+    void linhaMonitorada(const QString& linha);
+    void monitoragemLimpa();
+    void progressoAlterado(const QString& texto);
+    void atualizacaoSolicitada();
+    void paradaSolicitada();
+
+private:
+    // Runs f now when called on the context's thread, else queues it there.
+    void noThreadPrincipal(std::function<void()> f);
+    void escreverPorDispositivo(QString Recepcao::*campo, const QString& valor);
+
+    mutable std::mutex recepcaoMutex_;
+    std::condition_variable_any recepcaoMudou_;
+    Recepcao recepcao_;
+
+    std::recursive_mutex consultasMutex_;
+    ConsultasJanela consultas_;
+
+    mutable std::mutex estadoMutex_;
+    QString nomeEstacao_;
+    QString progresso_;
+    ImpressaoErroFn impressaoErro_;
+};
+
+// "dd/mm/yyyy hh:mm:ss:zzz: <texto>"
+QString linhaMonitoragem(const QDateTime& quando, const QString& texto);
+
+} // namespace station

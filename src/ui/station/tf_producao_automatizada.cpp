@@ -1,0 +1,596 @@
+#include "ui/station/tf_producao_automatizada.h"
+
+#include "database/statement_catalog.h"
+#include "library/database_functions.h"
+#include "library/settings.h"
+#include "platform/messages/operator_messages.h"
+#include "platform/os/format_settings.h"
+#include "station/cor_mensagem.h"
+#include "station/port_is_open.h"
+#include "station/station_context.h"
+#include "station/thread_leitura.h"
+#include "ui/library/station_opening.h"
+#include "ui/station/campo_data.h"
+#include "ui/station/producao_grid_model.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <mutex>
+
+namespace ui {
+
+namespace {
+const QString kIniciar = QStringLiteral("Iniciar");
+const QString kParar = QStringLiteral("Parar");
+const QString kAsuan = QStringLiteral("Asuan");
+const QString kCaptionAsuan = QStringLiteral("Produção Automática - Asuan");
+const QString kCaptionSerial =
+    QStringLiteral("Produção Automática - Conexão Balança/Leitor Serial");
+
+std::mutex abrirTabelaErrosMutex;
+std::function<void(QWidget*)>& abrirTabelaErros() {
+    static std::function<void(QWidget*)> abrir;
+    return abrir;
+}
+
+QFrame* amostraDeCor(const QColor& cor, QWidget* parent) {
+    auto* painel = new QFrame(parent);
+    painel->setFrameShape(QFrame::Box);
+    painel->setFixedSize(28, 16);
+    painel->setAutoFillBackground(true);
+    QPalette p = painel->palette();
+    p.setColor(QPalette::Window, cor);
+    painel->setPalette(p);
+    return painel;
+}
+} // namespace
+
+const QColor TF_ProducaoAutomatizada::corPronto{0, 128, 0};
+const QColor TF_ProducaoAutomatizada::corNaoPronto{160, 160, 164};
+const QColor TF_ProducaoAutomatizada::corExecutando{204, 0, 0};
+
+void setAbrirTabelaErros(std::function<void(QWidget*)> abrir) {
+    std::lock_guard lock(abrirTabelaErrosMutex);
+    abrirTabelaErros() = std::move(abrir);
+}
+
+TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
+    : QDialog(parent)
+    , contexto_(std::make_shared<station::StationContext>())
+    , gridModel_(new ProducaoGridModel(this)) {
+    setObjectName(QStringLiteral("F_ProducaoAutomatizada"));
+    setWindowTitle(kCaptionAsuan);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    resize(1100, 700);
+    MainTable.setDatabaseName(QStringLiteral("Data_Base"));
+    MainTable.setSql(database::statementSql(QStringLiteral("MainTable")));
+    montarControles();
+    ligarSinais();
+}
+
+TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada() {
+    // A window destroyed without being closed still must not leave its run going.
+    if (ThreadLeitura_ && !ThreadLeitura_->Terminated())
+        ThreadLeitura_->Terminate();
+}
+
+void TF_ProducaoAutomatizada::montarControles() {
+    auto* raiz = new QVBoxLayout(this);
+
+    // Line, date, station and the start button.
+    auto* topo = new QGridLayout;
+    Label1 = new QLabel(QStringLiteral("Linha de Produção"), this);
+    DBLookupComboBox1 = new QComboBox(this);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setMinimumWidth(260);
+    Label2 = new QLabel(QStringLiteral("Data de Produção"), this);
+    cxDateEdit1 = new CampoData(this);
+    cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
+    cxDateEdit1->setMinimumWidth(120);
+    Label3 = new QLabel(QStringLiteral("Estação de Trabalho"), this);
+    edtestacao = new QLineEdit(this);
+    edtestacao->setObjectName(QStringLiteral("edtestacao"));
+    edtestacao->setEnabled(false);
+    Label1->setBuddy(DBLookupComboBox1);
+    Label3->setBuddy(edtestacao);
+
+    btnatualizar = new QToolButton(this);
+    btnatualizar->setObjectName(QStringLiteral("btnatualizar"));
+    btnatualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    btnatualizar->setIconSize(QSize(28, 28));
+    btnatualizar->setToolTip(QStringLiteral("Atualiza Informações"));
+    btnTabelaErros = new QToolButton(this);
+    btnTabelaErros->setObjectName(QStringLiteral("btnTabelaErros"));
+    btnTabelaErros->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnTabelaErros->setIconSize(QSize(28, 28));
+    btnTabelaErros->setToolTip(QStringLiteral("Tabela de Erros PLC/ERP"));
+
+    pnInicio = new QFrame(this);
+    pnInicio->setObjectName(QStringLiteral("pnInicio"));
+    pnInicio->setAutoFillBackground(true);
+    pnInicio->setMinimumSize(160, 56);
+    btnInicio = new QPushButton(kIniciar, pnInicio);
+    btnInicio->setObjectName(QStringLiteral("btnInicio"));
+    btnInicio->setFlat(true);
+    btnInicio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QFont fonteBotao = btnInicio->font();
+    fonteBotao.setPointSize(fonteBotao.pointSize() + 6);
+    fonteBotao.setBold(true);
+    btnInicio->setFont(fonteBotao);
+    QPalette paletaBotao = btnInicio->palette();
+    paletaBotao.setColor(QPalette::ButtonText, Qt::white);
+    btnInicio->setPalette(paletaBotao);
+    auto* layoutInicio = new QHBoxLayout(pnInicio);
+    layoutInicio->setContentsMargins(0, 0, 0, 0);
+    layoutInicio->addWidget(btnInicio);
+
+    topo->addWidget(Label1, 0, 0);
+    topo->addWidget(DBLookupComboBox1, 1, 0);
+    topo->addWidget(Label2, 0, 1);
+    topo->addWidget(cxDateEdit1, 1, 1);
+    topo->addWidget(Label3, 0, 2);
+    topo->addWidget(edtestacao, 1, 2);
+    topo->addWidget(btnatualizar, 0, 3, 2, 1);
+    topo->addWidget(btnTabelaErros, 0, 4, 2, 1);
+    topo->setColumnStretch(5, 1);
+    topo->addWidget(pnInicio, 0, 6, 2, 1);
+    raiz->addLayout(topo);
+
+    edtprogresso = new QLineEdit(QStringLiteral("Parado"), this);
+    edtprogresso->setObjectName(QStringLiteral("edtprogresso"));
+    edtprogresso->setReadOnly(true);
+    edtprogresso->setFocusPolicy(Qt::NoFocus);
+    QFont fonteProgresso = edtprogresso->font();
+    fonteProgresso.setPointSize(fonteProgresso.pointSize() + 2);
+    fonteProgresso.setBold(true);
+    edtprogresso->setFont(fonteProgresso);
+    raiz->addWidget(edtprogresso);
+
+    // The day's production log.
+    cxGrid1 = new QTableView(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setModel(gridModel_);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    cxGrid1->setFocusPolicy(Qt::NoFocus);
+    cxGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cxGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cxGrid1->setWordWrap(true);
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->horizontalHeader()->setSectionsClickable(false);
+    cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    cxGrid1->viewport()->installEventFilter(this);
+    connect(cxGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { ajustarAlturasVisiveis(); });
+    ajustarColunas();
+    raiz->addWidget(cxGrid1, 1);
+
+    // The legend, and the service controls that only service staff get to see.
+    pnLegenda = new QFrame(this);
+    pnLegenda->setObjectName(QStringLiteral("pnLegenda"));
+    pnLegenda->setFrameShape(QFrame::StyledPanel);
+    auto* legenda = new QHBoxLayout(pnLegenda);
+    legenda->addWidget(new QLabel(QStringLiteral("Legendas:"), pnLegenda));
+    pnERROR_9999 = amostraDeCor(station::corERROR_9999, pnLegenda);
+    pnERROR_9999->setObjectName(QStringLiteral("pnERROR_9999"));
+    legenda->addWidget(pnERROR_9999);
+    legenda->addWidget(new QLabel(QStringLiteral("Erros gerais"), pnLegenda));
+    legenda->addSpacing(16);
+    pnERROR_0005 = amostraDeCor(station::corERROR_0005, pnLegenda);
+    pnERROR_0005->setObjectName(QStringLiteral("pnERROR_0005"));
+    legenda->addWidget(pnERROR_0005);
+    legenda->addWidget(new QLabel(QStringLiteral("Caixa já utilizada"), pnLegenda));
+    legenda->addSpacing(16);
+    auto* f10 = new QLabel(QStringLiteral("F10"), pnLegenda);
+    QFont fonteF10 = f10->font();
+    fonteF10.setBold(true);
+    f10->setFont(fonteF10);
+    legenda->addWidget(f10);
+    legenda->addWidget(new QLabel(QStringLiteral("- Parar Automação Asuan"), pnLegenda));
+    legenda->addStretch(1);
+    cbReiniciaThread =
+        new QCheckBox(QStringLiteral("Reiniciar Processo Automaticamente"), pnLegenda);
+    cbReiniciaThread->setObjectName(QStringLiteral("cbReiniciaThread"));
+    cbMonitorar = new QCheckBox(QStringLiteral("Monitorar"), pnLegenda);
+    cbMonitorar->setObjectName(QStringLiteral("cbMonitorar"));
+    legenda->addWidget(cbReiniciaThread);
+    legenda->addWidget(cbMonitorar);
+    raiz->addWidget(pnLegenda);
+
+    pnlLog = new QFrame(this);
+    pnlLog->setObjectName(QStringLiteral("pnlLog"));
+    auto* log = new QVBoxLayout(pnlLog);
+    log->setContentsMargins(0, 0, 0, 0);
+    mmMonitorar = new QPlainTextEdit(pnlLog);
+    mmMonitorar->setObjectName(QStringLiteral("mmMonitorar"));
+    mmMonitorar->setReadOnly(true);
+    mmMonitorar->setMinimumHeight(120);
+    log->addWidget(mmMonitorar);
+    raiz->addWidget(pnlLog);
+
+    const bool servico = library::settings().serviceControls;
+    cbReiniciaThread->setVisible(servico);
+    cbMonitorar->setVisible(servico);
+    pnlLog->setVisible(servico);
+
+    TimerThread = new QTimer(this);
+    TimerThread->setObjectName(QStringLiteral("TimerThread"));
+    TimerThread->setInterval(library::settings().restartIntervalMs);
+
+    {
+        std::lock_guard lock(abrirTabelaErrosMutex);
+        btnTabelaErros->setEnabled(bool(abrirTabelaErros()));
+    }
+    pintarPainelInicio(corNaoPronto);
+}
+
+void TF_ProducaoAutomatizada::ligarSinais() {
+    connect(btnInicio, &QPushButton::clicked, this,
+            [this] { protegido([this] { btnInicioClick(); }); });
+    connect(btnatualizar, &QToolButton::clicked, this,
+            [this] { protegido([this] { btnatualizarClick(); }); });
+    connect(btnTabelaErros, &QToolButton::clicked, this, [this] {
+        protegido([this] {
+            std::function<void(QWidget*)> abrir;
+            {
+                std::lock_guard lock(abrirTabelaErrosMutex);
+                abrir = abrirTabelaErros();
+            }
+            if (abrir)
+                abrir(this);
+        });
+    });
+    connect(TimerThread, &QTimer::timeout, this,
+            [this] { protegido([this] { TimerThreadTimer(); }); });
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this,
+            [this] { protegido([this] { FormKeyDown(Qt::Key_F10); }); });
+
+    connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this](int indice) {
+        if (carregandoLinhas_ || indice < 0)
+            return;
+        protegido([this, indice] {
+            contexto_->comConsultas(
+                [indice](station::ConsultasJanela& c) { c.Q_Empresa.moveTo(indice + 1); });
+            Q_EmpresaAfterScroll();
+        });
+    });
+    connect(DBLookupComboBox1, &QComboBox::activated, this,
+            [this] { protegido([this] { AtualizarBotaoInicio(); }); });
+    connect(cxDateEdit1, &CampoData::dataAlterada, this,
+            [this] { protegido([this] { AtualizarBotaoInicio(); }); });
+    connect(edtprogresso, &QLineEdit::textChanged, this, [this] { edtprogressoChange(); });
+
+    connect(cbMonitorar, &QCheckBox::toggled, this,
+            [this](bool on) { contexto_->monitorando = on; });
+    connect(cbReiniciaThread, &QCheckBox::toggled, this,
+            [this](bool on) { contexto_->reiniciarAutomaticamente = on; });
+    connect(contexto_.get(), &station::StationContext::linhaMonitorada, mmMonitorar,
+            &QPlainTextEdit::appendPlainText);
+    connect(contexto_.get(), &station::StationContext::monitoragemLimpa, mmMonitorar,
+            &QPlainTextEdit::clear);
+    connect(contexto_.get(), &station::StationContext::progressoAlterado, edtprogresso,
+            &QLineEdit::setText);
+    connect(contexto_.get(), &station::StationContext::atualizacaoSolicitada, this,
+            [this] { protegido([this] { btnatualizarClick(); }); });
+    connect(contexto_.get(), &station::StationContext::paradaSolicitada, this,
+            [this] { protegido([this] { ControlarProcesso(Processo::Parar); }); });
+}
+
+bool TF_ProducaoAutomatizada::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == cxGrid1->viewport() && evento->type() == QEvent::Resize)
+        ajustarColunas();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TF_ProducaoAutomatizada::ajustarColunas() {
+    std::vector<int> larguras;
+    for (const ColunaGrade& coluna : colunasGrade())
+        larguras.push_back(coluna.largura);
+    const std::vector<int> ajustadas = largurasAjustadas(larguras, cxGrid1->viewport()->width());
+    for (int c = 0; c < int(ajustadas.size()); ++c)
+        cxGrid1->setColumnWidth(c, ajustadas[c]);
+    ajustarAlturasVisiveis();
+}
+
+void TF_ProducaoAutomatizada::ajustarAlturasVisiveis() {
+    // A day's log runs to thousands of rows and is reloaded after every box: only the
+    // rows on screen are measured, the others when they scroll into view.
+    const int altura = cxGrid1->viewport()->height();
+    for (int linha = std::max(0, cxGrid1->rowAt(0)); linha < gridModel_->rowCount(); ++linha) {
+        if (cxGrid1->rowViewportPosition(linha) >= altura)
+            break;
+        cxGrid1->resizeRowToContents(linha);
+    }
+}
+
+void TF_ProducaoAutomatizada::protegido(const std::function<void()>& operacao) {
+    try {
+        operacao();
+    } catch (const std::exception& e) {
+        platform::operatorMessages().error(QString(), QString::fromUtf8(e.what()));
+    }
+}
+
+void TF_ProducaoAutomatizada::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        protegido([this] { FormShow(); });
+}
+
+void TF_ProducaoAutomatizada::FormShow() {
+    permitirFechar(true);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    cbMonitorar->setChecked(true);
+
+    // The picker lists Q_Empresa's rows and shows its current row, the first: the line
+    // that the caption, the parameters, the processes and the grid are read for.
+    contexto_->comConsultas([this](station::ConsultasJanela& c) {
+        c.Q_Empresa.close();
+        c.Q_Empresa.open();
+        c.Q_ValidaTodasLinhasAplipack.close();
+        c.Q_ValidaTodasLinhasAplipack.open();
+        carregandoLinhas_ = true;
+        DBLookupComboBox1->clear();
+        for (c.Q_Empresa.first(); !c.Q_Empresa.eof(); c.Q_Empresa.next()) {
+            DBLookupComboBox1->addItem(
+                c.Q_Empresa.fieldByName(QStringLiteral("descricao")).asString(),
+                c.Q_Empresa.fieldByName(QStringLiteral("id_linha_producao")).asFloat());
+        }
+        DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->count() > 0 ? 0 : -1);
+        carregandoLinhas_ = false;
+        c.Q_Empresa.first();
+    });
+    Q_EmpresaAfterScroll();
+
+    const station::LinhaAtual linha = contexto_->linhaAtual();
+    setWindowTitle(linha.fornecedor_esteira_automat == kAsuan ? kCaptionAsuan : kCaptionSerial);
+    AtualizarBotaoInicio();
+
+    cxDateEdit1->setDate(platform::fromDayCount(library::DataHoraServidor()).date());
+    const QString estacao = library::NomeEstacao();
+    edtestacao->setText(estacao);
+    contexto_->setNomeEstacao(estacao);
+    // The picker already shows a line, so with the date and the station the station is
+    // ready now.
+    AtualizarBotaoInicio();
+
+    contexto_->comConsultas([&](station::ConsultasJanela& c) {
+        c.Q_Parametros.close();
+        c.Q_Parametros.paramByName(QStringLiteral("codigo_empresa"))
+            .setAsFloat(linha.codigo_empresa);
+        c.Q_Parametros.open();
+        c.Q_ParametrosProducao.close();
+        c.Q_ParametrosProducao.paramByName(QStringLiteral("CODIGO_EMPRESA"))
+            .setAsFloat(linha.codigo_empresa);
+        c.Q_ParametrosProducao.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
+        c.Q_ParametrosProducao.open();
+    });
+
+    contexto_->definirProgresso(QStringLiteral("Aguardando iniciar o processo..."));
+    TimerThread->stop();
+    TimerThread->setInterval(library::settings().restartIntervalMs);
+
+    // The operator sees the day's log as soon as the window opens.
+    btnatualizarClick();
+}
+
+void TF_ProducaoAutomatizada::Q_EmpresaAfterScroll() {
+    AtualizarBotaoInicio();
+    const station::LinhaAtual linha = contexto_->linhaAtual();
+    contexto_->comConsultas([&](station::ConsultasJanela& c) {
+        c.Q_Processo.close();
+        c.Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO"))
+            .setAsFloat(linha.id_linha_producao);
+        c.Q_Processo.open();
+    });
+}
+
+bool TF_ProducaoAutomatizada::executando() const {
+    return btnInicio->text() == kParar;
+}
+
+void TF_ProducaoAutomatizada::AtualizarBotaoInicio() {
+    const bool pronto = !edtestacao->text().isEmpty() &&
+                        !DBLookupComboBox1->currentText().isEmpty() &&
+                        !cxDateEdit1->textoData().isEmpty();
+    if (pronto) {
+        pintarPainelInicio(executando() ? corExecutando : corPronto);
+        pnInicio->setEnabled(true);
+    } else {
+        pintarPainelInicio(corNaoPronto);
+        pnInicio->setEnabled(false);
+    }
+}
+
+void TF_ProducaoAutomatizada::pintarPainelInicio(const QColor& cor) {
+    QPalette p = pnInicio->palette();
+    p.setColor(QPalette::Window, cor);
+    pnInicio->setPalette(p);
+}
+
+void TF_ProducaoAutomatizada::permitirFechar(bool permitir) {
+    const Qt::WindowFlags antes = windowFlags();
+    Qt::WindowFlags depois = antes;
+    depois.setFlag(Qt::WindowSystemMenuHint, permitir);
+    depois.setFlag(Qt::WindowCloseButtonHint, permitir);
+    if (depois == antes)
+        return;
+    if (QWindow* janela = windowHandle()) {
+        // Changing the flags of a shown window through the widget would hide it (and end
+        // a modal run); the native window takes them as it stands.
+        overrideWindowFlags(depois);
+        janela->setFlags(depois);
+    } else {
+        setWindowFlags(depois);
+    }
+}
+
+void TF_ProducaoAutomatizada::btnInicioClick() {
+    if (!executando()) {
+        QPointer<station::ThreadLeitura> anterior = ThreadLeitura_;
+        std::unique_ptr<station::ThreadLeitura> nova = station::criarThreadLeitura(contexto_);
+        station::ThreadLeitura* t = nova.get();
+        connect(t, &station::ThreadLeitura::OnTerminate, this,
+                [this, t] { ExecutarDepoisThread(t); });
+        ThreadLeitura_ = t;
+        try {
+            ControlarProcesso(Processo::Iniciar);
+        } catch (...) {
+            if (!t->Started()) {
+                ThreadLeitura_ = anterior;
+                throw;
+            }
+            nova.release();
+            throw;
+        }
+        // Started: from now on the thread frees itself after its termination handler.
+        nova.release();
+    } else {
+        contexto_->vReiniciaThread = false;
+        ControlarProcesso(Processo::Parar);
+    }
+}
+
+void TF_ProducaoAutomatizada::ControlarProcesso(Processo acao) {
+    station::StationContext& ctx = *contexto_;
+    station::ThreadLeitura* t = ThreadLeitura_;
+    if (acao == Processo::Iniciar) {
+        // Read before anything changes, so that a failure leaves the station stopped.
+        db::Variant rendimento;
+        if (t) {
+            rendimento = library::ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
+            if (rendimento.isNull())
+                rendimento = db::Variant(0);
+        }
+        permitirFechar(false);
+        ctx.vErroThread = false;
+        ctx.vReiniciaThread = cbReiniciaThread->isChecked();
+        ctx.definirProgresso(QStringLiteral("Aguardando a pesagem..."));
+        btnInicio->setText(kParar);
+        pintarPainelInicio(corExecutando);
+        TimerThread->start();
+        if (t) {
+            t->ZeraVariaveisThread();
+            t->setUtilizaRendimento(rendimento);
+            t->setIdioma(0);
+            t->Start();
+        }
+        DBLookupComboBox1->setEnabled(false);
+        cxDateEdit1->setEnabled(false);
+        return;
+    }
+
+    permitirFechar(true);
+    ctx.definirProgresso(QStringLiteral("Parado"));
+    btnInicio->setText(kIniciar);
+    pintarPainelInicio(corPronto);
+    TimerThread->stop();
+    if (t) {
+        if (t->vEsteira() == kAsuan)
+            t->EscreverItem(98, QStringLiteral("0"));
+        if (!t->Terminated()) {
+            t->DesconectarThread();
+            t->Terminate();
+        }
+        ctx.Monitoragem(QStringLiteral("Finalizando Processo"));
+    }
+    DBLookupComboBox1->setEnabled(true);
+    cxDateEdit1->setEnabled(true);
+}
+
+void TF_ProducaoAutomatizada::TimerThreadTimer() {
+    btnInicioClick();
+    btnInicioClick();
+}
+
+void TF_ProducaoAutomatizada::FormKeyDown(int tecla) {
+    if (tecla == Qt::Key_F10 && pnInicio->isEnabled())
+        btnInicioClick();
+}
+
+void TF_ProducaoAutomatizada::ExecutarDepoisThread(station::ThreadLeitura* thread) {
+    if (fechada_)
+        return;
+    contexto_->definirProgresso(QStringLiteral("Parado"));
+    // A thread replaced by a restart ends after its successor has started: it must not
+    // stop, restart or forget the run that is going on now.
+    if (thread != ThreadLeitura_)
+        return;
+    if (contexto_->vErroThread)
+        ControlarProcesso(Processo::Parar);
+    if (contexto_->vReiniciaThread && thread->Terminated())
+        ControlarProcesso(Processo::Iniciar);
+    ThreadLeitura_ = nullptr;
+}
+
+void TF_ProducaoAutomatizada::reject() {
+    // While the station runs the window cannot be closed (no close button, no Esc).
+    if (executando())
+        return;
+    FormClose();
+    QDialog::reject();
+}
+
+void TF_ProducaoAutomatizada::FormClose() {
+    if (ThreadLeitura_ && !ThreadLeitura_->Terminated())
+        ThreadLeitura_->Terminate();
+    ThreadLeitura_ = nullptr;
+    fechada_ = true;
+}
+
+void TF_ProducaoAutomatizada::edtprogressoChange() {
+    QPalette p = edtprogresso->palette();
+    p.setColor(QPalette::Text,
+               edtprogresso->text() == QStringLiteral("Parado") ? Qt::red : Qt::black);
+    edtprogresso->setPalette(p);
+}
+
+void TF_ProducaoAutomatizada::btnatualizarClick() {
+    const station::LinhaAtual linha = contexto_->linhaAtual();
+    MainTable.close();
+    db::Param& data = MainTable.paramByName(QStringLiteral("data_criacao"));
+    // An empty date lists nothing rather than failing.
+    data.setAsDate(cxDateEdit1->date());
+    if (!cxDateEdit1->date().isValid())
+        data.clear();
+    MainTable.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(linha.id_linha_producao);
+    MainTable.open();
+    gridModel_->carregar(MainTable);
+    ajustarAlturasVisiveis();
+}
+
+void TF_ProducaoAutomatizada::Monitoragem(const QString& FMsg) {
+    contexto_->Monitoragem(FMsg);
+}
+
+bool TF_ProducaoAutomatizada::PortIsOpen(int APort, const QString& AAddress) const {
+    return station::PortIsOpen(APort, AAddress);
+}
+
+void registrarJanelaProducaoAutomatizada() {
+    setStationWindowFactory([] { return new TF_ProducaoAutomatizada(); });
+}
+
+} // namespace ui

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/db/query.h"
+#include "station/thread_leitura.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace station {
+class StationContext;
+} // namespace station
+
+namespace ui {
+
+class CampoData;
+class ProducaoGridModel;
+
+// Opens the table of station error codes over the station window; the error report
+// registers itself here. Without it the window's button stays disabled.
+void setAbrirTabelaErros(std::function<void(QWidget* janela)> abrir);
+
+// The window of the automated production station: the operator picks a line and a
+// production date and starts or stops the station; the reading thread of the run reports
+// back through the station context, which the window owns.
+class TF_ProducaoAutomatizada final : public QDialog {
+    Q_OBJECT
+public:
+    enum class Processo { Iniciar, Parar };
+
+    // The panel colours of the start button: ready, not ready, running.
+    static const QColor corPronto;
+    static const QColor corNaoPronto;
+    static const QColor corExecutando;
+
+    explicit TF_ProducaoAutomatizada(QWidget* parent = nullptr);
+    ~TF_ProducaoAutomatizada() override;
+
+    station::StationContext& contexto() const { return *contexto_; }
+
+    // The window's operations; they raise, and the wiring of buttons, keys and timer
+    // shows what they raise to the operator.
+    void FormShow();
+    void AtualizarBotaoInicio();
+    void btnInicioClick();
+    void ControlarProcesso(Processo acao);
+    void TimerThreadTimer();
+    void btnatualizarClick();
+    void Q_EmpresaAfterScroll();
+    // F10 presses the start button when its panel is enabled.
+    void FormKeyDown(int tecla);
+    // The reading thread's termination handler.
+    void ExecutarDepoisThread(station::ThreadLeitura* thread);
+
+    void Monitoragem(const QString& FMsg);
+    bool PortIsOpen(int APort, const QString& AAddress) const;
+
+    station::ThreadLeitura* ThreadLeitura() const { return ThreadLeitura_; }
+
+    // The controls, by their names in the window.
+    QLabel* Label1;
+    QComboBox* DBLookupComboBox1;
+    QLabel* Label2;
+    CampoData* cxDateEdit1;
+    QLabel* Label3;
+    QLineEdit* edtestacao;
+    QLineEdit* edtprogresso;
+    QFrame* pnInicio;
+    QPushButton* btnInicio;
+    QToolButton* btnatualizar;
+    QToolButton* btnTabelaErros;
+    QTableView* cxGrid1;
+    QFrame* pnLegenda;
+    QFrame* pnERROR_9999;
+    QFrame* pnERROR_0005;
+    QCheckBox* cbReiniciaThread;
+    QCheckBox* cbMonitorar;
+    QFrame* pnlLog;
+    QPlainTextEdit* mmMonitorar;
+    QTimer* TimerThread;
+
+    ProducaoGridModel* gridModel() const { return gridModel_; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void montarControles();
+    void ajustarColunas();
+    void ajustarAlturasVisiveis();
+    void ligarSinais();
+    void edtprogressoChange();
+    void pintarPainelInicio(const QColor& cor);
+    void permitirFechar(bool permitir);
+    bool executando() const;
+    void FormClose();
+    // Runs a handler from the event loop, showing what it raises instead of letting it
+    // escape.
+    void protegido(const std::function<void()>& operacao);
+
+    std::shared_ptr<station::StationContext> contexto_;
+    db::Query MainTable;
+    ProducaoGridModel* gridModel_;
+    QPointer<station::ThreadLeitura> ThreadLeitura_;
+    bool fechada_ = false;
+    bool carregandoLinhas_ = false;
+};
+
+// Makes this window the one the library's entry point opens.
+void registrarJanelaProducaoAutomatizada();
+
+} // namespace ui
