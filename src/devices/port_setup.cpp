@@ -181,7 +181,8 @@ void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString
         qCWarning(lcPorts) << "cannot save the port settings to" << destino + arquivo;
 }
 
-void FecharDispositivo(QObject* dispositivo)
+namespace {
+void fecharNaPropriaThread(QObject* dispositivo)
 {
     if (auto* serial = qobject_cast<QSerialPort*>(dispositivo)) {
         if (serial->isOpen()) {
@@ -197,6 +198,22 @@ void FecharDispositivo(QObject* dispositivo)
         if (servidor->isListening())
             servidor->close();
     }
+}
+} // namespace
+
+void FecharDispositivo(QObject* dispositivo)
+{
+    if (!dispositivo)
+        return;
+    if (dispositivo->thread() == QThread::currentThread()) {
+        fecharNaPropriaThread(dispositivo);
+        return;
+    }
+    // The reading thread closes the window's devices when its loop ends. A device is
+    // closed in its own thread; the call is queued, not awaited, so that a main thread
+    // that is waiting for the reading thread cannot deadlock with it.
+    QMetaObject::invokeMethod(
+        dispositivo, [dispositivo] { fecharNaPropriaThread(dispositivo); }, Qt::QueuedConnection);
 }
 
 SerialSettings configuracaoSerialBalanca(const TParametrizacaoPeriferico& p, const SerialSettings& atual)

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace devices;
@@ -250,6 +252,18 @@ TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt)
     EXPECT_EQ(serialSettingsOf(second), applied);
     const termios t = lineSettings(line.terminalDescriptor());
     EXPECT_EQ(cfgetospeed(&t), speed_t(B19200));
+}
+
+TEST_F(SerialSetup, ClosingFromAnotherThreadHappensInThePortsThread)
+{
+    SerialPort port;
+    ASSERT_TRUE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
+    std::thread reading([&] { FecharDispositivo(&port); });
+    reading.join();
+    EXPECT_TRUE(port.isOpen()) << "not touched from the other thread";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(QFileInfo::exists(QDir(temp.path()).filePath(QStringLiteral("VELTRONA/PORT.INI"))));
 }
 
 TEST_F(SerialSetup, WorkingFolderLivesInTheTemporaryFolder)
