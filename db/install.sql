@@ -41,6 +41,11 @@ DROP TABLE IF EXISTS public.dual;
 DROP FUNCTION IF EXISTS public.to_char(numeric, text, text);
 DROP FUNCTION IF EXISTS public.to_char(double precision, text, text);
 
+-- Oracle's SYSDATE: the server's local time cut (not rounded) to whole seconds, so that
+-- a reading at 23:59:59.6 still belongs to its own day.
+CREATE OR REPLACE FUNCTION public.sysdate() RETURNS timestamp(0) without time zone
+LANGUAGE sql STABLE AS $$ SELECT date_trunc('second', localtimestamp)::timestamp(0) $$;
+
 \ir schema/norva.sql
 \ir schema/norva_fis.sql
 \ir schema/norva_mat.sql

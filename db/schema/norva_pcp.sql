@@ -513,7 +513,7 @@ CREATE TABLE norva_pcp.segunda_via (
     id_lote_entrada        numeric,
     id_motivo_segunda_via  numeric,
     estacao                varchar(60),
-    data_criacao           timestamp(0) without time zone DEFAULT localtimestamp(0)
+    data_criacao           timestamp(0) without time zone DEFAULT sysdate()
 );
 
 CREATE TABLE norva_pcp.etiqueta_interna (

@@ -110,7 +110,7 @@ BEGIN
     VALUES
         (p_id_lote_entrada, p_id_lote_origem, p_sequencial_produto, p_codigo_almoxarifado,
          p_numero_caixa, p_data_producao, p_peso, p_tipo_movimento, p_especie_movimento,
-         p_observacao, p_estorno, p_quantidade, session_user, localtimestamp(0));
+         p_observacao, p_estorno, p_quantidade, session_user, sysdate());
 END
 $$;
 
@@ -172,7 +172,7 @@ BEGIN
             (OLD.id_lote_entrada, OLD.numero_caixa, OLD.sequencial_produto, OLD.peso,
              OLD.id_tabela_pcp, OLD.nome_terminal,
              norva_pcp.pkg_lote_entrada__get_v_motivo_nao_impressao(), session_user,
-             localtimestamp(0));
+             sysdate());
     END IF;
     RETURN OLD;
 END

@@ -26,7 +26,7 @@ RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
     UPDATE norva_ven.layout_exp l
-       SET data_utilizacao = localtimestamp(0)
+       SET data_utilizacao = sysdate()
      WHERE l.id_layout_exp = p_id_layout_exp;
 END
 $$;

@@ -23,7 +23,7 @@ QString upperAsciiLetters(QString text)
 double DataHoraServidor()
 {
     db::Query q(kAlias);
-    q.setSql(QStringLiteral("SELECT localtimestamp(0) \"Data\" FROM dual"));
+    q.setSql(QStringLiteral("SELECT sysdate() \"Data\" FROM dual"));
     q.open();
     return platform::toDayCount(q.fieldByName(QStringLiteral("Data")).asDateTime());
 }
@@ -95,7 +95,7 @@ db::Variant EmpresaAtual()
 QString UsuarioBanco()
 {
     db::Query q(kAlias);
-    q.setSql(QStringLiteral("select user \"USER\" from dual"));
+    q.setSql(QStringLiteral("select session_user \"USER\" from dual"));
     q.open();
     return q.fieldByName(QStringLiteral("USER")).asString();
 }

@@ -1,4 +1,5 @@
 #include "library/data_module.h"
+#include "library/database_functions.h"
 #include "library/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -46,6 +47,7 @@ TEST_F(LoginByItself, EnablesTheRoleSetsFormatsAndTheDefaultCompany)
 {
     useSettings("demo-role", "2,5");
     EXPECT_EQ(sessionValue("current_user"), "norva_user");
+    EXPECT_EQ(library::UsuarioBanco(), "postgres") << "the database user is the login, not the role";
     EXPECT_EQ(sessionValue("current_setting('datestyle')"), "ISO, DMY");
     EXPECT_EQ(sessionValue("norva.pkg_norva__get_empresa()"), "2.5");
     EXPECT_EQ(module->Database1().state(), db::Connection::State::LoggedIn);

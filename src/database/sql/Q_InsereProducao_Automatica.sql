@@ -7,6 +7,6 @@ values
       nullif(trim(:id_pre_etiqueta::text), '')::numeric,
       nullif(trim(:id_lote_entrada::text), '')::numeric,
       nullif(trim(:data_producao::text), '')::timestamp(0),
-      localtimestamp(0), session_user,
+      sysdate(), session_user,
       nullif(:string_plc::text, ''), nullif(:mensagem_erro::text, ''),
       nullif(trim(:id_tabela_pcp::text), '')::numeric)

@@ -1,7 +1,7 @@
 SELECT /*PRG# 4902*/ to_char(i.id_tabela_pcp,'000000000') id_tabela_pcp,
        t.prioridade,
        coalesce(date_trunc('day', i.Data_Etiqueta),
-       date_trunc('day', localtimestamp(0))) "NVL(TRUNC(I.DATA_ETIQUETA),TRUNC(SYSDATE))",
+       date_trunc('day', sysdate())) "NVL(TRUNC(I.DATA_ETIQUETA),TRUNC(SYSDATE))",
        id_item_tabela_pcp,
        CASE WHEN t.data_programacao IS NULL THEN 1 ELSE 0 END generica,
        i.data_etiqueta  ,
@@ -23,4 +23,4 @@ WHERE i.situacao           = 'A'
             NORVA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP__situacao_historico(t.id_tabela_pcp) in ('A', 'S') )
       )
 
-ORDER BY t.prioridade, i.prioridade_producao ,coalesce(date_trunc('day', i.Data_Etiqueta),date_trunc('day', localtimestamp(0)))
+ORDER BY t.prioridade, i.prioridade_producao ,coalesce(date_trunc('day', i.Data_Etiqueta),date_trunc('day', sysdate()))
