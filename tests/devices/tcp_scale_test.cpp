@@ -68,6 +68,50 @@ TEST(TcpScale, ConnectsAndItsFramesParse)
     EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
 }
 
+TEST(TcpScale, GarbageOnTheLineStillYieldsTheWeightAndNothingElse)
+{
+    sim::ScaleSimulator scale;
+    sim::ScaleFrameFormat format;
+    format.prefix = "\x02";
+    scale.setFormat(format);
+    scale.setReading(7.25, true);
+    scale.setIntervalMs(5);
+    scale.setFault(sim::ScaleSimulator::Fault::Garbage);
+    sim::TcpScaleServer server(&scale);
+    ASSERT_TRUE(server.listen());
+    scale.start();
+
+    QTcpSocket socket;
+    ConfigurarBalanca(&socket, balancaDeRede(server.port()));
+    ASSERT_TRUE(AguardarConexaoSocket(&socket));
+
+    // Frames of exactly "S0072500\n" after the start character; anything else is refused.
+    TBalanca b;
+    b.setCaracterInicioString(2);
+    b.setTamanhoBuffer(8);
+    b.setPosicaoCaracterEstabilizacao(1);
+    b.setCaracterPesoEstavel(QStringLiteral("S"));
+    b.setPosicaoInicioPeso(2);
+    b.setTamanhoPeso(6);
+    b.setCasasDecimaisPeso(3);
+    b.setUtilizaEstabilizacaoBalanca(1);
+    int lidos = 0;
+    for (int i = 0; i < 200 && lidos < 20; ++i) {
+        QSignalSpy(&socket, &QIODevice::readyRead).wait(50);
+        QString frame;
+        b.geraStringLeitura(QString::fromLatin1(socket.readAll()), frame);
+        ASSERT_LE(b.StringSerial().size(), TBalanca::TamanhoMaximoBuffer);
+        if (frame.isEmpty())
+            continue;
+        b.processarString(frame);
+        if (b.StringProcessada() && b.PesoEstavel()) {
+            ASSERT_DOUBLE_EQ(b.Peso(), 7.25) << frame.toStdString();
+            ++lidos;
+        }
+    }
+    EXPECT_GE(lidos, 20);
+}
+
 TEST(TcpScale, ClosedPortGivesThePortUnavailableMessage)
 {
     device_tests::RecordedMessages messages;
