@@ -292,6 +292,10 @@ TEST_F(StationWindow, ServiceControlsAreHiddenUnlessTheSettingOffersThem) {
 TEST_F(StationWindow, RendersTheDemoRowsInTheirColours) {
     library::setSettingsForTesting(library::StationSettings{}); // the operator's view
     abrir();
+    // A fixed size, whatever screen the offscreen platform pretends to have.
+    janela->setWindowState(Qt::WindowNoState);
+    janela->resize(1280, 720);
+    QCoreApplication::processEvents();
     escolherLinha(QStringLiteral("TODAS"));
     janela->btnatualizarClick();
     QCoreApplication::processEvents();
