@@ -151,6 +151,11 @@ TEST_F(StationWindow, TheStartButtonTakesTheColourOfEachState) {
 }
 
 TEST_F(StationWindow, TheProgressFieldIsRedExactlyOnParado) {
+    {
+        const TF_ProducaoAutomatizada nova;
+        EXPECT_EQ(nova.edtprogresso->text(), QStringLiteral("Parado"));
+        EXPECT_EQ(nova.edtprogresso->palette().color(QPalette::Text), QColor(Qt::red));
+    }
     abrir();
     const std::pair<QString, QColor> casos[] = {
         {QStringLiteral("Parado"), Qt::red},

@@ -86,6 +86,7 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
     MainTable.setSql(database::statementSql(QStringLiteral("MainTable")));
     montarControles();
     ligarSinais();
+    edtprogressoChange();
 }
 
 TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada() {
