@@ -19,7 +19,7 @@ void TcpScaleServer::accept()
     while (QTcpSocket* client = server_.nextPendingConnection()) {
         client->setParent(this);
         ++clients_;
-        connect(client, &QTcpSocket::disconnected, client, [this, client] {
+        connect(client, &QTcpSocket::disconnected, this, [this, client] {
             --clients_;
             client->deleteLater();
         });

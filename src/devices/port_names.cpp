@@ -23,18 +23,25 @@ QString key(const QString& portName)
 {
     return portName.trimmed().toUpper();
 }
-
-QString fromEnvironment(const QString& wanted)
-{
-    const QString map = qEnvironmentVariable("STATION_PORT_MAP");
-    for (const QString& entry : map.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype eq = entry.indexOf(u'=');
-        if (eq > 0 && key(entry.left(eq)) == wanted)
-            return entry.mid(eq + 1).trimmed();
-    }
-    return {};
-}
 } // namespace
+
+QHash<QString, QString> parsePortMap(const QString& text)
+{
+    QHash<QString, QString> mappings;
+    for (const QString& entry : text.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = entry.indexOf(u'=');
+        const QString name = key(entry.left(eq));
+        const QString device = entry.mid(eq + 1).trimmed();
+        if (eq > 0 && !name.isEmpty() && !device.isEmpty())
+            mappings.insert(name, device);
+    }
+    return mappings;
+}
+
+void setPortMap(const QString& text)
+{
+    setPortMappings(parsePortMap(text));
+}
 
 QString resolvePortDevice(const QString& portName)
 {
@@ -47,7 +54,8 @@ QString resolvePortDevice(const QString& portName)
         if (it != programMappings().constEnd())
             return *it;
     }
-    if (const QString mapped = fromEnvironment(wanted); !mapped.isEmpty())
+    if (const QString mapped = parsePortMap(qEnvironmentVariable("STATION_PORT_MAP")).value(wanted);
+        !mapped.isEmpty())
         return mapped;
     const QString trimmed = portName.trimmed();
     if (QDir::isAbsolutePath(trimmed))

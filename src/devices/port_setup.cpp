@@ -131,6 +131,24 @@ QString enderecoSocket(const QAbstractSocket& socket)
         return host.toString() + u':' + QString::number(porta.toUInt());
     return socket.peerName() + u':' + QString::number(socket.peerPort());
 }
+
+void fecharNaPropriaThread(QObject* dispositivo)
+{
+    if (auto* serial = qobject_cast<QSerialPort*>(dispositivo)) {
+        if (serial->isOpen()) {
+            SalvarConfiguracaoPorta(serial, QString(), QLatin1String(kArquivoConfiguracaoPorta));
+            serial->clear(QSerialPort::AllDirections);
+            serial->close();
+        }
+    } else if (auto* socket = qobject_cast<QAbstractSocket*>(dispositivo)) {
+        if (socket->state() != QAbstractSocket::UnconnectedState)
+            socket->abort();
+        socket->close();
+    } else if (auto* servidor = qobject_cast<QTcpServer*>(dispositivo)) {
+        if (servidor->isListening())
+            servidor->close();
+    }
+}
 } // namespace
 
 QString tituloAdvertencia()
@@ -180,26 +198,6 @@ void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString
     if (!writePortSettings(destino + arquivo, portSettingsSection(*serial), serialSettingsOf(*serial)))
         qCWarning(lcPorts) << "cannot save the port settings to" << destino + arquivo;
 }
-
-namespace {
-void fecharNaPropriaThread(QObject* dispositivo)
-{
-    if (auto* serial = qobject_cast<QSerialPort*>(dispositivo)) {
-        if (serial->isOpen()) {
-            SalvarConfiguracaoPorta(serial, QString(), QLatin1String(kArquivoConfiguracaoPorta));
-            serial->clear(QSerialPort::AllDirections);
-            serial->close();
-        }
-    } else if (auto* socket = qobject_cast<QAbstractSocket*>(dispositivo)) {
-        if (socket->state() != QAbstractSocket::UnconnectedState)
-            socket->abort();
-        socket->close();
-    } else if (auto* servidor = qobject_cast<QTcpServer*>(dispositivo)) {
-        if (servidor->isListening())
-            servidor->close();
-    }
-}
-} // namespace
 
 void FecharDispositivo(QObject* dispositivo)
 {

@@ -41,6 +41,10 @@ TEST_F(PortNames, EnvironmentMapsNamesAndTheProgramOverridesIt)
     EXPECT_EQ(devices::resolvePortDevice(QStringLiteral("COM3")), QStringLiteral("/tmp/scale"));
     devices::clearPortMappings();
     EXPECT_EQ(devices::resolvePortDevice(QStringLiteral("COM3")), QStringLiteral("/dev/pts/5"));
+
+    devices::setPortMap(QStringLiteral("COM3=/dev/ttyUSB3;COM9="));
+    EXPECT_EQ(devices::resolvePortDevice(QStringLiteral("COM3")), QStringLiteral("/dev/ttyUSB3"));
+    EXPECT_EQ(devices::resolvePortDevice(QStringLiteral("COM9")), QStringLiteral("/dev/ttyS8"));
 }
 
 } // namespace
