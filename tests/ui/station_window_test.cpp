@@ -325,8 +325,9 @@ TEST_F(StationWindow, RendersTheDemoRowsInTheirColours) {
     EXPECT_EQ(corNaTela(QStringLiteral("ERROR_9999")), station::corERROR_9999);
 
     const QByteArray destino = qgetenv("STATION_SCREENSHOT");
-    if (!destino.isEmpty())
+    if (!destino.isEmpty()) {
         EXPECT_TRUE(imagem.save(QString::fromLocal8Bit(destino)));
+    }
 }
 
 } // namespace
