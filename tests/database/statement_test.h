@@ -7,11 +7,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace database_tests {
 
 // A fresh database without the demo plant's rows, so that each test sees only the few

@@ -2,7 +2,6 @@
 #include "devices/numeric_text.h"
 #include "platform/os/format_settings.h"
 
-#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

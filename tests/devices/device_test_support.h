@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/messages/operator_messages.h"
-#include "qstring_printer.h"
 
 #include <QMutex>
 #include <QStringList>

@@ -1,5 +1,4 @@
 #include "platform/messages/operator_messages.h"
-#include "qstring_printer.h"
 
 #include <QStringList>
 

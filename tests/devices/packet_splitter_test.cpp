@@ -1,6 +1,5 @@
 #include "devices/packet_splitter.h"
 
-#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "devices/parametrizacao_periferico.h"
 #include "support/test_database.h"
 
-#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

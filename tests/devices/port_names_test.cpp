@@ -1,6 +1,5 @@
 #include "devices/port_names.h"
 
-#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "qstring_printer.h"
 #include "ui/messages/widget_operator_messages.h"
 
 #include <QApplication>
