@@ -2,14 +2,12 @@
 // station uses, and through the stream cutter that network scales need first.
 #include "devices/balanca.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QString>
+#include <benchmark/benchmark.h>
 
 namespace {
 
-void configurar(devices::TBalanca& b)
-{
+void configurar(devices::TBalanca& b) {
     b.setPosicaoCaracterEstabilizacao(1);
     b.setCaracterPesoEstavel(QStringLiteral("S"));
     b.setPosicaoInicioPeso(2);
@@ -20,8 +18,7 @@ void configurar(devices::TBalanca& b)
     b.setTamanhoBuffer(12);
 }
 
-void BM_ProcessarStringFixedPosition(benchmark::State& state)
-{
+void BM_ProcessarStringFixedPosition(benchmark::State& state) {
     devices::TBalanca b;
     configurar(b);
     const QString frames[] = {QStringLiteral("S0012345kg\r\n"), QStringLiteral("M0012350kg\r\n"),
@@ -32,12 +29,12 @@ void BM_ProcessarStringFixedPosition(benchmark::State& state)
         benchmark::DoNotOptimize(b.Peso());
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProcessarStringFixedPosition);
 
-void BM_StreamCutAndParse(benchmark::State& state)
-{
+void BM_StreamCutAndParse(benchmark::State& state) {
     devices::TBalanca b;
     configurar(b);
     // What a network scale sends: STX, 12 frame characters, in reads of 7 characters.

@@ -1,11 +1,9 @@
 #include "host_session.h"
 
 #include <libpq-fe.h>
-
 #include <vector>
 
-HostSession::HostSession(const QString& connectionString)
-{
+HostSession::HostSession(const QString& connectionString) {
     handle_ = PQconnectdb(connectionString.toUtf8().constData());
     if (PQstatus(handle_) != CONNECTION_OK) {
         const std::string message = PQerrorMessage(handle_);
@@ -15,24 +13,21 @@ HostSession::HostSession(const QString& connectionString)
     }
 }
 
-HostSession::~HostSession()
-{
+HostSession::~HostSession() {
     if (handle_)
         PQfinish(handle_);
 }
 
-int HostSession::backendPid() const
-{
+int HostSession::backendPid() const {
     return PQbackendPID(handle_);
 }
 
-void HostSession::exec(const char* sql, const QList<QByteArray>& params)
-{
+void HostSession::exec(const char* sql, const QList<QByteArray>& params) {
     std::vector<const char*> values;
     for (const QByteArray& p : params)
         values.push_back(p.constData());
-    PGresult* r = PQexecParams(handle_, sql, int(values.size()), nullptr, values.data(), nullptr,
-                               nullptr, 0);
+    PGresult* r =
+        PQexecParams(handle_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
     const auto status = PQresultStatus(r);
     const std::string message = PQresultErrorMessage(r);
     PQclear(r);
@@ -40,8 +35,7 @@ void HostSession::exec(const char* sql, const QList<QByteArray>& params)
         throw HostError(message);
 }
 
-void HostSession::writeParameterRows(int language, double defaultCompany)
-{
+void HostSession::writeParameterRows(int language, double defaultCompany) {
     const QList<QPair<QByteArray, QByteArray>> rows{
         {"SERVER NAME", QByteArray("dbname=") + PQdb(handle_)},
         {"USER NAME", PQuser(handle_)},
@@ -56,9 +50,9 @@ void HostSession::writeParameterRows(int language, double defaultCompany)
     }
 }
 
-int HostSession::parameterRowCount() const
-{
-    PGresult* r = PQexec(handle_, "select count(*) from norva.norva_session where name like '*BDE*%'");
+int HostSession::parameterRowCount() const {
+    PGresult* r =
+        PQexec(handle_, "select count(*) from norva.norva_session where name like '*BDE*%'");
     const int n = PQresultStatus(r) == PGRES_TUPLES_OK ? atoi(PQgetvalue(r, 0, 0)) : -1;
     PQclear(r);
     return n;

@@ -9,7 +9,8 @@ class StationLibrary;
 // offers the station, modal or not.
 class HostWindow final : public QMainWindow {
 public:
-    HostWindow(const HostSession& session, const StationLibrary& library, const QString& libraryPath);
+    HostWindow(const HostSession& session, const StationLibrary& library,
+               const QString& libraryPath);
 
 private:
     void openStation(bool modal);

@@ -11,32 +11,35 @@
 #include <QTextStream>
 #include <QTimer>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("station_host"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Loads the station library on a database session."));
+    parser.setApplicationDescription(
+        QStringLiteral("Loads the station library on a database session."));
     parser.addHelpOption();
     const QCommandLineOption libraryOption(QStringLiteral("library"),
                                            QStringLiteral("Path of the station library."),
                                            QStringLiteral("path"));
-    const QCommandLineOption connOption(QStringLiteral("conninfo"),
-                                        QStringLiteral("libpq connection string (default: PG* variables)."),
-                                        QStringLiteral("string"));
+    const QCommandLineOption connOption(
+        QStringLiteral("conninfo"),
+        QStringLiteral("libpq connection string (default: PG* variables)."),
+        QStringLiteral("string"));
     const QCommandLineOption languageOption(QStringLiteral("language"),
                                             QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
                                             QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption companyOption(QStringLiteral("company"),
                                            QStringLiteral("Default company of the session."),
                                            QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption openOption(QStringLiteral("open"),
-                                        QStringLiteral("Open the station at once: modal or nonmodal."),
-                                        QStringLiteral("mode"));
-    const QCommandLineOption syncOnlyOption(QStringLiteral("sync-only"),
-                                            QStringLiteral("Load, DBSync, LibExit and report; no window."));
-    parser.addOptions({libraryOption, connOption, languageOption, companyOption, openOption, syncOnlyOption});
+    const QCommandLineOption openOption(
+        QStringLiteral("open"), QStringLiteral("Open the station at once: modal or nonmodal."),
+        QStringLiteral("mode"));
+    const QCommandLineOption syncOnlyOption(
+        QStringLiteral("sync-only"),
+        QStringLiteral("Load, DBSync, LibExit and report; no window."));
+    parser.addOptions(
+        {libraryOption, connOption, languageOption, companyOption, openOption, syncOnlyOption});
     parser.process(app);
 
     QTextStream err(stderr);

@@ -5,8 +5,7 @@
 #include <dlfcn.h>
 
 namespace {
-template <typename Fn> Fn resolve(void* handle, const char* name)
-{
+template <typename Fn> Fn resolve(void* handle, const char* name) {
     void* symbol = dlsym(handle, name);
     if (!symbol)
         throw HostError(std::string("the library does not export ") + name);
@@ -14,8 +13,7 @@ template <typename Fn> Fn resolve(void* handle, const char* name)
 }
 } // namespace
 
-StationLibrary::StationLibrary(const QString& path)
-{
+StationLibrary::StationLibrary(const QString& path) {
     handle_ = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
         throw HostError(std::string("cannot load the station library: ") + dlerror());
@@ -29,14 +27,12 @@ StationLibrary::StationLibrary(const QString& path)
     }
 }
 
-StationLibrary::~StationLibrary()
-{
+StationLibrary::~StationLibrary() {
     exit();
     dlclose(handle_);
 }
 
-void StationLibrary::exit()
-{
+void StationLibrary::exit() {
     if (!exited_ && exit_)
         exit_();
     exited_ = true;

@@ -16,26 +16,31 @@
 #include <QSerialPort>
 #include <QTextStream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
 
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Scale simulator"));
     cli.addHelpOption();
     const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Make a pseudo-terminal."));
-    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Serial device."), QStringLiteral("path"));
-    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("TCP port."), QStringLiteral("port"));
-    const QCommandLineOption weight(QStringLiteral("weight"), QStringLiteral("Weight in kg."), QStringLiteral("kg"),
-                                    QStringLiteral("12.5"));
-    const QCommandLineOption unstable(QStringLiteral("unstable"), QStringLiteral("Report an unstable weight."));
-    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("fixed, bracketed or sequence."),
+    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Serial device."),
+                                    QStringLiteral("path"));
+    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("TCP port."),
+                                 QStringLiteral("port"));
+    const QCommandLineOption weight(QStringLiteral("weight"), QStringLiteral("Weight in kg."),
+                                    QStringLiteral("kg"), QStringLiteral("12.5"));
+    const QCommandLineOption unstable(QStringLiteral("unstable"),
+                                      QStringLiteral("Report an unstable weight."));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("fixed, bracketed or sequence."),
                                     QStringLiteral("kind"), QStringLiteral("fixed"));
-    const QCommandLineOption interval(QStringLiteral("interval"), QStringLiteral("Milliseconds between frames."),
+    const QCommandLineOption interval(QStringLiteral("interval"),
+                                      QStringLiteral("Milliseconds between frames."),
                                       QStringLiteral("ms"), QStringLiteral("100"));
-    const QCommandLineOption answer(QStringLiteral("answer"), QStringLiteral("Send a frame only when asked."));
-    const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Fault to simulate."), QStringLiteral("name"),
-                                   QStringLiteral("none"));
+    const QCommandLineOption answer(QStringLiteral("answer"),
+                                    QStringLiteral("Send a frame only when asked."));
+    const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Fault to simulate."),
+                                   QStringLiteral("name"), QStringLiteral("none"));
     cli.addOptions({pty, serial, tcp, weight, unstable, format, interval, answer, fault});
     cli.process(app);
 
@@ -65,7 +70,8 @@ int main(int argc, char** argv)
     } else if (cli.isSet(serial)) {
         auto* port = new QSerialPort(cli.value(serial), &app);
         if (!port->open(QIODevice::ReadWrite)) {
-            QTextStream(stderr) << "cannot open " << cli.value(serial) << ": " << port->errorString() << '\n';
+            QTextStream(stderr) << "cannot open " << cli.value(serial) << ": "
+                                << port->errorString() << '\n';
             return 1;
         }
         scale.addLine(port);

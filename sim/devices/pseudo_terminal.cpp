@@ -1,7 +1,6 @@
 #include "pseudo_terminal.h"
 
 #include <QSocketNotifier>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,8 +11,8 @@
 
 namespace sim {
 
-PseudoTerminal::PseudoTerminal(QObject* parent) : QIODevice(parent)
-{
+PseudoTerminal::PseudoTerminal(QObject* parent)
+    : QIODevice(parent) {
     char name[256] = {};
     termios raw{};
     cfmakeraw(&raw);
@@ -31,13 +30,11 @@ PseudoTerminal::PseudoTerminal(QObject* parent) : QIODevice(parent)
     connect(notifier_, &QSocketNotifier::activated, this, &QIODevice::readyRead);
 }
 
-PseudoTerminal::~PseudoTerminal()
-{
+PseudoTerminal::~PseudoTerminal() {
     close();
 }
 
-void PseudoTerminal::close()
-{
+void PseudoTerminal::close() {
     if (notifier_) {
         notifier_->setEnabled(false);
         delete notifier_;
@@ -51,16 +48,14 @@ void PseudoTerminal::close()
     QIODevice::close();
 }
 
-qint64 PseudoTerminal::bytesAvailable() const
-{
+qint64 PseudoTerminal::bytesAvailable() const {
     int pending = 0;
     if (master_ >= 0)
         ::ioctl(master_, FIONREAD, &pending);
     return pending + QIODevice::bytesAvailable();
 }
 
-qint64 PseudoTerminal::readData(char* data, qint64 maxSize)
-{
+qint64 PseudoTerminal::readData(char* data, qint64 maxSize) {
     if (master_ < 0)
         return -1;
     const ssize_t n = ::read(master_, data, size_t(maxSize));
@@ -69,8 +64,7 @@ qint64 PseudoTerminal::readData(char* data, qint64 maxSize)
     return n;
 }
 
-qint64 PseudoTerminal::writeData(const char* data, qint64 size)
-{
+qint64 PseudoTerminal::writeData(const char* data, qint64 size) {
     if (master_ < 0)
         return -1;
     const ssize_t n = ::write(master_, data, size_t(size));

@@ -5,16 +5,16 @@
 
 namespace sim {
 
-ReaderSimulator::ReaderSimulator(QIODevice* line, QObject* parent) : QObject(parent), line_(line) {}
+ReaderSimulator::ReaderSimulator(QIODevice* line, QObject* parent)
+    : QObject(parent)
+    , line_(line) {}
 
-void ReaderSimulator::write(const QByteArray& data)
-{
+void ReaderSimulator::write(const QByteArray& data) {
     if (line_ && line_->isOpen())
         line_->write(data);
 }
 
-void ReaderSimulator::scan(const QByteArray& text)
-{
+void ReaderSimulator::scan(const QByteArray& text) {
     const QByteArray packet = start_ + text + stop_;
     switch (fault_) {
     case Fault::None:

@@ -5,15 +5,13 @@
 namespace sim {
 
 namespace {
-QByteArray paddedDigits(double weight, int digits, int decimals)
-{
+QByteArray paddedDigits(double weight, int digits, int decimals) {
     const auto scaled = qint64(std::llround(std::fabs(weight) * std::pow(10.0, decimals)));
     return QByteArray::number(scaled).rightJustified(digits, '0', true);
 }
 } // namespace
 
-QByteArray makeScaleFrame(const ScaleFrameFormat& f, double weight, bool stable, int sequence)
-{
+QByteArray makeScaleFrame(const ScaleFrameFormat& f, double weight, bool stable, int sequence) {
     QByteArray body;
     switch (f.kind) {
     case ScaleFrameFormat::Kind::Fixed:
@@ -21,10 +19,12 @@ QByteArray makeScaleFrame(const ScaleFrameFormat& f, double weight, bool stable,
                paddedDigits(weight, f.weightDigits, f.decimals);
         break;
     case ScaleFrameFormat::Kind::Bracketed:
-        body = '[' + QByteArray(stable ? "" : "U") + QByteArray::number(weight, 'f', f.decimals) + ']';
+        body =
+            '[' + QByteArray(stable ? "" : "U") + QByteArray::number(weight, 'f', f.decimals) + ']';
         break;
     case ScaleFrameFormat::Kind::Sequence:
-        body = QByteArray::number(sequence) + ' ' + paddedDigits(weight, f.weightDigits, f.decimals);
+        body =
+            QByteArray::number(sequence) + ' ' + paddedDigits(weight, f.weightDigits, f.decimals);
         break;
     }
     return f.prefix + body + f.suffix;

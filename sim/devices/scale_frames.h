@@ -19,6 +19,7 @@ struct ScaleFrameFormat {
     int decimals = 3;
 };
 
-QByteArray makeScaleFrame(const ScaleFrameFormat& format, double weight, bool stable, int sequence = 1);
+QByteArray makeScaleFrame(const ScaleFrameFormat& format, double weight, bool stable,
+                          int sequence = 1);
 
 } // namespace sim

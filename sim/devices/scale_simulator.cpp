@@ -4,25 +4,22 @@
 
 namespace sim {
 
-ScaleSimulator::ScaleSimulator(QObject* parent) : QObject(parent)
-{
+ScaleSimulator::ScaleSimulator(QObject* parent)
+    : QObject(parent) {
     timer_.setInterval(100);
     connect(&timer_, &QTimer::timeout, this, &ScaleSimulator::sendToAll);
 }
 
-void ScaleSimulator::setReading(double weight, bool stable)
-{
+void ScaleSimulator::setReading(double weight, bool stable) {
     weight_ = weight;
     stable_ = stable;
 }
 
-QByteArray ScaleSimulator::currentFrame() const
-{
+QByteArray ScaleSimulator::currentFrame() const {
     return makeScaleFrame(format_, weight_, stable_, sequence_);
 }
 
-void ScaleSimulator::addLine(QIODevice* line)
-{
+void ScaleSimulator::addLine(QIODevice* line) {
     if (!line || lines_.contains(line))
         return;
     lines_.append(line);
@@ -30,22 +27,19 @@ void ScaleSimulator::addLine(QIODevice* line)
     connect(line, &QObject::destroyed, this, [this, line] { lines_.removeAll(line); });
 }
 
-void ScaleSimulator::removeLine(QIODevice* line)
-{
+void ScaleSimulator::removeLine(QIODevice* line) {
     lines_.removeAll(line);
     if (line)
         disconnect(line, nullptr, this, nullptr);
 }
 
-void ScaleSimulator::answer(QIODevice* line)
-{
+void ScaleSimulator::answer(QIODevice* line) {
     line->readAll();
     if (answerMode_)
         sendTo(line);
 }
 
-void ScaleSimulator::sendToAll()
-{
+void ScaleSimulator::sendToAll() {
     if (answerMode_)
         return;
     const auto lines = lines_;
@@ -55,8 +49,7 @@ void ScaleSimulator::sendToAll()
     }
 }
 
-void ScaleSimulator::sendTo(QIODevice* line)
-{
+void ScaleSimulator::sendTo(QIODevice* line) {
     const QByteArray frame = currentFrame();
     switch (fault_) {
     case Fault::None:
@@ -93,14 +86,12 @@ void ScaleSimulator::sendTo(QIODevice* line)
     }
 }
 
-void ScaleSimulator::write(QIODevice* line, const QByteArray& data)
-{
+void ScaleSimulator::write(QIODevice* line, const QByteArray& data) {
     if (line->isOpen() && line->write(data) > 0)
         ++framesSent_;
 }
 
-ScaleSimulator::Fault ScaleSimulator::faultFromName(const QString& name)
-{
+ScaleSimulator::Fault ScaleSimulator::faultFromName(const QString& name) {
     const QString n = name.toLower();
     if (n == u"garbage")
         return Fault::Garbage;

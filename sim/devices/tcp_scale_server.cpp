@@ -4,18 +4,17 @@
 
 namespace sim {
 
-TcpScaleServer::TcpScaleServer(ScaleSimulator* scale, QObject* parent) : QObject(parent), scale_(scale)
-{
+TcpScaleServer::TcpScaleServer(ScaleSimulator* scale, QObject* parent)
+    : QObject(parent)
+    , scale_(scale) {
     connect(&server_, &QTcpServer::newConnection, this, &TcpScaleServer::accept);
 }
 
-bool TcpScaleServer::listen(const QHostAddress& address, quint16 port)
-{
+bool TcpScaleServer::listen(const QHostAddress& address, quint16 port) {
     return server_.listen(address, port);
 }
 
-void TcpScaleServer::accept()
-{
+void TcpScaleServer::accept() {
     while (QTcpSocket* client = server_.nextPendingConnection()) {
         client->setParent(this);
         ++clients_;

@@ -11,8 +11,7 @@ namespace devices {
 
 namespace {
 // Scales end their frames with CR and/or LF; positions are counted without them.
-QString semQuebrasDeLinha(const QString& texto)
-{
+QString semQuebrasDeLinha(const QString& texto) {
     QString s = texto;
     s.remove(u'\r');
     s.remove(u'\n');
@@ -21,8 +20,7 @@ QString semQuebrasDeLinha(const QString& texto)
 
 // Substring by 1-based position, as the configured positions are: a position below 1
 // counts from the first character, a count that runs past the end stops there.
-QString copia(const QString& s, qsizetype posicao, qsizetype quantidade)
-{
+QString copia(const QString& s, qsizetype posicao, qsizetype quantidade) {
     if (posicao < 1)
         posicao = 1;
     if (quantidade <= 0 || posicao > s.size())
@@ -31,8 +29,7 @@ QString copia(const QString& s, qsizetype posicao, qsizetype quantidade)
 }
 
 // Drops `quantidade` characters from 1-based `posicao`; out-of-range parts are ignored.
-void apaga(QString& s, qsizetype posicao, qsizetype quantidade)
-{
+void apaga(QString& s, qsizetype posicao, qsizetype quantidade) {
     if (posicao < 1) {
         quantidade += posicao - 1;
         posicao = 1;
@@ -42,8 +39,7 @@ void apaga(QString& s, qsizetype posicao, qsizetype quantidade)
     s.remove(posicao - 1, qMin(quantidade, s.size() - posicao + 1));
 }
 
-void removePrimeiro(QString& s, QChar c)
-{
+void removePrimeiro(QString& s, QChar c) {
     const qsizetype i = s.indexOf(c);
     if (i >= 0)
         s.remove(i, 1);
@@ -51,8 +47,7 @@ void removePrimeiro(QString& s, QChar c)
 
 // A weight or sequence field: one comma and one point are taken as separators and
 // dropped; what is left may hold only digits, blanks and at most one point.
-std::optional<double> valorDoCampo(const QString& campo)
-{
+std::optional<double> valorDoCampo(const QString& campo) {
     QString f = campo;
     removePrimeiro(f, u',');
     removePrimeiro(f, u'.');
@@ -64,14 +59,12 @@ std::optional<double> valorDoCampo(const QString& campo)
     return converterNumero(f);
 }
 
-bool ehDigito(QChar c)
-{
+bool ehDigito(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 } // namespace
 
-void TBalanca::geraStringLeitura(const QString& texto, QString& frame)
-{
+void TBalanca::geraStringLeitura(const QString& texto, QString& frame) {
     try {
         FStringSerial += texto;
         const qsizetype tamanho = FTamanhoBuffer != 0 ? FTamanhoBuffer : 25;
@@ -100,8 +93,7 @@ void TBalanca::geraStringLeitura(const QString& texto, QString& frame)
     }
 }
 
-void TBalanca::processarString(const QString& stringBalanca)
-{
+void TBalanca::processarString(const QString& stringBalanca) {
     try {
         processar(stringBalanca);
     } catch (...) {
@@ -110,8 +102,7 @@ void TBalanca::processarString(const QString& stringBalanca)
     }
 }
 
-void TBalanca::processar(const QString& frame)
-{
+void TBalanca::processar(const QString& frame) {
     FStringProcessada = false;
 
     if (FTamanhoBuffer > 0 && frame.size() != FTamanhoBuffer) {
@@ -182,14 +173,12 @@ void TBalanca::processar(const QString& frame)
     }
 }
 
-void TBalanca::restaurar()
-{
+void TBalanca::restaurar() {
     FPeso = FPesoAnterior;
     FPesoEstavel = FPesoEstavelAnterior;
 }
 
-void TBalanca::contarLeituraIgual(double peso)
-{
+void TBalanca::contarLeituraIgual(double peso) {
     if (peso == FPesoAnterior) {
         if (QuantidadeVezesPesoVerificado < INT_MAX)
             ++QuantidadeVezesPesoVerificado;
@@ -198,8 +187,7 @@ void TBalanca::contarLeituraIgual(double peso)
     }
 }
 
-bool TBalanca::preVerificacaoModoB(const QString& frame) const
-{
+bool TBalanca::preVerificacaoModoB(const QString& frame) const {
     QString t = frame;
     removePrimeiro(t, u'[');
     removePrimeiro(t, u']');
@@ -214,26 +202,22 @@ bool TBalanca::preVerificacaoModoB(const QString& frame) const
     return !t.contains(u'U');
 }
 
-QString TBalanca::CaracterEstabilizacao(const QString& frame) const
-{
+QString TBalanca::CaracterEstabilizacao(const QString& frame) const {
     return copia(semQuebrasDeLinha(frame), FPosicaoCaracterEstabilizacao, 1);
 }
 
-double TBalanca::FatorDecimais() const
-{
+double TBalanca::FatorDecimais() const {
     return FCasasDecimaisPeso == 0 ? 1.0 : std::pow(10.0, FCasasDecimaisPeso);
 }
 
-double TBalanca::PesoPorPosicao(const QString& frame)
-{
+double TBalanca::PesoPorPosicao(const QString& frame) {
     const QString campo = copia(semQuebrasDeLinha(frame), FPosicaoInicioPeso, FTamanhoPeso);
     if (const auto valor = valorDoCampo(campo))
         return *valor / FatorDecimais();
     return FPesoAnterior;
 }
 
-double TBalanca::SequenciaPesagem(const QString& frame)
-{
+double TBalanca::SequenciaPesagem(const QString& frame) {
     const QString s = semQuebrasDeLinha(frame);
     const QString resto = copia(s, FPosicaoInicioIndicadorPesagem, INT_MAX);
     // The indicator runs up to and including the first blank after it.
@@ -243,8 +227,7 @@ double TBalanca::SequenciaPesagem(const QString& frame)
     return valorDoCampo(campo).value_or(vSeqPesagemAnterior);
 }
 
-double TBalanca::PesoProtocoloCaptura2(const QString& frame)
-{
+double TBalanca::PesoProtocoloCaptura2(const QString& frame) {
     QString s = semQuebrasDeLinha(frame);
     removePrimeiro(s, u'[');
     removePrimeiro(s, u']');

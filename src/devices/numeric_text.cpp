@@ -6,8 +6,7 @@
 
 namespace devices {
 
-QString SomenteNumeros(const QString& texto)
-{
+QString SomenteNumeros(const QString& texto) {
     QString digitos;
     digitos.reserve(texto.size());
     for (const QChar c : texto) {
@@ -17,16 +16,14 @@ QString SomenteNumeros(const QString& texto)
     return digitos;
 }
 
-std::optional<double> converterNumero(const QString& texto)
-{
+std::optional<double> converterNumero(const QString& texto) {
     const auto valor = platform::strToFloat(texto);
     if (!valor || !std::isfinite(*valor))
         return std::nullopt;
     return valor;
 }
 
-double TextoParaReal(const QString& texto, double padrao)
-{
+double TextoParaReal(const QString& texto, double padrao) {
     QString limpo = texto;
     // With the decimal comma the point can only be a thousands separator. Elsewhere the
     // text is taken as it stands, so that digit-only texts still convert.

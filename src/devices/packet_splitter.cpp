@@ -4,8 +4,7 @@
 
 namespace devices {
 
-void PacketSplitter::setPort(QIODevice* port)
-{
+void PacketSplitter::setPort(QIODevice* port) {
     if (connection_)
         disconnect(connection_);
     buffer_.clear();
@@ -14,14 +13,12 @@ void PacketSplitter::setPort(QIODevice* port)
         connection_ = connect(port, &QIODevice::readyRead, this, &PacketSplitter::readPort);
 }
 
-void PacketSplitter::readPort()
-{
+void PacketSplitter::readPort() {
     if (port_)
         feed(port_->readAll());
 }
 
-void PacketSplitter::feed(const QByteArray& data)
-{
+void PacketSplitter::feed(const QByteArray& data) {
     buffer_ += data;
     while (!buffer_.isEmpty()) {
         qsizetype bodyStart = 0;

@@ -15,7 +15,8 @@ namespace devices {
 class PacketSplitter final : public QObject {
     Q_OBJECT
 public:
-    explicit PacketSplitter(QObject* parent = nullptr) : QObject(parent) {}
+    explicit PacketSplitter(QObject* parent = nullptr)
+        : QObject(parent) {}
 
     void setStartString(const QString& start) { start_ = start.toLatin1(); }
     QString startString() const { return QString::fromLatin1(start_); }

@@ -3,7 +3,6 @@
 #include "platform/db/query.h"
 
 #include <QLocale>
-
 #include <cmath>
 
 namespace devices {
@@ -118,14 +117,14 @@ const char* const kItemEscolhido = " AND PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_B
 const char* const kItemPadrao = " AND COALESCE(PBI.PADRAO, 1)       = 1\n"
                                 " AND :ITEM_BALANCA = :ITEM_BALANCA";
 
-QString maiusculas(const QString& texto)
-{
+QString maiusculas(const QString& texto) {
     return QLocale().toUpper(texto);
 }
 
 class Linha {
 public:
-    explicit Linha(const db::Query& q) : q_(q) {}
+    explicit Linha(const db::Query& q)
+        : q_(q) {}
 
     QString texto(const char* coluna) const { return campo(coluna).asString(); }
     qint32 inteiro(const char* coluna) const { return qint32(campo(coluna).asInteger()); }
@@ -136,12 +135,13 @@ public:
     double arredondado(const char* coluna) const { return std::nearbyint(campo(coluna).asFloat()); }
 
 private:
-    db::Field campo(const char* coluna) const { return q_.fieldByName(QString::fromLatin1(coluna)); }
+    db::Field campo(const char* coluna) const {
+        return q_.fieldByName(QString::fromLatin1(coluna));
+    }
     const db::Query& q_;
 };
 
-void preencher(const Linha& l, TParametrizacaoPeriferico& p)
-{
+void preencher(const Linha& l, TParametrizacaoPeriferico& p) {
     p.Parametrizado = true;
     p.ArmazenaBuffer = l.um("ARMAZENA_BUFFER");
     p.Balanca = maiusculas(l.texto("NOME_MODELO_BALANCA"));
@@ -246,8 +246,7 @@ void preencher(const Linha& l, TParametrizacaoPeriferico& p)
 }
 } // namespace
 
-TParidadePeriferico paridadeDoTexto(const QString& texto)
-{
+TParidadePeriferico paridadeDoTexto(const QString& texto) {
     const QString t = maiusculas(texto);
     if (t == u"NENHUM")
         return ppNenhum;
@@ -260,8 +259,7 @@ TParidadePeriferico paridadeDoTexto(const QString& texto)
     return ppEspaco;
 }
 
-TControleFluxo controleFluxoDoTexto(const QString& texto)
-{
+TControleFluxo controleFluxoDoTexto(const QString& texto) {
     const QString t = maiusculas(texto);
     if (t == u"HARDWARE")
         return cfHardware;
@@ -271,13 +269,13 @@ TControleFluxo controleFluxoDoTexto(const QString& texto)
 }
 
 void CarregarParametrosPeriferico(qint32 empresa, const QString& estacao, qint32 item,
-                                  TParametrizacaoPeriferico& parametros)
-{
+                                  TParametrizacaoPeriferico& parametros) {
     parametros = TParametrizacaoPeriferico{};
 
     db::Query q(QStringLiteral("Data_Base"));
     // Several default items: the oldest one, so that every start picks the same scale.
-    q.setSql(QString::fromUtf8(kSelecao) + QString::fromLatin1(item != 0 ? kItemEscolhido : kItemPadrao) +
+    q.setSql(QString::fromUtf8(kSelecao) +
+             QString::fromLatin1(item != 0 ? kItemEscolhido : kItemPadrao) +
              QStringLiteral("\n ORDER BY PBI.ID_PARAMETRO_BALANCA_ITEM"));
     q.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(empresa);

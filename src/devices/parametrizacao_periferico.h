@@ -4,7 +4,13 @@
 
 namespace devices {
 
-enum TParidadePeriferico : quint8 { ppNenhum = 0, ppPar = 1, ppImpar = 2, ppMarca = 3, ppEspaco = 4 };
+enum TParidadePeriferico : quint8 {
+    ppNenhum = 0,
+    ppPar = 1,
+    ppImpar = 2,
+    ppMarca = 3,
+    ppEspaco = 4
+};
 enum TControleFluxo : quint8 { cfNenhum = 0, cfHardware = 1, cfSoftware = 2 };
 
 // The peripheral parameters of one scale item of a workstation: the scale's frame format

@@ -7,26 +7,22 @@
 namespace devices {
 
 namespace {
-QMutex& mutex()
-{
+QMutex& mutex() {
     static QMutex m;
     return m;
 }
 
-QHash<QString, QString>& programMappings()
-{
+QHash<QString, QString>& programMappings() {
     static QHash<QString, QString> mappings;
     return mappings;
 }
 
-QString key(const QString& portName)
-{
+QString key(const QString& portName) {
     return portName.trimmed().toUpper();
 }
 } // namespace
 
-QHash<QString, QString> parsePortMap(const QString& text)
-{
+QHash<QString, QString> parsePortMap(const QString& text) {
     QHash<QString, QString> mappings;
     for (const QString& entry : text.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype eq = entry.indexOf(u'=');
@@ -38,13 +34,11 @@ QHash<QString, QString> parsePortMap(const QString& text)
     return mappings;
 }
 
-void setPortMap(const QString& text)
-{
+void setPortMap(const QString& text) {
     setPortMappings(parsePortMap(text));
 }
 
-QString resolvePortDevice(const QString& portName)
-{
+QString resolvePortDevice(const QString& portName) {
     const QString wanted = key(portName);
     if (wanted.isEmpty())
         return {};
@@ -66,22 +60,19 @@ QString resolvePortDevice(const QString& portName)
     return trimmed;
 }
 
-void setPortMapping(const QString& portName, const QString& device)
-{
+void setPortMapping(const QString& portName, const QString& device) {
     QMutexLocker lock(&mutex());
     programMappings().insert(key(portName), device);
 }
 
-void setPortMappings(const QHash<QString, QString>& mappings)
-{
+void setPortMappings(const QHash<QString, QString>& mappings) {
     QMutexLocker lock(&mutex());
     programMappings().clear();
     for (auto it = mappings.cbegin(); it != mappings.cend(); ++it)
         programMappings().insert(key(it.key()), it.value());
 }
 
-void clearPortMappings()
-{
+void clearPortMappings() {
     QMutexLocker lock(&mutex());
     programMappings().clear();
 }

@@ -6,8 +6,7 @@
 namespace devices {
 
 namespace {
-QString stopBitsText(QSerialPort::StopBits s)
-{
+QString stopBitsText(QSerialPort::StopBits s) {
     switch (s) {
     case QSerialPort::OneAndHalfStop:
         return QStringLiteral("1.5");
@@ -18,8 +17,7 @@ QString stopBitsText(QSerialPort::StopBits s)
     }
 }
 
-std::optional<QSerialPort::StopBits> stopBitsFrom(const QString& t)
-{
+std::optional<QSerialPort::StopBits> stopBitsFrom(const QString& t) {
     if (t == u"1")
         return QSerialPort::OneStop;
     if (t == u"1.5")
@@ -29,8 +27,7 @@ std::optional<QSerialPort::StopBits> stopBitsFrom(const QString& t)
     return std::nullopt;
 }
 
-QString parityText(QSerialPort::Parity p)
-{
+QString parityText(QSerialPort::Parity p) {
     switch (p) {
     case QSerialPort::EvenParity:
         return QStringLiteral("Even");
@@ -45,8 +42,7 @@ QString parityText(QSerialPort::Parity p)
     }
 }
 
-std::optional<QSerialPort::Parity> parityFrom(const QString& t)
-{
+std::optional<QSerialPort::Parity> parityFrom(const QString& t) {
     if (t == u"None")
         return QSerialPort::NoParity;
     if (t == u"Even")
@@ -60,8 +56,7 @@ std::optional<QSerialPort::Parity> parityFrom(const QString& t)
     return std::nullopt;
 }
 
-QString flowText(QSerialPort::FlowControl f)
-{
+QString flowText(QSerialPort::FlowControl f) {
     switch (f) {
     case QSerialPort::HardwareControl:
         return QStringLiteral("Hardware");
@@ -72,8 +67,7 @@ QString flowText(QSerialPort::FlowControl f)
     }
 }
 
-std::optional<QSerialPort::FlowControl> flowFrom(const QString& t)
-{
+std::optional<QSerialPort::FlowControl> flowFrom(const QString& t) {
     if (t == u"None")
         return QSerialPort::NoFlowControl;
     if (t == u"Hardware")
@@ -84,13 +78,11 @@ std::optional<QSerialPort::FlowControl> flowFrom(const QString& t)
 }
 } // namespace
 
-QString portSettingsSection(const QSerialPort& port)
-{
+QString portSettingsSection(const QSerialPort& port) {
     return port.objectName().isEmpty() ? QStringLiteral("ComPort") : port.objectName();
 }
 
-bool writePortSettings(const QString& filePath, const QString& section, const SerialSettings& s)
-{
+bool writePortSettings(const QString& filePath, const QString& section, const SerialSettings& s) {
     QSettings ini(filePath, QSettings::IniFormat);
     ini.beginGroup(section);
     ini.setValue(QStringLiteral("Port"), s.name);
@@ -104,8 +96,7 @@ bool writePortSettings(const QString& filePath, const QString& section, const Se
     return ini.status() == QSettings::NoError;
 }
 
-std::optional<SerialSettings> readPortSettings(const QString& filePath, const QString& section)
-{
+std::optional<SerialSettings> readPortSettings(const QString& filePath, const QString& section) {
     if (!QFileInfo::exists(filePath))
         return std::nullopt;
     QSettings ini(filePath, QSettings::IniFormat);

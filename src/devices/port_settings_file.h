@@ -3,7 +3,6 @@
 #include "devices/serial_port.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace devices {
@@ -12,7 +11,8 @@ namespace devices {
 // name, "ComPort" when it has none) with the port name, baud rate, data bits, stop bits,
 // parity and flow control. Reading and writing never fail the caller.
 QString portSettingsSection(const QSerialPort& port);
-bool writePortSettings(const QString& filePath, const QString& section, const SerialSettings& settings);
+bool writePortSettings(const QString& filePath, const QString& section,
+                       const SerialSettings& settings);
 std::optional<SerialSettings> readPortSettings(const QString& filePath, const QString& section);
 
 } // namespace devices

@@ -14,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QTcpServer>
 #include <QThread>
-
 #include <algorithm>
 #include <array>
 
@@ -23,8 +22,9 @@ namespace devices {
 Q_LOGGING_CATEGORY(lcPorts, "station.devices.ports")
 
 namespace {
-constexpr std::array<qint32, 15> kBaudsBalanca = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
-                                                  19200, 38400, 56000, 57600, 115200, 128000, 256000};
+constexpr std::array<qint32, 15> kBaudsBalanca = {110,   300,   600,    1200,   2400,
+                                                  4800,  9600,  14400,  19200,  38400,
+                                                  56000, 57600, 115200, 128000, 256000};
 constexpr std::array<qint32, 6> kBaudsLeitor = {2400, 4800, 9600, 14400, 19200, 38400};
 
 // The numbered names searched for a scale that was plugged into another port.
@@ -34,21 +34,17 @@ constexpr int kTentativasLeitura = 31;
 constexpr int kEsperaLeituraMs = 4;
 constexpr qint64 kTamanhoLeitura = 1024;
 
-void avisar(const QString& texto)
-{
+void avisar(const QString& texto) {
     platform::operatorMessages().warning(tituloAdvertencia(), texto);
 }
 
-template <std::size_t N>
-bool contem(const std::array<qint32, N>& lista, qint32 valor)
-{
+template <std::size_t N> bool contem(const std::array<qint32, N>& lista, qint32 valor) {
     return std::find(lista.begin(), lista.end(), valor) != lista.end();
 }
 
-SerialSettings mapear(const SerialSettings& atual, const QString& nome, qint32 bauds, bool baudAceito,
-                      qint32 bitsDados, double bitsParada, TParidadePeriferico paridade,
-                      TControleFluxo fluxo)
-{
+SerialSettings mapear(const SerialSettings& atual, const QString& nome, qint32 bauds,
+                      bool baudAceito, qint32 bitsDados, double bitsParada,
+                      TParidadePeriferico paridade, TControleFluxo fluxo) {
     SerialSettings s = atual;
     s.name = nome;
     if (baudAceito)
@@ -92,19 +88,16 @@ SerialSettings mapear(const SerialSettings& atual, const QString& nome, qint32 b
     return s;
 }
 
-QString arquivoConfiguracao()
-{
+QString arquivoConfiguracao() {
     return PastaTemporaria() + QLatin1String(kArquivoConfiguracaoPorta);
 }
 
-void carregarDoArquivo(QSerialPort& porta)
-{
+void carregarDoArquivo(QSerialPort& porta) {
     if (const auto s = readPortSettings(arquivoConfiguracao(), portSettingsSection(porta)))
         applySerialSettings(porta, *s);
 }
 
-bool abrirLimpando(QSerialPort& porta)
-{
+bool abrirLimpando(QSerialPort& porta) {
     if (!porta.open(QIODevice::ReadWrite)) {
         qCWarning(lcPorts) << "cannot open" << portNameOf(porta) << porta.errorString();
         return false;
@@ -113,8 +106,7 @@ bool abrirLimpando(QSerialPort& porta)
     return true;
 }
 
-QString mensagemDispositivoDesconhecido()
-{
+QString mensagemDispositivoDesconhecido() {
     return QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
 }
 
@@ -123,8 +115,7 @@ QString mensagemDispositivoDesconhecido()
 constexpr char kHostAlvo[] = "stationTargetHost";
 constexpr char kPortaAlvo[] = "stationTargetPort";
 
-QString enderecoSocket(const QAbstractSocket& socket)
-{
+QString enderecoSocket(const QAbstractSocket& socket) {
     const QVariant host = socket.property(kHostAlvo);
     const QVariant porta = socket.property(kPortaAlvo);
     if (host.isValid() && porta.isValid())
@@ -132,8 +123,7 @@ QString enderecoSocket(const QAbstractSocket& socket)
     return socket.peerName() + u':' + QString::number(socket.peerPort());
 }
 
-void fecharNaPropriaThread(QObject* dispositivo)
-{
+void fecharNaPropriaThread(QObject* dispositivo) {
     if (auto* serial = qobject_cast<QSerialPort*>(dispositivo)) {
         if (serial->isOpen()) {
             SalvarConfiguracaoPorta(serial, QString(), QLatin1String(kArquivoConfiguracaoPorta));
@@ -151,19 +141,16 @@ void fecharNaPropriaThread(QObject* dispositivo)
 }
 } // namespace
 
-QString tituloAdvertencia()
-{
+QString tituloAdvertencia() {
     return QStringLiteral(".:: Advertência ::.");
 }
 
-QString mensagemPortaIndisponivel(const QString& nomePorta)
-{
+QString mensagemPortaIndisponivel(const QString& nomePorta) {
     return QStringLiteral("Porta de Comunicação parametrizada \"") + nomePorta +
            QStringLiteral("\" não existe ou está indisponível.");
 }
 
-QString PastaTemporaria()
-{
+QString PastaTemporaria() {
     const QString temporaria = QDir::tempPath();
     const QFileInfo info(temporaria);
     const QString pasta = !temporaria.isEmpty() && info.isDir() && info.isReadable()
@@ -173,8 +160,7 @@ QString PastaTemporaria()
     return pasta;
 }
 
-bool PortaSerialExiste(const QString& nomePorta)
-{
+bool PortaSerialExiste(const QString& nomePorta) {
     const QString dispositivo = resolvePortDevice(nomePorta);
     if (dispositivo.isEmpty())
         return false;
@@ -187,20 +173,19 @@ bool PortaSerialExiste(const QString& nomePorta)
     return abriu;
 }
 
-void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString& arquivo)
-{
+void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString& arquivo) {
     auto* serial = qobject_cast<QSerialPort*>(porta);
     if (!serial)
         return;
     QString destino = pasta.trimmed().isEmpty() ? PastaTemporaria() : pasta;
     if (!destino.endsWith(u'/'))
         destino += u'/';
-    if (!writePortSettings(destino + arquivo, portSettingsSection(*serial), serialSettingsOf(*serial)))
+    if (!writePortSettings(destino + arquivo, portSettingsSection(*serial),
+                           serialSettingsOf(*serial)))
         qCWarning(lcPorts) << "cannot save the port settings to" << destino + arquivo;
 }
 
-void FecharDispositivo(QObject* dispositivo)
-{
+void FecharDispositivo(QObject* dispositivo) {
     if (!dispositivo)
         return;
     if (dispositivo->thread() == QThread::currentThread()) {
@@ -214,26 +199,26 @@ void FecharDispositivo(QObject* dispositivo)
         dispositivo, [dispositivo] { fecharNaPropriaThread(dispositivo); }, Qt::QueuedConnection);
 }
 
-SerialSettings configuracaoSerialBalanca(const TParametrizacaoPeriferico& p, const SerialSettings& atual)
-{
+SerialSettings configuracaoSerialBalanca(const TParametrizacaoPeriferico& p,
+                                         const SerialSettings& atual) {
     return mapear(atual, p.PortaComunicacao, p.BitsSegundos, contem(kBaudsBalanca, p.BitsSegundos),
                   p.BitsDados, p.BitsParada, p.Paridade, p.ControleFluxo);
 }
 
-SerialSettings configuracaoSerialLeitor(const TParametrizacaoPeriferico& p, const SerialSettings& atual)
-{
+SerialSettings configuracaoSerialLeitor(const TParametrizacaoPeriferico& p,
+                                        const SerialSettings& atual) {
     return mapear(atual, p.PortaComunicacaoLeitor, p.BitsSegundosLeitor,
                   contem(kBaudsLeitor, p.BitsSegundosLeitor), p.BitsDadosLeitor, p.BitsParadaLeitor,
                   p.ParidadeLeitor, p.ControleFluxoLeitor);
 }
 
-bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& parametros)
-{
+bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& parametros) {
     FecharDispositivo(dispositivo);
 
     if (auto* serial = qobject_cast<QSerialPort*>(dispositivo)) {
         if (parametros.Parametrizado)
-            applySerialSettings(*serial, configuracaoSerialBalanca(parametros, serialSettingsOf(*serial)));
+            applySerialSettings(*serial,
+                                configuracaoSerialBalanca(parametros, serialSettingsOf(*serial)));
         else
             carregarDoArquivo(*serial);
         if (parametros.PortaComunicacao.isEmpty())
@@ -247,9 +232,10 @@ bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& pa
 
     if (auto* socket = qobject_cast<QAbstractSocket*>(dispositivo)) {
         QThread::msleep(250);
-        const QString endereco = parametros.balancaIP + u':' + QString::number(parametros.balancaIpPorta);
-        const QString falha = QStringLiteral("Não foi possível abrir a porta de comunicação \"") + endereco +
-                              u'\r';
+        const QString endereco =
+            parametros.balancaIP + u':' + QString::number(parametros.balancaIpPorta);
+        const QString falha =
+            QStringLiteral("Não foi possível abrir a porta de comunicação \"") + endereco + u'\r';
         if (parametros.balancaIpPorta < 0 || parametros.balancaIpPorta > 65535) {
             avisar(falha + QStringLiteral("Porta TCP inválida."));
             return false;
@@ -265,8 +251,8 @@ bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& pa
     return false;
 }
 
-bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote, TParametrizacaoPeriferico& parametros)
-{
+bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote,
+                      TParametrizacaoPeriferico& parametros) {
     FecharDispositivo(porta);
     auto* serial = qobject_cast<QSerialPort*>(porta);
     if (!serial) {
@@ -283,7 +269,8 @@ bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote, TParametrizacaoPer
         return false;
     }
     if (parametros.Parametrizado)
-        applySerialSettings(*serial, configuracaoSerialLeitor(parametros, serialSettingsOf(*serial)));
+        applySerialSettings(*serial,
+                            configuracaoSerialLeitor(parametros, serialSettingsOf(*serial)));
     if (pacote) {
         pacote->setStartString(parametros.StringInicioLeitor);
         pacote->setStopString(parametros.StringFimLeitor);
@@ -292,15 +279,13 @@ bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote, TParametrizacaoPer
     return abrirLimpando(*serial);
 }
 
-void ConectarSocket(QAbstractSocket* socket, const QString& host, quint16 porta)
-{
+void ConectarSocket(QAbstractSocket* socket, const QString& host, quint16 porta) {
     socket->setProperty(kHostAlvo, host);
     socket->setProperty(kPortaAlvo, porta);
     socket->connectToHost(host, porta);
 }
 
-bool AguardarConexaoSocket(QAbstractSocket* socket)
-{
+bool AguardarConexaoSocket(QAbstractSocket* socket) {
     if (!socket)
         return false;
     const QString endereco = enderecoSocket(*socket);
@@ -317,8 +302,7 @@ bool AguardarConexaoSocket(QAbstractSocket* socket)
     return false;
 }
 
-QString TestarPortaSerial(QSerialPort& porta, const QString& nomePorta)
-{
+QString TestarPortaSerial(QSerialPort& porta, const QString& nomePorta) {
     porta.close();
     setPortNameOf(porta, nomePorta);
     if (!porta.open(QIODevice::ReadWrite))
@@ -334,8 +318,7 @@ QString TestarPortaSerial(QSerialPort& porta, const QString& nomePorta)
     return {};
 }
 
-void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, QSerialPort& porta)
-{
+void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, QSerialPort& porta) {
     if (parametros.detectar_porta_serial != 1)
         return;
 
@@ -350,19 +333,23 @@ void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, QSerialPo
 
     if (lido.isEmpty()) {
         platform::operatorMessages().warning(
-            QString(), QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está "
-                                      "ligada e conectada na Estação de Trabalho!!"));
+            QString(),
+            QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está "
+                           "ligada e conectada na Estação de Trabalho!!"));
         return;
     }
     if (encontrada.trimmed().isEmpty() || encontrada == parametros.PortaComunicacao)
         return;
 
-    qCInfo(lcPorts) << "scale found on" << encontrada << "instead of" << parametros.PortaComunicacao;
+    qCInfo(lcPorts) << "scale found on" << encontrada << "instead of"
+                    << parametros.PortaComunicacao;
     db::Query q(QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("SELECT norva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(\n"
-                            "         :p_id_parametro_balanca_item,\n"
-                            "         :p_porta)"));
-    q.paramByName(QStringLiteral("p_id_parametro_balanca_item")).setAsFloat(parametros.id_parametro_balanca_item);
+    q.setSql(
+        QStringLiteral("SELECT norva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(\n"
+                       "         :p_id_parametro_balanca_item,\n"
+                       "         :p_porta)"));
+    q.paramByName(QStringLiteral("p_id_parametro_balanca_item"))
+        .setAsFloat(parametros.id_parametro_balanca_item);
     q.paramByName(QStringLiteral("p_porta")).setAsString(encontrada);
     q.execSql();
 }

@@ -35,8 +35,10 @@ void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString
 
 // The serial settings the record asks for, starting from the port's current ones (which
 // survive where the record holds a value the line cannot take).
-SerialSettings configuracaoSerialBalanca(const TParametrizacaoPeriferico& p, const SerialSettings& atual);
-SerialSettings configuracaoSerialLeitor(const TParametrizacaoPeriferico& p, const SerialSettings& atual);
+SerialSettings configuracaoSerialBalanca(const TParametrizacaoPeriferico& p,
+                                         const SerialSettings& atual);
+SerialSettings configuracaoSerialLeitor(const TParametrizacaoPeriferico& p,
+                                        const SerialSettings& atual);
 
 // Opens the scale device: a serial port (true when it opened) or a client socket (whose
 // connection completes later: see AguardarConexaoSocket). Problems reach the operator
@@ -44,7 +46,8 @@ SerialSettings configuracaoSerialLeitor(const TParametrizacaoPeriferico& p, cons
 bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& parametros);
 // Opens the reader's serial port and attaches the packet splitter to it. Without database
 // parameters the port comes from "PORT.INI" and its name is written into the record.
-bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote, TParametrizacaoPeriferico& parametros);
+bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote,
+                      TParametrizacaoPeriferico& parametros);
 // Starts connecting a client socket and remembers the target for the messages below; the
 // station's other sockets should be connected through it too.
 void ConectarSocket(QAbstractSocket* socket, const QString& host, quint16 porta);

@@ -4,40 +4,34 @@
 
 namespace devices {
 
-void SerialPort::setName(const QString& name)
-{
+void SerialPort::setName(const QString& name) {
     name_ = name;
     setPortName(resolvePortDevice(name));
 }
 
-void SerialPort::setConfiguredStopBits(StopBits stopBits)
-{
+void SerialPort::setConfiguredStopBits(StopBits stopBits) {
     oneAndHalfStop_ = stopBits == OneAndHalfStop;
     setStopBits(oneAndHalfStop_ ? TwoStop : stopBits);
 }
 
-QSerialPort::StopBits SerialPort::configuredStopBits() const
-{
+QSerialPort::StopBits SerialPort::configuredStopBits() const {
     return oneAndHalfStop_ && stopBits() == TwoStop ? OneAndHalfStop : stopBits();
 }
 
-QString portNameOf(const QSerialPort& port)
-{
+QString portNameOf(const QSerialPort& port) {
     if (const auto* own = qobject_cast<const SerialPort*>(&port))
         return own->name();
     return port.portName();
 }
 
-void setPortNameOf(QSerialPort& port, const QString& name)
-{
+void setPortNameOf(QSerialPort& port, const QString& name) {
     if (auto* own = qobject_cast<SerialPort*>(&port))
         own->setName(name);
     else
         port.setPortName(resolvePortDevice(name));
 }
 
-SerialSettings serialSettingsOf(const QSerialPort& port)
-{
+SerialSettings serialSettingsOf(const QSerialPort& port) {
     SerialSettings s;
     s.name = portNameOf(port);
     s.baudRate = port.baudRate();
@@ -49,8 +43,7 @@ SerialSettings serialSettingsOf(const QSerialPort& port)
     return s;
 }
 
-void applySerialSettings(QSerialPort& port, const SerialSettings& settings)
-{
+void applySerialSettings(QSerialPort& port, const SerialSettings& settings) {
     setPortNameOf(port, settings.name);
     port.setBaudRate(settings.baudRate);
     port.setDataBits(settings.dataBits);

@@ -24,7 +24,8 @@ struct SerialSettings {
 class SerialPort final : public QSerialPort {
     Q_OBJECT
 public:
-    explicit SerialPort(QObject* parent = nullptr) : QSerialPort(parent) {}
+    explicit SerialPort(QObject* parent = nullptr)
+        : QSerialPort(parent) {}
 
     void setName(const QString& name);
     const QString& name() const { return name_; }

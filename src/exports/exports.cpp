@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-
 #include <memory>
 
 #define STATION_EXPORT extern "C" __attribute__((visibility("default")))
@@ -22,8 +21,7 @@ struct pg_conn;
 
 namespace {
 
-QString hostExecutableFolder()
-{
+QString hostExecutableFolder() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
@@ -31,8 +29,7 @@ QString hostExecutableFolder()
 // windows and timers have an event loop to live in.
 // Operator messages become dialogs once there is a widget application to show them;
 // without one they stay in the log.
-void ensureApplication()
-{
+void ensureApplication() {
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "producao_automatizada";
@@ -47,8 +44,7 @@ void ensureApplication()
     }
 }
 
-__attribute__((constructor)) void carregarBiblioteca()
-{
+__attribute__((constructor)) void carregarBiblioteca() {
     library::criarObjetosGlobais(hostExecutableFolder());
     devices::setPortMap(library::settings().portMap);
     ui::registrarJanelaProducaoAutomatizada();
@@ -57,8 +53,7 @@ __attribute__((constructor)) void carregarBiblioteca()
 } // namespace
 
 // Only the second argument is used: the host's database session (its PGconn*).
-STATION_EXPORT void DBSync(void* /*ignorado1*/, void* handle, void* /*ignorado3*/)
-{
+STATION_EXPORT void DBSync(void* /*ignorado1*/, void* handle, void* /*ignorado3*/) {
     ensureApplication();
     library::TDataModule_Library* module = library::DataModule_Library();
     if (!module)
@@ -66,13 +61,11 @@ STATION_EXPORT void DBSync(void* /*ignorado1*/, void* handle, void* /*ignorado3*
     library::sincronizarSessao(*module, static_cast<pg_conn*>(handle));
 }
 
-STATION_EXPORT void Ex_F_ProducaoAutomatizada(void* /*ignorado*/, bool modal)
-{
+STATION_EXPORT void Ex_F_ProducaoAutomatizada(void* /*ignorado*/, bool modal) {
     ensureApplication();
     ui::abrirProducaoAutomatizada(modal);
 }
 
-STATION_EXPORT void LibExit()
-{
+STATION_EXPORT void LibExit() {
     library::destruirObjetosGlobais();
 }

@@ -4,8 +4,7 @@
 
 namespace library {
 
-bool relogiosConferem(double servidor, double local)
-{
+bool relogiosConferem(double servidor, double local) {
     constexpr double kMsPerDay = 86'400'000.0;
     constexpr long long kTolerance = 10'800'000; // 0.125 day
     const long long difference = std::llround((servidor - local) * kMsPerDay);

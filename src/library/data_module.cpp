@@ -14,8 +14,7 @@ namespace library {
 const QString TDataModule_Library::kAlias = QStringLiteral("Data_Base");
 
 TDataModule_Library::TDataModule_Library(const QString& executableFolder)
-    : localizer_(std::make_unique<Localizer>())
-{
+    : localizer_(std::make_unique<Localizer>()) {
     db::Connection& c = Database1();
     c.close();
     c.setParams(designTimeParams());
@@ -23,8 +22,7 @@ TDataModule_Library::TDataModule_Library(const QString& executableFolder)
     DataModuleCreate(executableFolder);
 }
 
-TDataModule_Library::~TDataModule_Library()
-{
+TDataModule_Library::~TDataModule_Library() {
     if (localizer_->isActive() && QCoreApplication::instance())
         QCoreApplication::removeTranslator(localizer_.get());
     db::Connection& c = Database1();
@@ -32,13 +30,11 @@ TDataModule_Library::~TDataModule_Library()
     c.setAfterConnect({});
 }
 
-db::Connection& TDataModule_Library::Database1() const
-{
+db::Connection& TDataModule_Library::Database1() const {
     return db::connection(kAlias);
 }
 
-QStringList TDataModule_Library::designTimeParams()
-{
+QStringList TDataModule_Library::designTimeParams() {
     const StationSettings& s = settings();
     return {
         QStringLiteral("SERVER NAME=") + s.serverName,
@@ -65,8 +61,7 @@ QStringList TDataModule_Library::designTimeParams()
     };
 }
 
-void TDataModule_Library::DataModuleCreate(const QString& executableFolder)
-{
+void TDataModule_Library::DataModuleCreate(const QString& executableFolder) {
     const QString path = QDir(executableFolder).filePath(QStringLiteral("traducaodevexpress.ini"));
     if (!QFileInfo::exists(path))
         return;
@@ -74,14 +69,12 @@ void TDataModule_Library::DataModuleCreate(const QString& executableFolder)
         QCoreApplication::installTranslator(localizer_.get());
 }
 
-double defaultCompanyOf(const QString& parameterValue)
-{
+double defaultCompanyOf(const QString& parameterValue) {
     const auto value = platform::strToFloat(parameterValue);
     return value ? *value : 1.0;
 }
 
-void TDataModule_Library::Database1AfterConnect(db::Connection& connection)
-{
+void TDataModule_Library::Database1AfterConnect(db::Connection& connection) {
     db::Query q(connection.alias());
     // The password travels as a bound value: it never appears in a statement text that
     // an error message or a server log could repeat.
@@ -96,8 +89,7 @@ void TDataModule_Library::Database1AfterConnect(db::Connection& connection)
     q.execSql();
 }
 
-void TDataModule_Library::SetEmpresa(double codigo_empresa)
-{
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     db::Query q(kAlias);
     q.setSql(QStringLiteral("SELECT norva.pkg_norva__set_empresa(:empresa)"));
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);

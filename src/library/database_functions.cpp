@@ -10,8 +10,7 @@ namespace library {
 namespace {
 const QString kAlias = QStringLiteral("Data_Base");
 
-QString upperAsciiLetters(QString text)
-{
+QString upperAsciiLetters(QString text) {
     for (QChar& c : text) {
         if (c >= u'a' && c <= u'z')
             c = QChar(c.unicode() - (u'a' - u'A'));
@@ -20,16 +19,14 @@ QString upperAsciiLetters(QString text)
 }
 } // namespace
 
-double DataHoraServidor()
-{
+double DataHoraServidor() {
     db::Query q(kAlias);
     q.setSql(QStringLiteral("SELECT sysdate() \"Data\" FROM dual"));
     q.open();
     return platform::toDayCount(q.fieldByName(QStringLiteral("Data")).asDateTime());
 }
 
-QString stationNameFrom(const QString& clientName, const QString& computerName)
-{
+QString stationNameFrom(const QString& clientName, const QString& computerName) {
     const QString trimmed = clientName.trimmed();
     const bool useComputer = trimmed.isEmpty() || trimmed == u"Console" ||
                              trimmed == u"MS Sans Serif" || trimmed.size() <= 3 ||
@@ -37,13 +34,11 @@ QString stationNameFrom(const QString& clientName, const QString& computerName)
     return upperAsciiLetters(useComputer ? computerName : clientName);
 }
 
-QString NomeEstacao()
-{
+QString NomeEstacao() {
     return stationNameFrom(qEnvironmentVariable("ClientName"), platform::computerName());
 }
 
-double ProximoSequencial(const QString& sequencia)
-{
+double ProximoSequencial(const QString& sequencia) {
     const QString name = sequencia.trimmed();
     try {
         db::Query q(kAlias);
@@ -58,8 +53,7 @@ double ProximoSequencial(const QString& sequencia)
 }
 
 db::Variant BuscaValorCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                            const db::Variant& valorChave, const QString& condicao)
-{
+                            const db::Variant& valorChave, const QString& condicao) {
     db::Query q(kAlias);
     QString sql = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela +
                   QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1");
@@ -73,8 +67,7 @@ db::Variant BuscaValorCampo(const QString& tabela, const QString& campo, const Q
     return q.field(0).value();
 }
 
-db::Variant ValorConfiguracao(const QString& campo)
-{
+db::Variant ValorConfiguracao(const QString& campo) {
     db::Query q(kAlias);
     q.setSql(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM NORVA.CONFIG_NORVA"));
     q.open();
@@ -83,8 +76,7 @@ db::Variant ValorConfiguracao(const QString& campo)
     return q.fieldByName(campo).value();
 }
 
-db::Variant EmpresaAtual()
-{
+db::Variant EmpresaAtual() {
     db::Query q(kAlias);
     q.setSql(QStringLiteral("select NORVA.PKG_NORVA__Get_Empresa() EMPRESA from dual"));
     q.open();
@@ -92,16 +84,14 @@ db::Variant EmpresaAtual()
     return f.isNull() ? db::Variant() : db::Variant(f.asInteger());
 }
 
-QString UsuarioBanco()
-{
+QString UsuarioBanco() {
     db::Query q(kAlias);
     q.setSql(QStringLiteral("select session_user \"USER\" from dual"));
     q.open();
     return q.fieldByName(QStringLiteral("USER")).asString();
 }
 
-QString NomeEmpresa(double codigoEmpresa)
-{
+QString NomeEmpresa(double codigoEmpresa) {
     if (codigoEmpresa <= 0)
         return QStringLiteral("<Todas>");
     db::Query q(kAlias);
@@ -112,8 +102,7 @@ QString NomeEmpresa(double codigoEmpresa)
     return upperAsciiLetters(q.fieldByName(QStringLiteral("NOME")).asString());
 }
 
-std::unique_ptr<QImage> LogotipoEmpresa()
-{
+std::unique_ptr<QImage> LogotipoEmpresa() {
     try {
         db::Query q(kAlias);
         q.setSql(QStringLiteral("SELECT LOGOTIPO FROM NORVA_FIS.EMPRESA\n"
@@ -130,8 +119,7 @@ std::unique_ptr<QImage> LogotipoEmpresa()
     }
 }
 
-void InsereClausulaIn(int chave, const db::Variant& valor)
-{
+void InsereClausulaIn(int chave, const db::Variant& valor) {
     // The value always travels as text, in the process's format (decimal comma,
     // "dd/mm/yyyy"); the statement reads it back in that same format whatever the
     // session's own settings are.
@@ -143,8 +131,8 @@ void InsereClausulaIn(int chave, const db::Variant& valor)
         break;
     case db::Variant::Kind::Date:
     case db::Variant::Kind::DateTime:
-        column = QStringLiteral(
-            "DATA ) VALUES ( :CHAVE , to_timestamp(:DADOS, 'DD/MM/YYYY HH24:MI:SS')::timestamp(0) )");
+        column = QStringLiteral("DATA ) VALUES ( :CHAVE , to_timestamp(:DADOS, 'DD/MM/YYYY "
+                                "HH24:MI:SS')::timestamp(0) )");
         break;
     case db::Variant::Kind::Text:
         column = QStringLiteral("CARACTER ) VALUES ( :CHAVE , :DADOS )");
@@ -159,16 +147,14 @@ void InsereClausulaIn(int chave, const db::Variant& valor)
     q.execSql();
 }
 
-void ApagaClausulaIn(int chave)
-{
+void ApagaClausulaIn(int chave) {
     db::Query q(kAlias);
     q.setSql(QStringLiteral("DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = :Chave"));
     q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
     q.execSql();
 }
 
-QString HexParaTexto(const QByteArray& hexadecimal)
-{
+QString HexParaTexto(const QByteArray& hexadecimal) {
     QByteArray bytes;
     const qsizetype pairs = hexadecimal.size() / 2;
     bytes.reserve(pairs);
@@ -199,10 +185,10 @@ QString HexParaTexto(const QByteArray& hexadecimal)
     return text;
 }
 
-void SetarDataUtilizacaoLayout(const QString& databaseName, double idLayout)
-{
+void SetarDataUtilizacaoLayout(const QString& databaseName, double idLayout) {
     db::Query q(databaseName);
-    q.setSql(QStringLiteral("select norva_ven.pkg_layout_exp__setar_data_utilizacao(:id_layout_exp)"));
+    q.setSql(
+        QStringLiteral("select norva_ven.pkg_layout_exp__setar_data_utilizacao(:id_layout_exp)"));
     q.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
     q.execSql();
 }

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-
 #include <memory>
 #include <stdexcept>
 
@@ -15,7 +14,8 @@ namespace library {
 // "Tipo de dado inválido!").
 class LibraryError : public std::runtime_error {
 public:
-    explicit LibraryError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit LibraryError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
 

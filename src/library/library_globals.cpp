@@ -4,39 +4,33 @@
 #include "platform/os/format_settings.h"
 
 #include <QStringList>
-
 #include <memory>
 #include <vector>
 
 namespace library {
 
 namespace {
-std::vector<GlobalObject>& windows()
-{
+std::vector<GlobalObject>& windows() {
     static std::vector<GlobalObject> list;
     return list;
 }
-std::unique_ptr<TDataModule_Library>& dataModule()
-{
+std::unique_ptr<TDataModule_Library>& dataModule() {
     static std::unique_ptr<TDataModule_Library> module;
     return module;
 }
 } // namespace
 
-void registrarObjetoGlobal(GlobalObject object)
-{
+void registrarObjetoGlobal(GlobalObject object) {
     windows().push_back(std::move(object));
 }
 
-void criarObjetosGlobais(const QString& executableFolder)
-{
+void criarObjetosGlobais(const QString& executableFolder) {
     dataModule() = std::make_unique<TDataModule_Library>(executableFolder);
     platform::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     platform::formatSettings().dateSeparator = u'/';
 }
 
-void destruirObjetosGlobais()
-{
+void destruirObjetosGlobais() {
     auto list = std::move(windows());
     windows().clear();
     for (auto& object : list) {
@@ -47,8 +41,7 @@ void destruirObjetosGlobais()
     module.reset();
 }
 
-QStringList objetosGlobais()
-{
+QStringList objetosGlobais() {
     QStringList names;
     for (const auto& object : windows())
         names << object.name;
@@ -57,8 +50,7 @@ QStringList objetosGlobais()
     return names;
 }
 
-TDataModule_Library* DataModule_Library()
-{
+TDataModule_Library* DataModule_Library() {
     return dataModule().get();
 }
 

@@ -5,8 +5,7 @@
 
 namespace library {
 
-bool Localizer::load(const QString& path, int languageIndex)
-{
+bool Localizer::load(const QString& path, int languageIndex) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -37,8 +36,7 @@ bool Localizer::load(const QString& path, int languageIndex)
     return true;
 }
 
-QString Localizer::translate(const char*, const char* sourceText, const char*, int) const
-{
+QString Localizer::translate(const char*, const char* sourceText, const char*, int) const {
     if (!active_ || !sourceText)
         return {};
     return texts_.value(QString::fromUtf8(sourceText));

@@ -6,22 +6,19 @@
 
 namespace library {
 
-QString linhaParametro(const QString& name, const QString& value)
-{
+QString linhaParametro(const QString& name, const QString& value) {
     QString cleaned = name;
     cleaned.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
     return cleaned + u'=' + value;
 }
 
-int idiomaDosParametros(const QString& value)
-{
+int idiomaDosParametros(const QString& value) {
     bool ok = false;
     const int index = value.trimmed().toInt(&ok);
     return ok ? index : 1;
 }
 
-void sincronizarSessao(TDataModule_Library& dataModule, PGconn* hostHandle)
-{
+void sincronizarSessao(TDataModule_Library& dataModule, PGconn* hostHandle) {
     db::Connection& database = dataModule.Database1();
     database.closeDatasets();
     database.close();

@@ -1,7 +1,6 @@
 #include "library/settings.h"
 
 #include <QSettings>
-
 #include <mutex>
 #include <optional>
 
@@ -11,16 +10,14 @@ namespace {
 std::mutex settingsMutex;
 std::optional<StationSettings> current;
 
-void read(QString& target, const QSettings* file, const char* key, const char* env)
-{
+void read(QString& target, const QSettings* file, const char* key, const char* env) {
     if (file && file->contains(QLatin1String(key)))
         target = file->value(QLatin1String(key)).toString();
     if (qEnvironmentVariableIsSet(env))
         target = qEnvironmentVariable(env);
 }
 
-void read(int& target, const QSettings* file, const char* key, const char* env)
-{
+void read(int& target, const QSettings* file, const char* key, const char* env) {
     QString text;
     read(text, file, key, env);
     bool ok = false;
@@ -29,8 +26,7 @@ void read(int& target, const QSettings* file, const char* key, const char* env)
         target = v;
 }
 
-void read(bool& target, const QSettings* file, const char* key, const char* env)
-{
+void read(bool& target, const QSettings* file, const char* key, const char* env) {
     QString text;
     read(text, file, key, env);
     if (!text.isEmpty())
@@ -38,8 +34,7 @@ void read(bool& target, const QSettings* file, const char* key, const char* env)
 }
 } // namespace
 
-StationSettings StationSettings::load()
-{
+StationSettings StationSettings::load() {
     StationSettings s;
     std::optional<QSettings> file;
     const QString path = qEnvironmentVariable("STATION_CONFIG");
@@ -57,16 +52,14 @@ StationSettings StationSettings::load()
     return s;
 }
 
-const StationSettings& settings()
-{
+const StationSettings& settings() {
     std::lock_guard lk(settingsMutex);
     if (!current)
         current = StationSettings::load();
     return *current;
 }
 
-void setSettingsForTesting(const StationSettings& settings)
-{
+void setSettingsForTesting(const StationSettings& settings) {
     std::lock_guard lk(settingsMutex);
     current = settings;
 }

@@ -10,7 +10,8 @@ namespace library {
 // never logged or shown.
 struct StationSettings {
     // [database]
-    QString serverName;   // server = / STATION_DB_SERVER: libpq connection string for a login of our own
+    QString
+        serverName; // server = / STATION_DB_SERVER: libpq connection string for a login of our own
     QString userName;     // user = / STATION_DB_USER
     QString password;     // password = / STATION_DB_PASSWORD
     QString rolePassword; // role_password = / STATION_ROLE_PASSWORD: enables the suite's role
@@ -18,8 +19,9 @@ struct StationSettings {
 
     // [station]
     int restartIntervalMs = 1'500'000; // restart_interval_ms = / STATION_RESTART_INTERVAL_MS
-    bool serviceControls = false;      // service_controls = / STATION_SERVICE_CONTROLS: show the monitor log
-    QString portMap;                   // port_map = / STATION_PORT_MAP: "COM3=/dev/ttyUSB0;COM4=..."
+    bool serviceControls =
+        false;       // service_controls = / STATION_SERVICE_CONTROLS: show the monitor log
+    QString portMap; // port_map = / STATION_PORT_MAP: "COM3=/dev/ttyUSB0;COM4=..."
 
     static StationSettings load();
 };

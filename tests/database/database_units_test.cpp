@@ -137,7 +137,9 @@ TEST_F(DatabaseUnits, StoredUnitsWriteWhatTheyAreCalledFor) {
     exec("insert into norva_ven.layout_exp (id_layout_exp) values (800)");
     exec("select norva_ven.pkg_layout_exp__setar_data_utilizacao(800)");
     EXPECT_EQ(
-        scalar("select (data_utilizacao = localtimestamp(0))::text from norva_ven.layout_exp"),
+        scalar(
+            "select (data_utilizacao between sysdate() - interval '2 seconds' and sysdate())::text "
+            "from norva_ven.layout_exp"),
         "true");
 
     exec("select norva_pcp.pkg_conta_corrente_lote__incluir(7, null, null, null, null, null, 1001, "

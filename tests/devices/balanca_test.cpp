@@ -2,10 +2,8 @@
 #include "devices/numeric_text.h"
 #include "platform/os/format_settings.h"
 
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using devices::TBalanca;
 
@@ -13,8 +11,7 @@ namespace {
 
 // The station's fixed-position set-up of the worked example: stability character at 1,
 // six weight digits from 2 with three implied decimals.
-void configurarExemplo(TBalanca& b)
-{
+void configurarExemplo(TBalanca& b) {
     b.setPosicaoCaracterEstabilizacao(1);
     b.setCaracterPesoEstavel(QStringLiteral("S"));
     b.setPosicaoInicioPeso(2);
@@ -23,8 +20,7 @@ void configurarExemplo(TBalanca& b)
     b.setUtilizaEstabilizacaoBalanca(1);
 }
 
-TEST(TBalanca, WorkedExampleReadsWeightAndStabilityCharacter)
-{
+TEST(TBalanca, WorkedExampleReadsWeightAndStabilityCharacter) {
     TBalanca b;
     configurarExemplo(b);
     b.processarString(QStringLiteral("S012500\n"));
@@ -38,8 +34,7 @@ TEST(TBalanca, WorkedExampleReadsWeightAndStabilityCharacter)
     EXPECT_TRUE(b.StringProcessada());
 }
 
-TEST(TBalanca, RepeatedReadingsBecomeStableOnTheThirdEqualFrame)
-{
+TEST(TBalanca, RepeatedReadingsBecomeStableOnTheThirdEqualFrame) {
     TBalanca b;
     configurarExemplo(b);
     b.setUtilizaEstabilizacaoBalanca(0);
@@ -65,8 +60,7 @@ struct CasoFixo {
 
 class FixedPositionFrames : public ::testing::TestWithParam<CasoFixo> {};
 
-TEST_P(FixedPositionFrames, GiveTheExpectedReading)
-{
+TEST_P(FixedPositionFrames, GiveTheExpectedReading) {
     const CasoFixo& c = GetParam();
     TBalanca b;
     configurarExemplo(b);
@@ -86,47 +80,95 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoFixo{"FrameOfWrongLengthKeepsPreviousReading",
                  [](TBalanca& b) { b.setTamanhoBuffer(18); },
-                 {QStringLiteral("S012500           "), QStringLiteral("M099999          ")}, 12.5, true, false},
+                 {QStringLiteral("S012500           "), QStringLiteral("M099999          ")},
+                 12.5,
+                 true,
+                 false},
         CasoFixo{"CommaAndPointAreSeparatorsOnce",
                  [](TBalanca& b) {
                      b.setTamanhoPeso(7);
                      b.setCasasDecimaisPeso(1);
                  },
-                 {QStringLiteral("S1.234,5")}, 1234.5, true, true},
-        CasoFixo{"LeadingMinusKeepsPreviousWeight", semConfiguracao,
-                 {QStringLiteral("S012500"), QStringLiteral("S-12500")}, 12.5, true, true},
-        CasoFixo{"LetterInFieldKeepsPreviousWeight", semConfiguracao,
-                 {QStringLiteral("S012500"), QStringLiteral("M01A500")}, 12.5, false, true},
-        CasoFixo{"SecondPointDoesNotConvertWithDecimalComma", semConfiguracao,
-                 {QStringLiteral("S003000"), QStringLiteral("S1.2.30")}, 3.0, true, true},
-        CasoFixo{"BlanksAroundDigitsAreAccepted", semConfiguracao, {QStringLiteral("S  2500\r\n")}, 2.5, true, true},
-        CasoFixo{"BlankInsideDigitsIsNotANumber", semConfiguracao,
-                 {QStringLiteral("S004000"), QStringLiteral("S01 500")}, 4.0, true, true},
-        CasoFixo{"LineBreaksDoNotCountForPositions", semConfiguracao, {QStringLiteral("\r\nS012500\r\n")}, 12.5, true,
+                 {QStringLiteral("S1.234,5")},
+                 1234.5,
+                 true,
                  true},
-        CasoFixo{"EmptyFrameKeepsPreviousWeight", semConfiguracao, {QStringLiteral("S001000"), QString()}, 1.0, false,
+        CasoFixo{"LeadingMinusKeepsPreviousWeight",
+                 semConfiguracao,
+                 {QStringLiteral("S012500"), QStringLiteral("S-12500")},
+                 12.5,
+                 true,
+                 true},
+        CasoFixo{"LetterInFieldKeepsPreviousWeight",
+                 semConfiguracao,
+                 {QStringLiteral("S012500"), QStringLiteral("M01A500")},
+                 12.5,
+                 false,
+                 true},
+        CasoFixo{"SecondPointDoesNotConvertWithDecimalComma",
+                 semConfiguracao,
+                 {QStringLiteral("S003000"), QStringLiteral("S1.2.30")},
+                 3.0,
+                 true,
+                 true},
+        CasoFixo{"BlanksAroundDigitsAreAccepted",
+                 semConfiguracao,
+                 {QStringLiteral("S  2500\r\n")},
+                 2.5,
+                 true,
+                 true},
+        CasoFixo{"BlankInsideDigitsIsNotANumber",
+                 semConfiguracao,
+                 {QStringLiteral("S004000"), QStringLiteral("S01 500")},
+                 4.0,
+                 true,
+                 true},
+        CasoFixo{"LineBreaksDoNotCountForPositions",
+                 semConfiguracao,
+                 {QStringLiteral("\r\nS012500\r\n")},
+                 12.5,
+                 true,
+                 true},
+        CasoFixo{"EmptyFrameKeepsPreviousWeight",
+                 semConfiguracao,
+                 {QStringLiteral("S001000"), QString()},
+                 1.0,
+                 false,
                  true},
         CasoFixo{"NeverStableWithoutEitherRule",
                  [](TBalanca& b) {
                      b.setUtilizaEstabilizacaoBalanca(0);
                      b.setQuantidadeVerificacoesPeso(0);
                  },
-                 {QStringLiteral("S012500"), QStringLiteral("S012500"), QStringLiteral("S012500")}, 12.5, false, true},
+                 {QStringLiteral("S012500"), QStringLiteral("S012500"), QStringLiteral("S012500")},
+                 12.5,
+                 false,
+                 true},
         CasoFixo{"Prt1ProtocolIsAlwaysStable",
                  [](TBalanca& b) {
                      b.setUtilizaEstabilizacaoBalanca(0);
                      b.setQuantidadeVerificacoesPeso(0);
                      b.setUtilizaProtocoloPrt1(true);
                  },
-                 {QStringLiteral("M012500")}, 12.5, true, true},
-        CasoFixo{"OtherStabilityModeIsNeverStable", [](TBalanca& b) { b.setUtilizaEstabilizacaoBalanca(2); },
-                 {QStringLiteral("S012500"), QStringLiteral("S012500")}, 12.5, false, true},
-        CasoFixo{"NoDecimalsConfiguredReadsWholeNumber", [](TBalanca& b) { b.setCasasDecimaisPeso(0); },
-                 {QStringLiteral("S000750")}, 750.0, true, true}),
+                 {QStringLiteral("M012500")},
+                 12.5,
+                 true,
+                 true},
+        CasoFixo{"OtherStabilityModeIsNeverStable",
+                 [](TBalanca& b) { b.setUtilizaEstabilizacaoBalanca(2); },
+                 {QStringLiteral("S012500"), QStringLiteral("S012500")},
+                 12.5,
+                 false,
+                 true},
+        CasoFixo{"NoDecimalsConfiguredReadsWholeNumber",
+                 [](TBalanca& b) { b.setCasasDecimaisPeso(0); },
+                 {QStringLiteral("S000750")},
+                 750.0,
+                 true,
+                 true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST(TBalanca, SequenceModeStartsANewWeighingWhenTheNumberChanges)
-{
+TEST(TBalanca, SequenceModeStartsANewWeighingWhenTheNumberChanges) {
     TBalanca b;
     b.setFormaEnvioPeso(1);
     b.setPosicaoInicioIndicadorPesagem(1);
@@ -152,8 +194,7 @@ TEST(TBalanca, SequenceModeStartsANewWeighingWhenTheNumberChanges)
     EXPECT_DOUBLE_EQ(b.Peso(), 5.0);
 }
 
-TEST(TBalanca, BracketedModeNeedsThreeEqualFramesAndHonoursTheUnstableMark)
-{
+TEST(TBalanca, BracketedModeNeedsThreeEqualFramesAndHonoursTheUnstableMark) {
     TBalanca b;
     b.setProtocoloCapturaPeso(2);
     b.setUtilizaEstabilizacaoBalanca(1);
@@ -178,10 +219,9 @@ TEST(TBalanca, BracketedModeNeedsThreeEqualFramesAndHonoursTheUnstableMark)
     EXPECT_TRUE(b.PesoEstavel());
 }
 
-TEST(TBalanca, BracketedModeRejectsMalformedFramesKeepingThePreviousReading)
-{
-    for (const QString& frame : {QStringLiteral("[[12.50]"), QStringLiteral("[12.5.0]"), QStringLiteral("[1U2.50]"),
-                                QStringLiteral("[UU2.50]")}) {
+TEST(TBalanca, BracketedModeRejectsMalformedFramesKeepingThePreviousReading) {
+    for (const QString& frame : {QStringLiteral("[[12.50]"), QStringLiteral("[12.5.0]"),
+                                 QStringLiteral("[1U2.50]"), QStringLiteral("[UU2.50]")}) {
         TBalanca b;
         b.setProtocoloCapturaPeso(2);
         b.setUtilizaEstabilizacaoBalanca(1);
@@ -195,8 +235,7 @@ TEST(TBalanca, BracketedModeRejectsMalformedFramesKeepingThePreviousReading)
     }
 }
 
-TEST(TBalanca, StreamCutterTakesTheFrameAfterTheStartCharacter)
-{
+TEST(TBalanca, StreamCutterTakesTheFrameAfterTheStartCharacter) {
     TBalanca b;
     b.setCaracterInicioString(2);
     b.setTamanhoBuffer(8);
@@ -207,15 +246,15 @@ TEST(TBalanca, StreamCutterTakesTheFrameAfterTheStartCharacter)
 
     b.geraStringLeitura(QStringLiteral("z\x02S0125"), frame);
     EXPECT_EQ(frame, QString()) << "start found, frame incomplete";
-    EXPECT_EQ(b.StringSerial(), QStringLiteral("\x02S0125")) << "garbage before the start is dropped";
+    EXPECT_EQ(b.StringSerial(), QStringLiteral("\x02S0125"))
+        << "garbage before the start is dropped";
 
     b.geraStringLeitura(QStringLiteral("00\r\x02S0"), frame);
     EXPECT_EQ(frame, QStringLiteral("S012500\r"));
     EXPECT_EQ(b.StringSerial(), QStringLiteral("\x02S0"));
 }
 
-TEST(TBalanca, StreamCutterWithoutStartCharacterKeepsTheLast200Characters)
-{
+TEST(TBalanca, StreamCutterWithoutStartCharacterKeepsTheLast200Characters) {
     TBalanca b;
     b.setCaracterInicioString(2);
     QString frame;
@@ -230,8 +269,7 @@ TEST(TBalanca, StreamCutterWithoutStartCharacterKeepsTheLast200Characters)
     EXPECT_EQ(b.StringSerial(), enviado.right(200));
 }
 
-TEST(TBalanca, StreamCutterDefaultFrameIs25CharactersAndWaitsForTheRest)
-{
+TEST(TBalanca, StreamCutterDefaultFrameIs25CharactersAndWaitsForTheRest) {
     TBalanca b;
     b.setCaracterInicioString(2);
     QString frame = QStringLiteral("x");
@@ -244,14 +282,12 @@ TEST(TBalanca, StreamCutterDefaultFrameIs25CharactersAndWaitsForTheRest)
     EXPECT_TRUE(b.StringSerial().isEmpty());
 }
 
-TEST(NumericText, SomenteNumerosKeepsOnlyDigits)
-{
+TEST(NumericText, SomenteNumerosKeepsOnlyDigits) {
     EXPECT_EQ(devices::SomenteNumeros(QStringLiteral("a1-2.3,4 5é٣")), QStringLiteral("12345"));
     EXPECT_EQ(devices::SomenteNumeros(QString()), QString());
 }
 
-TEST(NumericText, TextoParaRealDropsThousandPointsWithDecimalComma)
-{
+TEST(NumericText, TextoParaRealDropsThousandPointsWithDecimalComma) {
     ASSERT_EQ(platform::formatSettings().decimalSeparator, u',');
     EXPECT_DOUBLE_EQ(devices::TextoParaReal(QStringLiteral("1.234"), 0), 1234.0);
     EXPECT_DOUBLE_EQ(devices::TextoParaReal(QStringLiteral("1.234,5"), 0), 1234.5);
@@ -260,8 +296,7 @@ TEST(NumericText, TextoParaRealDropsThousandPointsWithDecimalComma)
     EXPECT_DOUBLE_EQ(devices::TextoParaReal(QString(), -1), -1.0);
 }
 
-TEST(NumericText, TextoParaRealConvertsDigitsWithADecimalPointToo)
-{
+TEST(NumericText, TextoParaRealConvertsDigitsWithADecimalPointToo) {
     auto& settings = platform::formatSettings();
     const QChar antes = settings.decimalSeparator;
     settings.decimalSeparator = u'.';

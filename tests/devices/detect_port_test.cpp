@@ -14,8 +14,7 @@ namespace {
 
 class ScaleDetection : public testing_support::DatabaseTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         clearPortMappings();
         DatabaseTest::TearDown();
     }
@@ -23,14 +22,16 @@ protected:
 
 // The item says COM3, the scale was plugged into COM7: the recorded port is tried first,
 // then COM1 upwards; the scale is found on COM7 and the item is updated.
-TEST_F(ScaleDetection, ScaleOnAnotherPortIsFoundAndRecorded)
-{
-    exec(QStringLiteral("INSERT INTO norva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, "
-                        "bits_segundos, bits_dados, bits_parada, paridade) VALUES (900, 1, 'ESTACAO-DETECCAO', 9600, "
-                        "8, 1, 'Nenhum')"));
-    exec(QStringLiteral("INSERT INTO norva_pcp.parametro_balanca_item (id_parametro_balanca_item, "
-                        "id_parametro_balanca, padrao, comunicacao, porta, detectar_porta_serial) VALUES "
-                        "(901, 900, 1, 'S', 'COM3', 1)"));
+TEST_F(ScaleDetection, ScaleOnAnotherPortIsFoundAndRecorded) {
+    exec(QStringLiteral(
+        "INSERT INTO norva_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, "
+        "bits_segundos, bits_dados, bits_parada, paridade) VALUES (900, 1, 'ESTACAO-DETECCAO', "
+        "9600, "
+        "8, 1, 'Nenhum')"));
+    exec(QStringLiteral(
+        "INSERT INTO norva_pcp.parametro_balanca_item (id_parametro_balanca_item, "
+        "id_parametro_balanca, padrao, comunicacao, porta, detectar_porta_serial) VALUES "
+        "(901, 900, 1, 'S', 'COM3', 1)"));
 
     device_tests::ScopedTempFolder temp;
     device_tests::RecordedMessages messages;
@@ -61,7 +62,8 @@ TEST_F(ScaleDetection, ScaleOnAnotherPortIsFoundAndRecorded)
                                     "WHERE id_parametro_balanca_item = 901")),
               QStringLiteral("COM7"));
     EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("Porta de Comunicação parametrizada \"COM3\" não existe ou está indisponível.")})
+              QStringList{QStringLiteral(
+                  "Porta de Comunicação parametrizada \"COM3\" não existe ou está indisponível.")})
         << "only the set-up complains; the detection found the scale";
 }
 

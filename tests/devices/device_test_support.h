@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
-
 #include <functional>
 #include <memory>
 #include <termios.h>
@@ -25,19 +24,16 @@ public:
     RecordedMessages() { previous_ = platform::setOperatorMessages(this); }
     ~RecordedMessages() override { platform::setOperatorMessages(previous_); }
 
-    void show(Kind kind, const QString& title, const QString& text) override
-    {
+    void show(Kind kind, const QString& title, const QString& text) override {
         QMutexLocker lock(&mutex_);
         messages_.push_back({kind, title, text});
     }
 
-    std::vector<Message> all() const
-    {
+    std::vector<Message> all() const {
         QMutexLocker lock(&mutex_);
         return messages_;
     }
-    QStringList texts() const
-    {
+    QStringList texts() const {
         QStringList out;
         for (const auto& m : all())
             out << m.text;
@@ -54,9 +50,11 @@ private:
 // folder for the life of the object.
 class ScopedTempFolder {
 public:
-    ScopedTempFolder() : previous_(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir_.path().toLocal8Bit()); }
-    ~ScopedTempFolder()
-    {
+    ScopedTempFolder()
+        : previous_(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", dir_.path().toLocal8Bit());
+    }
+    ~ScopedTempFolder() {
         if (previous_.isNull())
             qunsetenv("TMPDIR");
         else
@@ -73,30 +71,26 @@ private:
 // blocks in a device call. Objects made by run() live and die in that thread.
 class SimulatorThread {
 public:
-    SimulatorThread()
-    {
+    SimulatorThread() {
         thread_.start();
         context_ = std::make_unique<QObject>();
         context_->moveToThread(&thread_);
     }
-    ~SimulatorThread()
-    {
+    ~SimulatorThread() {
         run([this] { cleanup_.clear(); });
         QMetaObject::invokeMethod(
-            context_.get(), [this] { context_.release()->deleteLater(); }, Qt::BlockingQueuedConnection);
+            context_.get(), [this] { context_.release()->deleteLater(); },
+            Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
 
-    void run(const std::function<void()>& work)
-    {
+    void run(const std::function<void()>& work) {
         QMetaObject::invokeMethod(context_.get(), work, Qt::BlockingQueuedConnection);
     }
 
     // Makes an object in the simulator thread; it is destroyed there with this helper.
-    template <typename T, typename... Args>
-    T* make(Args&&... args)
-    {
+    template <typename T, typename... Args> T* make(Args&&... args) {
         T* made = nullptr;
         run([&] {
             auto owned = std::make_shared<T>(std::forward<Args>(args)...);
@@ -112,12 +106,10 @@ private:
     std::vector<std::shared_ptr<void>> cleanup_;
 };
 
-inline termios lineSettings(int descriptor)
-{
+inline termios lineSettings(int descriptor) {
     termios t{};
     ::tcgetattr(descriptor, &t);
     return t;
 }
 
 } // namespace device_tests
-

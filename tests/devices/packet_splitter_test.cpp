@@ -1,6 +1,5 @@
 #include "devices/packet_splitter.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,15 +15,15 @@ struct CasoPacote {
 
 class PacketSplitterCases : public ::testing::TestWithParam<CasoPacote> {};
 
-TEST_P(PacketSplitterCases, CutsTheStream)
-{
+TEST_P(PacketSplitterCases, CutsTheStream) {
     const CasoPacote& c = GetParam();
     devices::PacketSplitter splitter;
     splitter.setStartString(c.inicio);
     splitter.setStopString(c.fim);
     splitter.setIncludeStrings(c.incluir);
     QStringList recebidos;
-    QObject::connect(&splitter, &devices::PacketSplitter::packet, [&](const QString& p) { recebidos << p; });
+    QObject::connect(&splitter, &devices::PacketSplitter::packet,
+                     [&](const QString& p) { recebidos << p; });
     for (const QByteArray& leitura : c.leituras)
         splitter.feed(leitura);
     EXPECT_EQ(recebidos, c.pacotes);
@@ -33,23 +32,49 @@ TEST_P(PacketSplitterCases, CutsTheStream)
 INSTANTIATE_TEST_SUITE_P(
     PacketSplitter, PacketSplitterCases,
     ::testing::Values(
-        CasoPacote{"StartAndStopAreRemoved", "\x02", "\r", false, {"xx\x02" "ABC\rjunk\x02" "DEF\r"}, {"ABC", "DEF"}},
-        CasoPacote{"StartAndStopAreKeptForTheScale", "\x02", "\r", true, {"\x02" "S012500\r"}, {"\x02" "S012500\r"}},
-        CasoPacote{"PacketSplitAcrossReads", "\x02", "\r\n", false, {"\x02" "AB", "C\r", "\n"}, {"ABC"}},
+        CasoPacote{"StartAndStopAreRemoved",
+                   "\x02",
+                   "\r",
+                   false,
+                   {"xx\x02"
+                    "ABC\rjunk\x02"
+                    "DEF\r"},
+                   {"ABC", "DEF"}},
+        CasoPacote{"StartAndStopAreKeptForTheScale",
+                   "\x02",
+                   "\r",
+                   true,
+                   {"\x02"
+                    "S012500\r"},
+                   {"\x02"
+                    "S012500\r"}},
+        CasoPacote{"PacketSplitAcrossReads",
+                   "\x02",
+                   "\r\n",
+                   false,
+                   {"\x02"
+                    "AB",
+                    "C\r", "\n"},
+                   {"ABC"}},
         CasoPacote{"StartStringCutByARead", "<<", ">>", false, {"zz<", "<ABC>", ">"}, {"ABC"}},
         CasoPacote{"StopOnly", "", "\r", false, {"123\r456", "\r"}, {"123", "456"}},
         CasoPacote{"StartOnlyEndsAtTheNextStart", "#", "", false, {"#AB#CD"}, {"AB", "CD"}},
         CasoPacote{"StartAloneWaitsForItsPacket", "#", "", false, {"#", "AB"}, {"AB"}},
         CasoPacote{"NeitherGivesEveryRead", "", "", false, {"AB", "CD"}, {"AB", "CD"}},
-        CasoPacote{"BytesAboveAsciiAreLatin1", "", "\r", false, {"\xe9\xff\r"}, {QString::fromLatin1("\xe9\xff")}}),
+        CasoPacote{"BytesAboveAsciiAreLatin1",
+                   "",
+                   "\r",
+                   false,
+                   {"\xe9\xff\r"},
+                   {QString::fromLatin1("\xe9\xff")}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST(PacketSplitter, BufferStaysBoundedWhenTheStopStringNeverComes)
-{
+TEST(PacketSplitter, BufferStaysBoundedWhenTheStopStringNeverComes) {
     devices::PacketSplitter splitter;
     splitter.setStopString(QStringLiteral("\r"));
     QStringList recebidos;
-    QObject::connect(&splitter, &devices::PacketSplitter::packet, [&](const QString& p) { recebidos << p; });
+    QObject::connect(&splitter, &devices::PacketSplitter::packet,
+                     [&](const QString& p) { recebidos << p; });
     for (int i = 0; i < 100; ++i)
         splitter.feed(QByteArray(1000, 'x'));
     splitter.feed("END\r");

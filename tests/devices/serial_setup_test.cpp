@@ -10,10 +10,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
-
-#include <thread>
-
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace devices;
 using device_tests::lineSettings;
@@ -25,16 +23,14 @@ const QString kNaoExiste = QStringLiteral("/nonexistent/serial-line");
 
 class SerialSetup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         clearPortMappings();
         ASSERT_TRUE(line.isValid()) << line.errorString().toStdString();
         setPortMapping(QStringLiteral("COM3"), line.devicePath());
     }
     void TearDown() override { clearPortMappings(); }
 
-    static TParametrizacaoPeriferico balanca(const QString& porta)
-    {
+    static TParametrizacaoPeriferico balanca(const QString& porta) {
         TParametrizacaoPeriferico p;
         p.Parametrizado = true;
         p.PortaComunicacao = porta;
@@ -44,8 +40,7 @@ protected:
         p.Paridade = ppNenhum;
         return p;
     }
-    static TParametrizacaoPeriferico leitor(const QString& porta)
-    {
+    static TParametrizacaoPeriferico leitor(const QString& porta) {
         TParametrizacaoPeriferico p;
         p.Parametrizado = true;
         p.PortaComunicacaoLeitor = porta;
@@ -61,8 +56,7 @@ protected:
     sim::PseudoTerminal line;
 };
 
-TEST_F(SerialSetup, ScaleSettingsReachTheLine)
-{
+TEST_F(SerialSetup, ScaleSettingsReachTheLine) {
     SerialPort port;
     TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
     p.BitsSegundos = 19200;
@@ -98,8 +92,7 @@ TEST_F(SerialSetup, ScaleSettingsReachTheLine)
     EXPECT_TRUE(messages.all().empty());
 }
 
-TEST_F(SerialSetup, OneAndAHalfStopBitsAreKeptAndSentAsTheLongerStop)
-{
+TEST_F(SerialSetup, OneAndAHalfStopBitsAreKeptAndSentAsTheLongerStop) {
     SerialPort port;
     TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
     p.BitsParada = 1.5;
@@ -109,40 +102,58 @@ TEST_F(SerialSetup, OneAndAHalfStopBitsAreKeptAndSentAsTheLongerStop)
     EXPECT_EQ(serialSettingsOf(port).stopBits, QSerialPort::OneAndHalfStop);
 }
 
-TEST(SerialMapping, RecordFieldsBecomePortSettings)
-{
-    const SerialSettings atual{QStringLiteral("COM1"), 4800, QSerialPort::Data6, QSerialPort::OneStop,
+TEST(SerialMapping, RecordFieldsBecomePortSettings) {
+    const SerialSettings atual{QStringLiteral("COM1"),  4800,
+                               QSerialPort::Data6,      QSerialPort::OneStop,
                                QSerialPort::EvenParity, QSerialPort::NoFlowControl};
     TParametrizacaoPeriferico p;
     p.PortaComunicacao = QStringLiteral("COM4");
     p.BitsDados = 8;
 
-    for (const auto& [bits, esperado] : std::vector<std::pair<double, QSerialPort::StopBits>>{
-             {1, QSerialPort::OneStop}, {1.5, QSerialPort::OneAndHalfStop}, {2, QSerialPort::TwoStop},
-             {0, QSerialPort::TwoStop}, {1.25, QSerialPort::TwoStop}}) {
+    for (const auto& [bits, esperado] :
+         std::vector<std::pair<double, QSerialPort::StopBits>>{{1, QSerialPort::OneStop},
+                                                               {1.5, QSerialPort::OneAndHalfStop},
+                                                               {2, QSerialPort::TwoStop},
+                                                               {0, QSerialPort::TwoStop},
+                                                               {1.25, QSerialPort::TwoStop}}) {
         p.BitsParada = bits;
         EXPECT_EQ(configuracaoSerialBalanca(p, atual).stopBits, esperado) << bits;
     }
-    for (const auto& [paridade, esperado] : std::vector<std::pair<int, QSerialPort::Parity>>{
-             {ppNenhum, QSerialPort::NoParity}, {ppPar, QSerialPort::EvenParity}, {ppImpar, QSerialPort::OddParity},
-             {ppMarca, QSerialPort::MarkParity}, {ppEspaco, QSerialPort::SpaceParity}, {9, QSerialPort::SpaceParity}}) {
+    for (const auto& [paridade, esperado] :
+         std::vector<std::pair<int, QSerialPort::Parity>>{{ppNenhum, QSerialPort::NoParity},
+                                                          {ppPar, QSerialPort::EvenParity},
+                                                          {ppImpar, QSerialPort::OddParity},
+                                                          {ppMarca, QSerialPort::MarkParity},
+                                                          {ppEspaco, QSerialPort::SpaceParity},
+                                                          {9, QSerialPort::SpaceParity}}) {
         p.Paridade = TParidadePeriferico(paridade);
         EXPECT_EQ(configuracaoSerialBalanca(p, atual).parity, esperado) << paridade;
     }
-    for (const auto& [fluxo, esperado] : std::vector<std::pair<TControleFluxo, QSerialPort::FlowControl>>{
-             {cfNenhum, QSerialPort::NoFlowControl}, {cfHardware, QSerialPort::HardwareControl},
+    for (const auto& [fluxo, esperado] :
+         std::vector<std::pair<TControleFluxo, QSerialPort::FlowControl>>{
+             {cfNenhum, QSerialPort::NoFlowControl},
+             {cfHardware, QSerialPort::HardwareControl},
              {cfSoftware, QSerialPort::SoftwareControl}}) {
         p.ControleFluxo = fluxo;
         EXPECT_EQ(configuracaoSerialBalanca(p, atual).flowControl, esperado) << int(fluxo);
     }
-    for (const auto& [dados, esperado] : std::vector<std::pair<int, QSerialPort::DataBits>>{
-             {5, QSerialPort::Data5}, {8, QSerialPort::Data8}, {4, QSerialPort::Data6}, {9, QSerialPort::Data6}}) {
+    for (const auto& [dados, esperado] :
+         std::vector<std::pair<int, QSerialPort::DataBits>>{{5, QSerialPort::Data5},
+                                                            {8, QSerialPort::Data8},
+                                                            {4, QSerialPort::Data6},
+                                                            {9, QSerialPort::Data6}}) {
         p.BitsDados = dados;
         EXPECT_EQ(configuracaoSerialBalanca(p, atual).dataBits, esperado) << dados;
     }
-    for (const auto& [baud, balanca, leitor] : std::vector<std::tuple<int, int, int>>{
-             {110, 110, 4800}, {14400, 14400, 14400}, {38400, 38400, 38400}, {56000, 56000, 4800},
-             {115200, 115200, 4800}, {256000, 256000, 4800}, {12345, 4800, 4800}, {0, 4800, 4800}}) {
+    for (const auto& [baud, balanca, leitor] :
+         std::vector<std::tuple<int, int, int>>{{110, 110, 4800},
+                                                {14400, 14400, 14400},
+                                                {38400, 38400, 38400},
+                                                {56000, 56000, 4800},
+                                                {115200, 115200, 4800},
+                                                {256000, 256000, 4800},
+                                                {12345, 4800, 4800},
+                                                {0, 4800, 4800}}) {
         p.BitsSegundos = baud;
         p.BitsSegundosLeitor = baud;
         EXPECT_EQ(configuracaoSerialBalanca(p, atual).baudRate, balanca) << baud;
@@ -151,8 +162,7 @@ TEST(SerialMapping, RecordFieldsBecomePortSettings)
     EXPECT_EQ(configuracaoSerialBalanca(p, atual).name, QStringLiteral("COM4"));
 }
 
-TEST_F(SerialSetup, ReaderKeepsThePortsRateWhenTheRecordAsksFor115200)
-{
+TEST_F(SerialSetup, ReaderKeepsThePortsRateWhenTheRecordAsksFor115200) {
     SerialPort port;
     PacketSplitter splitter;
     port.setBaudRate(9600);
@@ -168,8 +178,7 @@ TEST_F(SerialSetup, ReaderKeepsThePortsRateWhenTheRecordAsksFor115200)
     EXPECT_EQ(cfgetospeed(&t), speed_t(B19200));
 }
 
-TEST_F(SerialSetup, ReaderPacketsArriveThroughTheSplitterWithoutTheirStrings)
-{
+TEST_F(SerialSetup, ReaderPacketsArriveThroughTheSplitterWithoutTheirStrings) {
     SerialPort port;
     PacketSplitter splitter;
     TParametrizacaoPeriferico p = leitor(QStringLiteral("COM3"));
@@ -179,13 +188,13 @@ TEST_F(SerialSetup, ReaderPacketsArriveThroughTheSplitterWithoutTheirStrings)
     EXPECT_EQ(splitter.port(), &port);
 
     QSignalSpy packets(&splitter, &PacketSplitter::packet);
-    line.write("noise\x02" "000012345000000123R1%0800\r");
+    line.write("noise\x02"
+               "000012345000000123R1%0800\r");
     ASSERT_TRUE(packets.wait(3000));
     EXPECT_EQ(packets.takeFirst().at(0).toString(), QStringLiteral("000012345000000123R1%0800"));
 }
 
-TEST_F(SerialSetup, MissingPortsAreReportedAndTheCallerGoesOn)
-{
+TEST_F(SerialSetup, MissingPortsAreReportedAndTheCallerGoesOn) {
     setPortMapping(QStringLiteral("COM9"), kNaoExiste);
     SerialPort scale;
     SerialPort reader;
@@ -200,13 +209,15 @@ TEST_F(SerialSetup, MissingPortsAreReportedAndTheCallerGoesOn)
     for (const auto& m : shown) {
         EXPECT_EQ(m.kind, platform::OperatorMessages::Kind::Warning);
         EXPECT_EQ(m.title, QStringLiteral(".:: Advertência ::."));
-        EXPECT_EQ(m.text, QStringLiteral("Porta de Comunicação parametrizada \"COM9\" não existe ou está indisponível."));
+        EXPECT_EQ(
+            m.text,
+            QStringLiteral(
+                "Porta de Comunicação parametrizada \"COM9\" não existe ou está indisponível."));
     }
     EXPECT_TRUE(ConfigurarBalanca(&scale, balanca(QStringLiteral("COM3"))));
 }
 
-TEST_F(SerialSetup, PortHeldByAnotherProgramCountsAsMissing)
-{
+TEST_F(SerialSetup, PortHeldByAnotherProgramCountsAsMissing) {
     QProcess other;
     other.start(QStringLiteral(STATION_SCALE_SIM), {QStringLiteral("--serial"), line.devicePath()});
     ASSERT_TRUE(other.waitForStarted(5000));
@@ -217,15 +228,15 @@ TEST_F(SerialSetup, PortHeldByAnotherProgramCountsAsMissing)
     SerialPort port;
     EXPECT_FALSE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
     EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("Porta de Comunicação parametrizada \"COM3\" não existe ou está indisponível.")});
+              QStringList{QStringLiteral(
+                  "Porta de Comunicação parametrizada \"COM3\" não existe ou está indisponível.")});
 
     other.kill();
     other.waitForFinished(5000);
     EXPECT_TRUE(PortaSerialExiste(QStringLiteral("COM3")));
 }
 
-TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt)
-{
+TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt) {
     SerialPort first;
     first.setObjectName(QStringLiteral("ComPortLeitor"));
     PacketSplitter splitter;
@@ -254,8 +265,7 @@ TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt)
     EXPECT_EQ(cfgetospeed(&t), speed_t(B19200));
 }
 
-TEST_F(SerialSetup, ClosingFromAnotherThreadHappensInThePortsThread)
-{
+TEST_F(SerialSetup, ClosingFromAnotherThreadHappensInThePortsThread) {
     SerialPort port;
     ASSERT_TRUE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
     std::thread reading([&] { FecharDispositivo(&port); });
@@ -266,8 +276,7 @@ TEST_F(SerialSetup, ClosingFromAnotherThreadHappensInThePortsThread)
     EXPECT_TRUE(QFileInfo::exists(QDir(temp.path()).filePath(QStringLiteral("VELTRONA/PORT.INI"))));
 }
 
-TEST_F(SerialSetup, WorkingFolderLivesInTheTemporaryFolder)
-{
+TEST_F(SerialSetup, WorkingFolderLivesInTheTemporaryFolder) {
     const QString pasta = PastaTemporaria();
     EXPECT_EQ(pasta, QDir(temp.path()).filePath(QStringLiteral("VELTRONA")) + u'/');
     EXPECT_TRUE(QFileInfo(pasta).isDir());
@@ -276,8 +285,7 @@ TEST_F(SerialSetup, WorkingFolderLivesInTheTemporaryFolder)
     EXPECT_EQ(PastaTemporaria(), QStringLiteral("/tmp/NORVA/"));
 }
 
-TEST_F(SerialSetup, TestingAPortReturnsWhatArrivesAndLeavesItOpenUnderThatName)
-{
+TEST_F(SerialSetup, TestingAPortReturnsWhatArrivesAndLeavesItOpenUnderThatName) {
     SerialPort port;
     PacketSplitter splitter;
     splitter.setPort(&port);
@@ -298,8 +306,7 @@ TEST_F(SerialSetup, TestingAPortReturnsWhatArrivesAndLeavesItOpenUnderThatName)
     EXPECT_EQ(port.name(), QStringLiteral("COM4"));
 }
 
-TEST_F(SerialSetup, DetectionWithoutAScaleWarnsTheOperator)
-{
+TEST_F(SerialSetup, DetectionWithoutAScaleWarnsTheOperator) {
     for (int n = 1; n <= 20; ++n)
         setPortMapping(QStringLiteral("COM%1").arg(n), kNaoExiste);
     SerialPort port;
@@ -315,13 +322,14 @@ TEST_F(SerialSetup, DetectionWithoutAScaleWarnsTheOperator)
     const auto shown = messages.all();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, platform::OperatorMessages::Kind::Warning);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
-                                            "conectada na Estação de Trabalho!!"));
+    EXPECT_EQ(
+        shown[0].text,
+        QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                       "conectada na Estação de Trabalho!!"));
     EXPECT_EQ(port.name(), QStringLiteral("COM20"));
 }
 
-TEST_F(SerialSetup, DetectionStaysOnTheRecordedPortWhenTheScaleAnswersThere)
-{
+TEST_F(SerialSetup, DetectionStaysOnTheRecordedPortWhenTheScaleAnswersThere) {
     device_tests::SimulatorThread simThread;
     auto* scaleLine = simThread.make<sim::PseudoTerminal>();
     auto* scale = simThread.make<sim::ScaleSimulator>();
@@ -344,15 +352,15 @@ TEST_F(SerialSetup, DetectionStaysOnTheRecordedPortWhenTheScaleAnswersThere)
     EXPECT_TRUE(messages.all().empty());
 }
 
-TEST_F(SerialSetup, UnknownDevicesAreReported)
-{
+TEST_F(SerialSetup, UnknownDevicesAreReported) {
     QObject notADevice;
     PacketSplitter splitter;
     TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
     EXPECT_FALSE(ConfigurarBalanca(&notADevice, p));
     EXPECT_FALSE(ConfigurarLeitor(&notADevice, &splitter, p));
-    EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o "
-                                                              "suporte técnico!")));
+    EXPECT_EQ(messages.texts(),
+              QStringList(2, QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o "
+                                            "suporte técnico!")));
     FecharDispositivo(&notADevice);
     FecharDispositivo(nullptr);
 }

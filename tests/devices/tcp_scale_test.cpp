@@ -7,15 +7,13 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-
 #include <gtest/gtest.h>
 
 using namespace devices;
 
 namespace {
 
-TParametrizacaoPeriferico balancaDeRede(quint16 porta)
-{
+TParametrizacaoPeriferico balancaDeRede(quint16 porta) {
     TParametrizacaoPeriferico p;
     p.Parametrizado = true;
     p.balancaComunicacao = QStringLiteral("I");
@@ -24,8 +22,7 @@ TParametrizacaoPeriferico balancaDeRede(quint16 porta)
     return p;
 }
 
-TEST(TcpScale, ConnectsAndItsFramesParse)
-{
+TEST(TcpScale, ConnectsAndItsFramesParse) {
     device_tests::RecordedMessages messages;
     sim::ScaleSimulator scale;
     sim::ScaleFrameFormat format;
@@ -39,7 +36,8 @@ TEST(TcpScale, ConnectsAndItsFramesParse)
     scale.start();
 
     QTcpSocket socket;
-    EXPECT_FALSE(ConfigurarBalanca(&socket, balancaDeRede(server.port()))) << "only a serial port reports true";
+    EXPECT_FALSE(ConfigurarBalanca(&socket, balancaDeRede(server.port())))
+        << "only a serial port reports true";
     ASSERT_TRUE(AguardarConexaoSocket(&socket));
     EXPECT_TRUE(messages.all().empty());
 
@@ -68,8 +66,7 @@ TEST(TcpScale, ConnectsAndItsFramesParse)
     EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
 }
 
-TEST(TcpScale, GarbageOnTheLineStillYieldsTheWeightAndNothingElse)
-{
+TEST(TcpScale, GarbageOnTheLineStillYieldsTheWeightAndNothingElse) {
     sim::ScaleSimulator scale;
     sim::ScaleFrameFormat format;
     format.prefix = "\x02";
@@ -112,8 +109,7 @@ TEST(TcpScale, GarbageOnTheLineStillYieldsTheWeightAndNothingElse)
     EXPECT_GE(lidos, 20);
 }
 
-TEST(TcpScale, ClosedPortGivesThePortUnavailableMessage)
-{
+TEST(TcpScale, ClosedPortGivesThePortUnavailableMessage) {
     device_tests::RecordedMessages messages;
     quint16 closedPort = 0;
     {
@@ -127,13 +123,14 @@ TEST(TcpScale, ClosedPortGivesThePortUnavailableMessage)
     const auto shown = messages.all();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QStringLiteral(".:: Advertência ::."));
-    EXPECT_EQ(shown[0].text, QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe ou está "
-                                            "indisponível.")
-                                 .arg(closedPort));
+    EXPECT_EQ(
+        shown[0].text,
+        QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe ou está "
+                       "indisponível.")
+            .arg(closedPort));
 }
 
-TEST(TcpScale, ScaleThatDropsItsClientsLeavesTheSocketClosable)
-{
+TEST(TcpScale, ScaleThatDropsItsClientsLeavesTheSocketClosable) {
     device_tests::RecordedMessages messages;
     sim::ScaleSimulator scale;
     scale.setIntervalMs(20);

@@ -5,10 +5,8 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -23,13 +21,13 @@ struct SeenBox {
 // Closes the first message box that appears and remembers what it showed.
 class BoxCloser {
 public:
-    BoxCloser()
-    {
+    BoxCloser() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            seen_ = {box->windowTitle(), box->text(), box->icon(), QThread::currentThread() == qApp->thread()};
+            seen_ = {box->windowTitle(), box->text(), box->icon(),
+                     QThread::currentThread() == qApp->thread()};
             box->accept();
         });
         timer_.start(10);
@@ -41,18 +39,17 @@ private:
     SeenBox seen_;
 };
 
-TEST(WidgetOperatorMessages, WarningIsAModalBoxWithItsTitleAndIcon)
-{
+TEST(WidgetOperatorMessages, WarningIsAModalBoxWithItsTitleAndIcon) {
     BoxCloser closer;
     ui::WidgetOperatorMessages sink;
-    sink.warning(QStringLiteral(".:: Advertência ::."), QStringLiteral("Dispositivo desconhecido."));
+    sink.warning(QStringLiteral(".:: Advertência ::."),
+                 QStringLiteral("Dispositivo desconhecido."));
     EXPECT_EQ(closer.seen().title, QStringLiteral(".:: Advertência ::."));
     EXPECT_EQ(closer.seen().text, QStringLiteral("Dispositivo desconhecido."));
     EXPECT_EQ(closer.seen().icon, QMessageBox::Warning);
 }
 
-TEST(WidgetOperatorMessages, OtherThreadsWaitForTheBoxShownOnTheMainThread)
-{
+TEST(WidgetOperatorMessages, OtherThreadsWaitForTheBoxShownOnTheMainThread) {
     BoxCloser closer;
     ui::installWidgetOperatorMessages();
     std::atomic<bool> returned{false};
@@ -74,7 +71,8 @@ TEST(WidgetOperatorMessages, OtherThreadsWaitForTheBoxShownOnTheMainThread)
     EXPECT_TRUE(returned);
     EXPECT_TRUE(closer.seen().onMainThread);
     EXPECT_EQ(closer.seen().text, QStringLiteral("Atenção!"));
-    EXPECT_EQ(closer.seen().title, QStringLiteral("Aviso")) << "no title: the front end's caption for a warning";
+    EXPECT_EQ(closer.seen().title, QStringLiteral("Aviso"))
+        << "no title: the front end's caption for a warning";
 }
 
 } // namespace

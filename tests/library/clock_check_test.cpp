@@ -12,8 +12,7 @@ struct ClockCase {
 
 class ClockCheck : public ::testing::TestWithParam<ClockCase> {};
 
-TEST_P(ClockCheck, OpensOnlyWithinThreeHoursEitherWay)
-{
+TEST_P(ClockCheck, OpensOnlyWithinThreeHoursEitherWay) {
     const QDateTime local(QDate(2026, 12, 15), QTime(5, 17, 43, 250));
     const QDateTime server = local.addSecs(GetParam().serverAheadSeconds);
     EXPECT_EQ(library::relogiosConferem(platform::toDayCount(server), platform::toDayCount(local)),
@@ -22,7 +21,8 @@ TEST_P(ClockCheck, OpensOnlyWithinThreeHoursEitherWay)
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, ClockCheck,
                          ::testing::Values(ClockCase{0, true}, ClockCase{3 * 3600, true},
-                                           ClockCase{-3 * 3600, true}, ClockCase{3 * 3600 + 1, false},
+                                           ClockCase{-3 * 3600, true},
+                                           ClockCase{3 * 3600 + 1, false},
                                            ClockCase{-3 * 3600 - 1, false},
                                            ClockCase{2 * 86400, false}));
 

@@ -15,13 +15,11 @@ namespace {
 class LoginByItself : public ::testing::Test {
 protected:
     void SetUp() override { useSettings("demo-role", "1"); }
-    void TearDown() override
-    {
+    void TearDown() override {
         module.reset();
         library::setSettingsForTesting(library::StationSettings{});
     }
-    void useSettings(const QString& rolePassword, const QString& defaultCompany)
-    {
+    void useSettings(const QString& rolePassword, const QString& defaultCompany) {
         library::StationSettings s;
         s.serverName = database.connectionString();
         s.rolePassword = rolePassword;
@@ -30,8 +28,7 @@ protected:
         module.reset();
         module = std::make_unique<library::TDataModule_Library>(folder.path());
     }
-    QString sessionValue(const QString& expression)
-    {
+    QString sessionValue(const QString& expression) {
         db::Query q;
         q.setSql("select (" + expression + ")::text as v");
         q.open();
@@ -43,18 +40,17 @@ protected:
     std::unique_ptr<library::TDataModule_Library> module;
 };
 
-TEST_F(LoginByItself, EnablesTheRoleSetsFormatsAndTheDefaultCompany)
-{
+TEST_F(LoginByItself, EnablesTheRoleSetsFormatsAndTheDefaultCompany) {
     useSettings("demo-role", "2,5");
     EXPECT_EQ(sessionValue("current_user"), "norva_user");
-    EXPECT_EQ(library::UsuarioBanco(), "postgres") << "the database user is the login, not the role";
+    EXPECT_EQ(library::UsuarioBanco(), "postgres")
+        << "the database user is the login, not the role";
     EXPECT_EQ(sessionValue("current_setting('datestyle')"), "ISO, DMY");
     EXPECT_EQ(sessionValue("norva.pkg_norva__get_empresa()"), "2.5");
     EXPECT_EQ(module->Database1().state(), db::Connection::State::LoggedIn);
 }
 
-TEST_F(LoginByItself, DefaultCompanyMissingOrNotANumberBecomesOne)
-{
+TEST_F(LoginByItself, DefaultCompanyMissingOrNotANumberBecomesOne) {
     for (const QString& value : QStringList{QString(), "abc", "2.5"}) {
         useSettings("demo-role", value);
         EXPECT_EQ(sessionValue("norva.pkg_norva__get_empresa()"), "1") << value.toStdString();
@@ -62,8 +58,7 @@ TEST_F(LoginByItself, DefaultCompanyMissingOrNotANumberBecomesOne)
     }
 }
 
-TEST_F(LoginByItself, AWrongRolePasswordAbortsTheLoginWithTheServerMessage)
-{
+TEST_F(LoginByItself, AWrongRolePasswordAbortsTheLoginWithTheServerMessage) {
     useSettings("wrong", "1");
     db::Query q;
     q.setSql("select 1 as x");
@@ -77,14 +72,12 @@ TEST_F(LoginByItself, AWrongRolePasswordAbortsTheLoginWithTheServerMessage)
     EXPECT_EQ(module->Database1().state(), db::Connection::State::Closed);
 }
 
-TEST_F(LoginByItself, SetEmpresaChangesTheSessionCompany)
-{
+TEST_F(LoginByItself, SetEmpresaChangesTheSessionCompany) {
     library::TDataModule_Library::SetEmpresa(2);
     EXPECT_EQ(sessionValue("norva.pkg_norva__get_empresa()"), "2");
 }
 
-TEST(DataModule, LocalizerLoadsTheSecondLanguageOfTheFileNextToTheHost)
-{
+TEST(DataModule, LocalizerLoadsTheSecondLanguageOfTheFileNextToTheHost) {
     QTemporaryDir folder;
     {
         QFile ini(folder.filePath("traducaodevexpress.ini"));
@@ -97,8 +90,7 @@ TEST(DataModule, LocalizerLoadsTheSecondLanguageOfTheFileNextToTheHost)
     EXPECT_EQ(module.cxLocalizer().translate("", "Cancel", nullptr, -1), "Cancelar");
 }
 
-TEST(DataModule, LocalizerWithOneLanguageClampsAndWithoutFileStaysOff)
-{
+TEST(DataModule, LocalizerWithOneLanguageClampsAndWithoutFileStaysOff) {
     QTemporaryDir folder;
     {
         library::TDataModule_Library module(folder.path());
@@ -112,8 +104,7 @@ TEST(DataModule, LocalizerWithOneLanguageClampsAndWithoutFileStaysOff)
     EXPECT_EQ(module.cxLocalizer().activeSection(), "Espanol");
 }
 
-TEST(DataModule, DesignTimeParametersCarryNoBuiltInSecret)
-{
+TEST(DataModule, DesignTimeParametersCarryNoBuiltInSecret) {
     library::StationSettings s;
     s.password = "from-settings";
     library::setSettingsForTesting(s);

@@ -19,41 +19,39 @@ struct StationNameCase {
 
 class StationName : public ::testing::TestWithParam<StationNameCase> {};
 
-TEST_P(StationName, ClientNameUnlessItSaysNothingUseful)
-{
+TEST_P(StationName, ClientNameUnlessItSaysNothingUseful) {
     EXPECT_EQ(library::stationNameFrom(QString::fromUtf8(GetParam().clientName), "balanca-7"),
               QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, StationName,
-    ::testing::Values(StationNameCase{"", "BALANCA-7"}, StationNameCase{" abc  ", "BALANCA-7"},
-                      StationNameCase{"Console", "BALANCA-7"},
-                      StationNameCase{"MS Sans Serif", "BALANCA-7"},
-                      StationNameCase{"pc?0042", "BALANCA-7"},
-                      StationNameCase{"pc\xc3\xbf" "0042", "BALANCA-7"},
-                      StationNameCase{"linha01", "LINHA01"},
-                      StationNameCase{"  abcd ", "  ABCD "},
-                      StationNameCase{"ação12", "AçãO12"}));
+INSTANTIATE_TEST_SUITE_P(Rules, StationName,
+                         ::testing::Values(StationNameCase{"", "BALANCA-7"},
+                                           StationNameCase{" abc  ", "BALANCA-7"},
+                                           StationNameCase{"Console", "BALANCA-7"},
+                                           StationNameCase{"MS Sans Serif", "BALANCA-7"},
+                                           StationNameCase{"pc?0042", "BALANCA-7"},
+                                           StationNameCase{"pc\xc3\xbf"
+                                                           "0042",
+                                                           "BALANCA-7"},
+                                           StationNameCase{"linha01", "LINHA01"},
+                                           StationNameCase{"  abcd ", "  ABCD "},
+                                           StationNameCase{"ação12", "AçãO12"}));
 
 class DatabaseFunctions : public testing_support::DatabaseTest {};
 
-TEST_F(DatabaseFunctions, ServerClockIsTheServersLocalTime)
-{
+TEST_F(DatabaseFunctions, ServerClockIsTheServersLocalTime) {
     const double server = library::DataHoraServidor();
     const QString text = scalar("select to_char(localtimestamp, 'YYYY-MM-DD')");
     EXPECT_EQ(platform::fromDayCount(server).date(), QDate::fromString(text, Qt::ISODate));
 }
 
-TEST_F(DatabaseFunctions, NextValueOfATrimmedSequenceName)
-{
+TEST_F(DatabaseFunctions, NextValueOfATrimmedSequenceName) {
     const double first = library::ProximoSequencial("  NORVA_PCP.SQ_NUMERO_CAIXA ");
     const double second = library::ProximoSequencial("norva_pcp.sq_numero_caixa");
     EXPECT_EQ(second, first + 1);
 }
 
-TEST_F(DatabaseFunctions, AMissingSequenceRaisesItsTrimmedNameInTheMessage)
-{
+TEST_F(DatabaseFunctions, AMissingSequenceRaisesItsTrimmedNameInTheMessage) {
     try {
         library::ProximoSequencial("  NORVA_PCP.SQ_NAO_EXISTE  ");
         FAIL();
@@ -62,8 +60,7 @@ TEST_F(DatabaseFunctions, AMissingSequenceRaisesItsTrimmedNameInTheMessage)
     }
 }
 
-TEST_F(DatabaseFunctions, BuscaValorCampoReadsOneValueOrNull)
-{
+TEST_F(DatabaseFunctions, BuscaValorCampoReadsOneValueOrNull) {
     exec("insert into norva_pcp.linha_producao(id_linha_producao, codigo_empresa, descricao) "
          "values (9001, 2, 'Linha teste')");
     EXPECT_EQ(library::BuscaValorCampo("NORVA_PCP.LINHA_PRODUCAO", "CODIGO_EMPRESA",
@@ -71,15 +68,15 @@ TEST_F(DatabaseFunctions, BuscaValorCampoReadsOneValueOrNull)
                   .toFloat(),
               2.0);
     EXPECT_TRUE(library::BuscaValorCampo("NORVA_PCP.LINHA_PRODUCAO", "CODIGO_EMPRESA",
-                                         "ID_LINHA_PRODUCAO", db::Variant(9001.0), "CODIGO_EMPRESA = 3")
+                                         "ID_LINHA_PRODUCAO", db::Variant(9001.0),
+                                         "CODIGO_EMPRESA = 3")
                     .isNull());
     EXPECT_TRUE(library::BuscaValorCampo("NORVA_PCP.LINHA_PRODUCAO", "CODIGO_EMPRESA",
                                          "ID_LINHA_PRODUCAO", db::Variant(424242.0))
                     .isNull());
 }
 
-TEST_F(DatabaseFunctions, ConfigurationValueOrNullWhenTheTableIsEmpty)
-{
+TEST_F(DatabaseFunctions, ConfigurationValueOrNullWhenTheTableIsEmpty) {
     exec("delete from norva.config_norva");
     exec("insert into norva.config_norva(utiliza_rendimento) values (1)");
     EXPECT_EQ(library::ValorConfiguracao("utiliza_rendimento").toFloat(), 1.0);
@@ -87,8 +84,7 @@ TEST_F(DatabaseFunctions, ConfigurationValueOrNullWhenTheTableIsEmpty)
     EXPECT_TRUE(library::ValorConfiguracao("utiliza_rendimento").isNull());
 }
 
-TEST_F(DatabaseFunctions, CompanyAndUserOfTheSession)
-{
+TEST_F(DatabaseFunctions, CompanyAndUserOfTheSession) {
     library::TDataModule_Library::SetEmpresa(2);
     const db::Variant company = library::EmpresaAtual();
     EXPECT_EQ(company.kind(), db::Variant::Kind::Integer);
@@ -96,15 +92,14 @@ TEST_F(DatabaseFunctions, CompanyAndUserOfTheSession)
     EXPECT_EQ(library::UsuarioBanco(), "postgres");
 }
 
-TEST_F(DatabaseFunctions, CompanyNameInCapitals)
-{
-    exec("insert into norva_fis.empresa(codigo_empresa, razao_social) values (9001, 'Frigorífico teste')");
+TEST_F(DatabaseFunctions, CompanyNameInCapitals) {
+    exec("insert into norva_fis.empresa(codigo_empresa, razao_social) values (9001, 'Frigorífico "
+         "teste')");
     EXPECT_EQ(library::NomeEmpresa(9001), "FRIGORíFICO TESTE");
     EXPECT_EQ(library::NomeEmpresa(9002), "");
 }
 
-TEST(CompanyName, ZeroOrLessIsEveryCompanyWithoutTouchingTheDatabase)
-{
+TEST(CompanyName, ZeroOrLessIsEveryCompanyWithoutTouchingTheDatabase) {
     db::Connection& c = db::connection("Data_Base");
     c.close();
     c.setParams({"SERVER NAME=host=/nonexistent-socket-folder"});
@@ -114,8 +109,7 @@ TEST(CompanyName, ZeroOrLessIsEveryCompanyWithoutTouchingTheDatabase)
     c.setParams({});
 }
 
-TEST_F(DatabaseFunctions, CompanyLogoIsABitmapOrNone)
-{
+TEST_F(DatabaseFunctions, CompanyLogoIsABitmapOrNone) {
     exec("insert into norva_fis.empresa(codigo_empresa, razao_social) values (9001, 'Logo')");
     library::TDataModule_Library::SetEmpresa(9001);
     EXPECT_EQ(library::LogotipoEmpresa(), nullptr);
@@ -136,18 +130,18 @@ TEST_F(DatabaseFunctions, CompanyLogoIsABitmapOrNone)
     EXPECT_EQ(library::LogotipoEmpresa(), nullptr);
 }
 
-TEST_F(DatabaseFunctions, KeyListTakesEachValueKindInItsColumn)
-{
+TEST_F(DatabaseFunctions, KeyListTakesEachValueKindInItsColumn) {
     exec("delete from norva.clausula_in");
     library::InsereClausulaIn(9, db::Variant(qint64(15)));
     library::InsereClausulaIn(9, db::Variant(2.75));
     library::InsereClausulaIn(9, db::Variant(QDate(2026, 12, 15)));
     library::InsereClausulaIn(9, db::Variant(QString("abc")));
     library::InsereClausulaIn(8, db::Variant(qint64(1)));
-    EXPECT_EQ(scalar("select string_agg(coalesce(numero::text, '-') || '|' || coalesce(to_char(data, "
-                     "'YYYY-MM-DD'), '-') || '|' || coalesce(caracter, '-'), ',' order by numero, "
-                     "data, caracter) from norva.clausula_in where chave = 9"),
-              "2.75|-|-,15|-|-,-|2026-12-15|-,-|-|abc");
+    EXPECT_EQ(
+        scalar("select string_agg(coalesce(numero::text, '-') || '|' || coalesce(to_char(data, "
+               "'YYYY-MM-DD'), '-') || '|' || coalesce(caracter, '-'), ',' order by numero, "
+               "data, caracter) from norva.clausula_in where chave = 9"),
+        "2.75|-|-,15|-|-,-|2026-12-15|-,-|-|abc");
     EXPECT_THROW(
         {
             try {
@@ -165,8 +159,7 @@ TEST_F(DatabaseFunctions, KeyListTakesEachValueKindInItsColumn)
     EXPECT_EQ(scalar("select count(*) from norva.clausula_in where chave = 8"), "1");
 }
 
-TEST(HexParaTexto, PairsOfDigitsReadAsLittleEndianUtf16)
-{
+TEST(HexParaTexto, PairsOfDigitsReadAsLittleEndianUtf16) {
     EXPECT_EQ(library::HexParaTexto("41004200"), "AB");
     EXPECT_EQ(library::HexParaTexto("410042"), "A");
     EXPECT_EQ(library::HexParaTexto("4100420"), "A");
@@ -175,11 +168,11 @@ TEST(HexParaTexto, PairsOfDigitsReadAsLittleEndianUtf16)
     EXPECT_EQ(library::HexParaTexto(""), "");
 }
 
-TEST_F(DatabaseFunctions, LayoutUsageIsStampedOnTheNamedConnection)
-{
+TEST_F(DatabaseFunctions, LayoutUsageIsStampedOnTheNamedConnection) {
     exec("insert into norva_ven.layout_exp(id_layout_exp, descricao) values (9001, 'teste')");
     library::SetarDataUtilizacaoLayout("DATA_BASE", 9001);
-    EXPECT_EQ(scalar("select data_utilizacao is not null from norva_ven.layout_exp where id_layout_exp = 9001"),
+    EXPECT_EQ(scalar("select data_utilizacao is not null from norva_ven.layout_exp where "
+                     "id_layout_exp = 9001"),
               "t");
 }
 

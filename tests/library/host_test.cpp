@@ -9,14 +9,14 @@ class Host : public testing_support::DatabaseTest {};
 
 // The host loads the library by path, hands it its session and the library deletes the
 // parameter rows through that session.
-TEST_F(Host, LoadsTheLibraryByPathAndTheLibraryTakesItsParameterRows)
-{
+TEST_F(Host, LoadsTheLibraryByPathAndTheLibraryTakesItsParameterRows) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PGDATABASE", database().name());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     host.setProcessEnvironment(env);
-    host.start(STATION_HOST_PATH, {"--library", STATION_LIBRARY_PATH, "--sync-only", "--language", "3"});
+    host.start(STATION_HOST_PATH,
+               {"--library", STATION_LIBRARY_PATH, "--sync-only", "--language", "3"});
     ASSERT_TRUE(host.waitForFinished(60000));
     const QString out = QString::fromUtf8(host.readAllStandardOutput());
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
@@ -24,8 +24,7 @@ TEST_F(Host, LoadsTheLibraryByPathAndTheLibraryTakesItsParameterRows)
     EXPECT_EQ(scalar("select count(*) from norva.norva_session"), "0");
 }
 
-TEST_F(Host, AMissingLibraryIsReportedWithTheLoadersText)
-{
+TEST_F(Host, AMissingLibraryIsReportedWithTheLoadersText) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PGDATABASE", database().name());
@@ -34,7 +33,8 @@ TEST_F(Host, AMissingLibraryIsReportedWithTheLoadersText)
     host.start(STATION_HOST_PATH, {"--library", "/nonexistent/libstation.so", "--sync-only"});
     ASSERT_TRUE(host.waitForFinished(60000));
     EXPECT_EQ(host.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(host.readAllStandardError()).contains("cannot load the station library"));
+    EXPECT_TRUE(
+        QString::fromUtf8(host.readAllStandardError()).contains("cannot load the station library"));
 }
 
 } // namespace

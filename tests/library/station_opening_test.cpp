@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,12 +13,13 @@ namespace {
 // A window that records whether it was ever shown and closes itself once it is.
 class ProbeWindow final : public QDialog {
 public:
-    explicit ProbeWindow(bool* shown, bool* destroyed) : shown_(shown), destroyed_(destroyed) {}
+    explicit ProbeWindow(bool* shown, bool* destroyed)
+        : shown_(shown)
+        , destroyed_(destroyed) {}
     ~ProbeWindow() override { *destroyed_ = true; }
 
 protected:
-    void showEvent(QShowEvent* e) override
-    {
+    void showEvent(QShowEvent* e) override {
         *shown_ = true;
         QDialog::showEvent(e);
         QTimer::singleShot(0, this, &QDialog::accept);
@@ -32,15 +32,13 @@ private:
 
 class StationOpening : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ui::setStationWindowFactory([this] { return new ProbeWindow(&shown, &destroyed); });
     }
     void TearDown() override { ui::setStationWindowFactory({}); }
 
     // Closes the clock warning as an operator would, remembering its text.
-    void answerWarning()
-    {
+    void answerWarning() {
         QTimer::singleShot(0, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 warning = box->text();
@@ -49,8 +47,7 @@ protected:
         });
     }
 
-    static ui::Relogios clocks(int serverAheadSeconds)
-    {
+    static ui::Relogios clocks(int serverAheadSeconds) {
         const QDateTime local(QDate(2026, 12, 15), QTime(5, 0));
         return {[=] { return platform::toDayCount(local.addSecs(serverAheadSeconds)); },
                 [=] { return platform::toDayCount(local); }};
@@ -61,15 +58,13 @@ protected:
     QString warning;
 };
 
-TEST_F(StationOpening, ModalOpensWhenTheServerIsExactlyThreeHoursAhead)
-{
+TEST_F(StationOpening, ModalOpensWhenTheServerIsExactlyThreeHoursAhead) {
     EXPECT_TRUE(ui::abrirProducaoAutomatizada(true, clocks(3 * 3600)));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(destroyed);
 }
 
-TEST_F(StationOpening, ModalWarnsAndDestroysTheWindowUnseenOneSecondLater)
-{
+TEST_F(StationOpening, ModalWarnsAndDestroysTheWindowUnseenOneSecondLater) {
     answerWarning();
     EXPECT_FALSE(ui::abrirProducaoAutomatizada(true, clocks(3 * 3600 + 1)));
     EXPECT_EQ(warning, "Data/hora do servidor é muito diferente do computador local.");
@@ -77,8 +72,7 @@ TEST_F(StationOpening, ModalWarnsAndDestroysTheWindowUnseenOneSecondLater)
     EXPECT_TRUE(destroyed);
 }
 
-TEST_F(StationOpening, NonModalShowsAtOnceWithoutReadingAnyClockAndFreesItselfOnClose)
-{
+TEST_F(StationOpening, NonModalShowsAtOnceWithoutReadingAnyClockAndFreesItselfOnClose) {
     ui::Relogios failing{[]() -> double { throw std::runtime_error("server clock read"); },
                          []() -> double { throw std::runtime_error("local clock read"); }};
     EXPECT_TRUE(ui::abrirProducaoAutomatizada(false, failing));

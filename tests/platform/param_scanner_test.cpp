@@ -12,8 +12,7 @@ struct ScanCase {
 
 class ParamScanner : public ::testing::TestWithParam<ScanCase> {};
 
-TEST_P(ParamScanner, RewritesNamedParametersAndLeavesEverythingElse)
-{
+TEST_P(ParamScanner, RewritesNamedParametersAndLeavesEverythingElse) {
     const ScanCase& c = GetParam();
     const auto scanned = db::scanParameters(QString::fromUtf8(c.sql));
     EXPECT_EQ(scanned.text, QString::fromUtf8(c.text));
@@ -24,11 +23,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParamScanner,
     ::testing::Values(
         ScanCase{"select * from t where a = :a", "select * from t where a = $1", {"a"}},
-        ScanCase{"where a = :Linha and b = :LINHA or c = :linha", "where a = $1 and b = $1 or c = $1",
+        ScanCase{"where a = :Linha and b = :LINHA or c = :linha",
+                 "where a = $1 and b = $1 or c = $1",
                  {"Linha"}},
         ScanCase{"values (:CHAVE , :DADOS)", "values ($1 , $2)", {"CHAVE", "DADOS"}},
         ScanCase{"where k = :1", "where k = $1", {"1"}},
-        ScanCase{"select ':no' from dual where x = :yes", "select ':no' from dual where x = $1",
+        ScanCase{"select ':no' from dual where x = :yes",
+                 "select ':no' from dual where x = $1",
                  {"yes"}},
         ScanCase{"select 'it''s :no' , :yes", "select 'it''s :no' , $1", {"yes"}},
         ScanCase{"select \"Col:no\" from t", "select \"Col:no\" from t", {}},
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"begin v := 1; end", "begin v := 1; end", {}},
         ScanCase{"select $tag$ :no $tag$, :yes", "select $tag$ :no $tag$, $1", {"yes"}},
         ScanCase{"select to_char(d, 'hh24:mi') from t where id = :id",
-                 "select to_char(d, 'hh24:mi') from t where id = $1", {"id"}},
+                 "select to_char(d, 'hh24:mi') from t where id = $1",
+                 {"id"}},
         ScanCase{"select 'unterminated :no", "select 'unterminated :no", {}},
         ScanCase{"select :", "select :", {}}));
 

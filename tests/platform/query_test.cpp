@@ -4,7 +4,6 @@
 #include "support/test_database.h"
 
 #include <libpq-fe.h>
-
 #include <thread>
 
 namespace {
@@ -13,10 +12,10 @@ using testing_support::DatabaseTest;
 
 class QueryTest : public DatabaseTest {};
 
-TEST_F(QueryTest, BindsEachTypeAndReadsItBack)
-{
+TEST_F(QueryTest, BindsEachTypeAndReadsItBack) {
     db::Query q("data_base");
-    q.setSql("select :f::numeric + 1 as f, :i + 1 as i, :s as s, :d as d, :t as t, :n::numeric as n");
+    q.setSql(
+        "select :f::numeric + 1 as f, :i + 1 as i, :s as s, :d as d, :t as t, :n::numeric as n");
     q.paramByName("F").setAsFloat(1.25);
     q.paramByName("i").setAsInteger(41);
     q.paramByName("s").setAsString("ção");
@@ -36,8 +35,7 @@ TEST_F(QueryTest, BindsEachTypeAndReadsItBack)
     EXPECT_EQ(q.fieldByName("n").asFloat(), 0.0);
 }
 
-TEST_F(QueryTest, NullZeroAndEmptyTextComeBackDistinct)
-{
+TEST_F(QueryTest, NullZeroAndEmptyTextComeBackDistinct) {
     db::Query q;
     q.setSql("select null::numeric as a, 0::numeric as b, ''::varchar as c");
     q.open();
@@ -48,8 +46,7 @@ TEST_F(QueryTest, NullZeroAndEmptyTextComeBackDistinct)
     EXPECT_EQ(q.fieldByName("c").asString(), "");
 }
 
-TEST_F(QueryTest, AParameterUsedTwiceIsBoundOnce)
-{
+TEST_F(QueryTest, AParameterUsedTwiceIsBoundOnce) {
     db::Query q;
     q.setSql("select :x::numeric * 2 as a, :X::numeric + 1 as b");
     EXPECT_EQ(q.paramCount(), 1);
@@ -59,8 +56,7 @@ TEST_F(QueryTest, AParameterUsedTwiceIsBoundOnce)
     EXPECT_EQ(q.fieldByName("b").asFloat(), 6.0);
 }
 
-TEST_F(QueryTest, RowsAreWalkedInOrderAndEofFollowsTheLastRow)
-{
+TEST_F(QueryTest, RowsAreWalkedInOrderAndEofFollowsTheLastRow) {
     db::Query q;
     q.setSql("select g from generate_series(1, 3) g order by g");
     q.open();
@@ -76,8 +72,7 @@ TEST_F(QueryTest, RowsAreWalkedInOrderAndEofFollowsTheLastRow)
     EXPECT_TRUE(q.fieldByName("?column?").isNull());
 }
 
-TEST_F(QueryTest, UnknownFieldsAndParametersRaise)
-{
+TEST_F(QueryTest, UnknownFieldsAndParametersRaise) {
     db::Query q;
     q.setSql("select 1 as a where 1 = :p");
     EXPECT_THROW(q.paramByName("nope"), db::Error);
@@ -86,8 +81,7 @@ TEST_F(QueryTest, UnknownFieldsAndParametersRaise)
     EXPECT_THROW(q.fieldByName("b"), db::Error);
 }
 
-TEST_F(QueryTest, ServerErrorsCarryTheServerMessage)
-{
+TEST_F(QueryTest, ServerErrorsCarryTheServerMessage) {
     db::Query q;
     q.setSql("select * from norva.no_such_table");
     try {
@@ -99,8 +93,7 @@ TEST_F(QueryTest, ServerErrorsCarryTheServerMessage)
     }
 }
 
-TEST_F(QueryTest, AStatementIsPreparedOncePerSessionAndReused)
-{
+TEST_F(QueryTest, AStatementIsPreparedOncePerSessionAndReused) {
     const QString sql = "select :v::numeric + 0 as v";
     for (int i = 0; i < 5; ++i) {
         db::Query q;
@@ -110,13 +103,13 @@ TEST_F(QueryTest, AStatementIsPreparedOncePerSessionAndReused)
         EXPECT_EQ(q.fieldByName("v").asFloat(), double(i));
     }
     db::Query count;
-    count.setSql("select count(*) as n from pg_prepared_statements where statement = 'select $1::numeric + 0 as v'");
+    count.setSql("select count(*) as n from pg_prepared_statements where statement = 'select "
+                 "$1::numeric + 0 as v'");
     count.open();
     EXPECT_EQ(count.fieldByName("n").asInteger(), 1);
 }
 
-TEST_F(QueryTest, ExecSqlReportsAffectedRows)
-{
+TEST_F(QueryTest, ExecSqlReportsAffectedRows) {
     exec("create temp table scratch(k int)");
     db::Query q;
     q.setSql("insert into scratch select generate_series(1, :n)");
@@ -126,8 +119,7 @@ TEST_F(QueryTest, ExecSqlReportsAffectedRows)
     EXPECT_EQ(scalar("select count(*) from scratch"), "4");
 }
 
-TEST_F(QueryTest, ThreadsSharingTheConnectionGetTheirOwnResults)
-{
+TEST_F(QueryTest, ThreadsSharingTheConnectionGetTheirOwnResults) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 60;
     std::atomic<int> wrong{0};
@@ -140,7 +132,8 @@ TEST_F(QueryTest, ThreadsSharingTheConnectionGetTheirOwnResults)
                 q.paramByName("a").setAsInteger(t * 1000 + i);
                 q.paramByName("rows").setAsInteger(1 + (i % 5));
                 q.open();
-                if (q.recordCount() != 1 + (i % 5) || q.fieldByName("a").asInteger() != t * 1000 + i)
+                if (q.recordCount() != 1 + (i % 5) ||
+                    q.fieldByName("a").asInteger() != t * 1000 + i)
                     ++wrong;
             }
         });
@@ -150,8 +143,7 @@ TEST_F(QueryTest, ThreadsSharingTheConnectionGetTheirOwnResults)
     EXPECT_EQ(wrong.load(), 0);
 }
 
-TEST_F(QueryTest, CloseDatasetsClosesEveryOpenQueryOfTheConnection)
-{
+TEST_F(QueryTest, CloseDatasetsClosesEveryOpenQueryOfTheConnection) {
     db::Query a, b;
     a.setSql("select 1 as x");
     b.setSql("select 2 as x");

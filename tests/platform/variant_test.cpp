@@ -5,8 +5,7 @@
 
 namespace {
 
-TEST(Variant, NullZeroAndEmptyTextAreThreeDifferentValues)
-{
+TEST(Variant, NullZeroAndEmptyTextAreThreeDifferentValues) {
     const db::Variant null, zero(0.0), empty{QString()};
     EXPECT_TRUE(null.isNull());
     EXPECT_FALSE(zero.isNull());
@@ -18,29 +17,25 @@ TEST(Variant, NullZeroAndEmptyTextAreThreeDifferentValues)
     EXPECT_EQ(null.toString(), QString());
 }
 
-TEST(Variant, NumbersTurnToTextWithTheDecimalComma)
-{
+TEST(Variant, NumbersTurnToTextWithTheDecimalComma) {
     EXPECT_EQ(db::Variant(12.5).toString(), "12,5");
     EXPECT_EQ(db::Variant(3.0).toString(), "3");
     EXPECT_EQ(db::Variant(qint64(42)).toString(), "42");
     EXPECT_DOUBLE_EQ(db::Variant("12,5").toFloat(), 12.5);
 }
 
-TEST(Variant, TextThatIsNotANumberRaisesOnNumericRead)
-{
+TEST(Variant, TextThatIsNotANumberRaisesOnNumericRead) {
     EXPECT_THROW(db::Variant("12.5").toFloat(), db::ConversionError);
     EXPECT_THROW(db::Variant("abc").toInteger(), db::ConversionError);
 }
 
-TEST(Variant, FloatToIntegerRoundsHalfToEven)
-{
+TEST(Variant, FloatToIntegerRoundsHalfToEven) {
     EXPECT_EQ(db::Variant(2.5).toInteger(), 2);
     EXPECT_EQ(db::Variant(3.5).toInteger(), 4);
     EXPECT_EQ(db::Variant(-1.2).toInteger(), -1);
 }
 
-TEST(Variant, DatesKeepTheirKindAndPrintDayFirst)
-{
+TEST(Variant, DatesKeepTheirKindAndPrintDayFirst) {
     const db::Variant day(QDate(2026, 12, 15));
     const db::Variant stamp(QDateTime(QDate(2026, 12, 15), QTime(5, 30, 0)));
     EXPECT_EQ(day.kind(), db::Variant::Kind::Date);

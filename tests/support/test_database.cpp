@@ -4,23 +4,19 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-
-#include <libpq-fe.h>
-
 #include <atomic>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 namespace testing_support {
 
 namespace {
-QString templateName()
-{
+QString templateName() {
     const QByteArray name = qgetenv("STATION_TEST_TEMPLATE");
     return name.isEmpty() ? QStringLiteral("station_template") : QString::fromUtf8(name);
 }
 
-PGconn* connectTo(const QString& database)
-{
+PGconn* connectTo(const QString& database) {
     const QByteArray info = QStringLiteral("dbname=%1").arg(database).toUtf8();
     PGconn* c = PQconnectdb(info.constData());
     if (PQstatus(c) != CONNECTION_OK) {
@@ -32,20 +28,19 @@ PGconn* connectTo(const QString& database)
     return c;
 }
 
-QString uniqueName()
-{
+QString uniqueName() {
     static std::atomic<int> counter{0};
     QString label = QStringLiteral("t");
     if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
         label = QString::fromUtf8(info->test_suite_name()) + u'_' + QString::fromUtf8(info->name());
-    label = label.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    label = label.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")),
+                                    QStringLiteral("_"));
     const QString suffix = QStringLiteral("_%1_%2").arg(getpid()).arg(counter++);
     return QStringLiteral("t_") + label.left(60 - suffix.size() - 2) + suffix;
 }
 } // namespace
 
-void exec(PGconn* session, const QString& sql)
-{
+void exec(PGconn* session, const QString& sql) {
     PGresult* r = PQexec(session, sql.toUtf8().constData());
     const auto status = PQresultStatus(r);
     const QString message = QString::fromUtf8(PQresultErrorMessage(r));
@@ -55,8 +50,7 @@ void exec(PGconn* session, const QString& sql)
                                  sql.toStdString());
 }
 
-QString scalar(PGconn* session, const QString& sql)
-{
+QString scalar(PGconn* session, const QString& sql) {
     PGresult* r = PQexec(session, sql.toUtf8().constData());
     QString out;
     const auto status = PQresultStatus(r);
@@ -71,12 +65,13 @@ QString scalar(PGconn* session, const QString& sql)
     return out;
 }
 
-TestDatabase::TestDatabase() : name_(uniqueName())
-{
+TestDatabase::TestDatabase()
+    : name_(uniqueName()) {
     PGconn* admin = connectTo(QStringLiteral("postgres"));
     try {
-        testing_support::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-                                         .arg(name_, templateName()));
+        testing_support::exec(admin,
+                              QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                                  .arg(name_, templateName()));
     } catch (...) {
         PQfinish(admin);
         throw;
@@ -84,36 +79,33 @@ TestDatabase::TestDatabase() : name_(uniqueName())
     PQfinish(admin);
 }
 
-TestDatabase::~TestDatabase()
-{
+TestDatabase::~TestDatabase() {
     PGconn* admin = PQconnectdb("dbname=postgres");
     if (PQstatus(admin) == CONNECTION_OK) {
         PGresult* r = PQexec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                        .arg(name_).toUtf8().constData());
+                                        .arg(name_)
+                                        .toUtf8()
+                                        .constData());
         PQclear(r);
     }
     PQfinish(admin);
 }
 
-QString TestDatabase::connectionString() const
-{
+QString TestDatabase::connectionString() const {
     return QStringLiteral("dbname=%1").arg(name_);
 }
 
-PGconn* TestDatabase::connect() const
-{
+PGconn* TestDatabase::connect() const {
     return connectTo(name_);
 }
 
-void DatabaseTest::SetUp()
-{
+void DatabaseTest::SetUp() {
     database_ = std::make_unique<TestDatabase>();
     session_ = database_->connect();
     db::connection(QStringLiteral("Data_Base")).attach(session_);
 }
 
-void DatabaseTest::TearDown()
-{
+void DatabaseTest::TearDown() {
     db::Connection& c = db::connection(QStringLiteral("Data_Base"));
     c.close();
     c.attach(nullptr);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <gtest/gtest.h>
 
 struct pg_conn;

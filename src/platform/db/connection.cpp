@@ -5,10 +5,8 @@
 #include "platform/db/value_codec.h"
 
 #include <QLoggingCategory>
-
-#include <libpq-fe.h>
-
 #include <atomic>
+#include <libpq-fe.h>
 #include <map>
 #include <memory>
 
@@ -24,19 +22,18 @@ struct ResultDeleter {
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
-Error errorFrom(PGconn* handle, const PGresult* result)
-{
+Error errorFrom(PGconn* handle, const PGresult* result) {
     if (result) {
         const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
         const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         if (primary)
             return Error(QString::fromUtf8(primary), QString::fromLatin1(state ? state : ""));
     }
-    return Error(QString::fromUtf8(handle ? PQerrorMessage(handle) : "no database session").trimmed());
+    return Error(
+        QString::fromUtf8(handle ? PQerrorMessage(handle) : "no database session").trimmed());
 }
 
-void checkResult(PGconn* handle, const PGresult* result)
-{
+void checkResult(PGconn* handle, const PGresult* result) {
     const auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw errorFrom(handle, result);
@@ -44,8 +41,7 @@ void checkResult(PGconn* handle, const PGresult* result)
 
 // The driver parameters that mean something to libpq; the rest belong to the original
 // driver and are carried without effect.
-std::vector<std::pair<QByteArray, QByteArray>> loginKeywords(const Connection& c)
-{
+std::vector<std::pair<QByteArray, QByteArray>> loginKeywords(const Connection& c) {
     std::vector<std::pair<QByteArray, QByteArray>> out;
     const QString server = c.paramValue(QStringLiteral("SERVER NAME"));
     if (!server.isEmpty())
@@ -61,29 +57,26 @@ std::vector<std::pair<QByteArray, QByteArray>> loginKeywords(const Connection& c
 }
 } // namespace
 
-Connection::Connection(QString alias) : alias_(std::move(alias)) {}
+Connection::Connection(QString alias)
+    : alias_(std::move(alias)) {}
 
-Connection::~Connection()
-{
+Connection::~Connection() {
     std::lock_guard lk(mutex_);
     if (state_ == State::LoggedIn && handle_)
         PQfinish(handle_);
 }
 
-Connection::State Connection::state() const
-{
+Connection::State Connection::state() const {
     std::lock_guard lk(mutex_);
     return state_;
 }
 
-PGconn* Connection::handle() const
-{
+PGconn* Connection::handle() const {
     std::lock_guard lk(mutex_);
     return handle_;
 }
 
-void Connection::attach(PGconn* handle)
-{
+void Connection::attach(PGconn* handle) {
     std::lock_guard lk(mutex_);
     if (handle_ == handle && state_ == State::Attached)
         return;
@@ -95,8 +88,7 @@ void Connection::attach(PGconn* handle)
     state_ = handle ? State::Attached : State::Closed;
 }
 
-void Connection::close()
-{
+void Connection::close() {
     std::lock_guard lk(mutex_);
     closeDatasets();
     if (state_ == State::LoggedIn && handle_) {
@@ -109,8 +101,7 @@ void Connection::close()
     state_ = State::Closed;
 }
 
-void Connection::open()
-{
+void Connection::open() {
     std::lock_guard lk(mutex_);
     if (state_ != State::Closed)
         return;
@@ -142,8 +133,7 @@ void Connection::open()
     }
 }
 
-void Connection::forgetSession()
-{
+void Connection::forgetSession() {
     if (state_ == State::LoggedIn && handle_)
         PQfinish(handle_);
     handle_ = nullptr;
@@ -151,20 +141,17 @@ void Connection::forgetSession()
     state_ = State::Closed;
 }
 
-QStringList Connection::params() const
-{
+QStringList Connection::params() const {
     std::lock_guard lk(mutex_);
     return params_;
 }
 
-void Connection::setParams(const QStringList& lines)
-{
+void Connection::setParams(const QStringList& lines) {
     std::lock_guard lk(mutex_);
     params_ = lines;
 }
 
-QString Connection::paramValue(const QString& name) const
-{
+QString Connection::paramValue(const QString& name) const {
     std::lock_guard lk(mutex_);
     for (const QString& line : params_) {
         const qsizetype eq = line.indexOf(u'=');
@@ -175,14 +162,12 @@ QString Connection::paramValue(const QString& name) const
     return {};
 }
 
-void Connection::setAfterConnect(AfterConnect step)
-{
+void Connection::setAfterConnect(AfterConnect step) {
     std::lock_guard lk(mutex_);
     afterConnect_ = std::move(step);
 }
 
-QString Connection::prepare(const QString& sql, const std::vector<BoundParam>& params)
-{
+QString Connection::prepare(const QString& sql, const std::vector<BoundParam>& params) {
     QString key = sql;
     key += QChar(0);
     for (const auto& p : params)
@@ -201,8 +186,7 @@ QString Connection::prepare(const QString& sql, const std::vector<BoundParam>& p
     return name;
 }
 
-ResultSet Connection::execute(const QString& positionalSql, const std::vector<BoundParam>& params)
-{
+ResultSet Connection::execute(const QString& positionalSql, const std::vector<BoundParam>& params) {
     std::lock_guard lk(mutex_);
     if (state_ == State::Closed)
         open();
@@ -251,20 +235,17 @@ ResultSet Connection::execute(const QString& positionalSql, const std::vector<Bo
     return out;
 }
 
-void Connection::registerDataset(Query* query)
-{
+void Connection::registerDataset(Query* query) {
     std::lock_guard lk(mutex_);
     datasets_.insert(query);
 }
 
-void Connection::unregisterDataset(Query* query)
-{
+void Connection::unregisterDataset(Query* query) {
     std::lock_guard lk(mutex_);
     datasets_.erase(query);
 }
 
-void Connection::closeDatasets()
-{
+void Connection::closeDatasets() {
     std::lock_guard lk(mutex_);
     const auto open = datasets_;
     for (Query* q : open)
@@ -273,15 +254,13 @@ void Connection::closeDatasets()
 
 namespace {
 std::mutex registryMutex;
-std::map<QString, std::unique_ptr<Connection>>& registry()
-{
+std::map<QString, std::unique_ptr<Connection>>& registry() {
     static std::map<QString, std::unique_ptr<Connection>> connections;
     return connections;
 }
 } // namespace
 
-Connection& connection(const QString& alias)
-{
+Connection& connection(const QString& alias) {
     std::lock_guard lk(registryMutex);
     auto& slot = registry()[alias.toLower()];
     if (!slot)
@@ -289,14 +268,12 @@ Connection& connection(const QString& alias)
     return *slot;
 }
 
-bool hasConnection(const QString& alias)
-{
+bool hasConnection(const QString& alias) {
     std::lock_guard lk(registryMutex);
     return registry().count(alias.toLower()) > 0;
 }
 
-void removeConnection(const QString& alias)
-{
+void removeConnection(const QString& alias) {
     std::lock_guard lk(registryMutex);
     registry().erase(alias.toLower());
 }

@@ -3,14 +3,12 @@
 namespace db {
 
 namespace {
-bool isNameChar(QChar c)
-{
+bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
 // Index just past a quoted run that starts at `i` with `quote`; a doubled quote stays inside.
-qsizetype skipQuoted(const QString& s, qsizetype i, QChar quote)
-{
+qsizetype skipQuoted(const QString& s, qsizetype i, QChar quote) {
     ++i;
     while (i < s.size()) {
         if (s[i] == quote) {
@@ -27,8 +25,7 @@ qsizetype skipQuoted(const QString& s, qsizetype i, QChar quote)
 
 // Index past a dollar-quoted body ($tag$ ... $tag$) starting at `i`, or -1 when `i` does
 // not open one.
-qsizetype skipDollarQuoted(const QString& s, qsizetype i)
-{
+qsizetype skipDollarQuoted(const QString& s, qsizetype i) {
     qsizetype j = i + 1;
     while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == u'_'))
         ++j;
@@ -40,8 +37,7 @@ qsizetype skipDollarQuoted(const QString& s, qsizetype i)
 }
 } // namespace
 
-ScannedStatement scanParameters(const QString& sql)
-{
+ScannedStatement scanParameters(const QString& sql) {
     ScannedStatement out;
     out.text.reserve(sql.size());
     qsizetype i = 0;

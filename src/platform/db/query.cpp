@@ -5,8 +5,7 @@
 
 namespace db {
 
-void Param::setValue(const Variant& v)
-{
+void Param::setValue(const Variant& v) {
     switch (v.kind()) {
     case Variant::Kind::Null:
         clear();
@@ -35,21 +34,19 @@ void Param::setValue(const Variant& v)
     }
 }
 
-Query::Query(QString databaseName) : databaseName_(std::move(databaseName)) {}
+Query::Query(QString databaseName)
+    : databaseName_(std::move(databaseName)) {}
 
-Query::~Query()
-{
+Query::~Query() {
     close();
 }
 
-void Query::setDatabaseName(const QString& name)
-{
+void Query::setDatabaseName(const QString& name) {
     close();
     databaseName_ = name;
 }
 
-void Query::setSql(const QString& sql)
-{
+void Query::setSql(const QString& sql) {
     close();
     sql_ = sql;
     const ScannedStatement scanned = scanParameters(sql);
@@ -66,13 +63,11 @@ void Query::setSql(const QString& sql)
     params_ = std::move(params);
 }
 
-void Query::addSql(const QString& line)
-{
+void Query::addSql(const QString& line) {
     setSql(sql_.isEmpty() ? line : sql_ + u'\n' + line);
 }
 
-Param* Query::findParam(const QString& name)
-{
+Param* Query::findParam(const QString& name) {
     for (Param& p : params_) {
         if (p.name().compare(name, Qt::CaseInsensitive) == 0)
             return &p;
@@ -80,25 +75,21 @@ Param* Query::findParam(const QString& name)
     return nullptr;
 }
 
-Param& Query::paramByName(const QString& name)
-{
+Param& Query::paramByName(const QString& name) {
     if (Param* p = findParam(name))
         return *p;
     throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
-void Query::open()
-{
+void Query::open() {
     run(true);
 }
 
-void Query::execSql()
-{
+void Query::execSql() {
     run(false);
 }
 
-void Query::run(bool expectRows)
-{
+void Query::run(bool expectRows) {
     close();
     Connection& c = connection(databaseName_);
     std::vector<BoundParam> bound;
@@ -114,8 +105,7 @@ void Query::run(bool expectRows)
     }
 }
 
-void Query::close()
-{
+void Query::close() {
     if (registeredWith_) {
         registeredWith_->unregisterDataset(this);
         registeredWith_ = nullptr;
@@ -126,30 +116,25 @@ void Query::close()
     current_ = 0;
 }
 
-void Query::next()
-{
+void Query::next() {
     if (current_ < qsizetype(result_.rows.size()))
         ++current_;
 }
 
-void Query::prior()
-{
+void Query::prior() {
     if (current_ > 0)
         --current_;
 }
 
-void Query::last()
-{
+void Query::last() {
     current_ = result_.rows.empty() ? 0 : qsizetype(result_.rows.size()) - 1;
 }
 
-void Query::moveTo(int recNo)
-{
+void Query::moveTo(int recNo) {
     current_ = qBound(qsizetype(0), qsizetype(recNo - 1), qsizetype(result_.rows.size()));
 }
 
-int Query::fieldIndex(const QString& name) const
-{
+int Query::fieldIndex(const QString& name) const {
     for (qsizetype i = 0; i < result_.fieldNames.size(); ++i) {
         if (result_.fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -157,16 +142,14 @@ int Query::fieldIndex(const QString& name) const
     return -1;
 }
 
-Field Query::field(int index) const
-{
+Field Query::field(int index) const {
     if (index < 0 || index >= fieldCount())
         throw Error(QStringLiteral("Field index %1 out of range").arg(index));
     const bool onRow = active_ && current_ < qsizetype(result_.rows.size());
     return Field(result_.fieldNames[index], onRow ? result_.rows[current_][index] : Variant());
 }
 
-Field Query::fieldByName(const QString& name) const
-{
+Field Query::fieldByName(const QString& name) const {
     const int index = fieldIndex(name);
     if (index < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(name));

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 namespace db {
@@ -13,7 +12,8 @@ namespace db {
 // A named parameter of a query. Its type comes from the first typed binding.
 class Param {
 public:
-    explicit Param(QString name) : name_(std::move(name)) {}
+    explicit Param(QString name)
+        : name_(std::move(name)) {}
 
     const QString& name() const { return name_; }
     ParamType type() const { return type_; }
@@ -33,8 +33,7 @@ public:
     void clear() { value_ = Variant(); }
 
 private:
-    void set(ParamType type, const Variant& v)
-    {
+    void set(ParamType type, const Variant& v) {
         type_ = type;
         value_ = v;
     }
@@ -48,7 +47,9 @@ private:
 // isNull() tells them apart.
 class Field {
 public:
-    Field(QString name, Variant value) : name_(std::move(name)), value_(std::move(value)) {}
+    Field(QString name, Variant value)
+        : name_(std::move(name))
+        , value_(std::move(value)) {}
 
     const QString& fieldName() const { return name_; }
     const Variant& value() const { return value_; }

@@ -24,14 +24,12 @@ enum : unsigned int {
     kNumericOid = 1700,
 };
 
-QByteArray floatText(double v)
-{
+QByteArray floatText(double v) {
     return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest).toLatin1();
 }
 } // namespace
 
-unsigned int serverTypeOf(ParamType type)
-{
+unsigned int serverTypeOf(ParamType type) {
     switch (type) {
     case ParamType::Unknown:
     case ParamType::String:
@@ -54,8 +52,7 @@ unsigned int serverTypeOf(ParamType type)
     return kUnknownOid;
 }
 
-EncodedParam encodeParam(const BoundParam& param)
-{
+EncodedParam encodeParam(const BoundParam& param) {
     EncodedParam out;
     const Variant& v = param.value;
     if (v.isNull()) {
@@ -89,7 +86,8 @@ EncodedParam encodeParam(const BoundParam& param)
         else if (v.kind() == Variant::Kind::Date)
             out.data = v.toDate().toString(Qt::ISODate).toLatin1();
         else if (v.kind() == Variant::Kind::DateTime)
-            out.data = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
+            out.data =
+                v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
         else
             out.data = v.toString().toUtf8();
         break;
@@ -97,8 +95,7 @@ EncodedParam encodeParam(const BoundParam& param)
     return out;
 }
 
-Variant decodeValue(unsigned int serverType, const char* text, int length)
-{
+Variant decodeValue(unsigned int serverType, const char* text, int length) {
     const QByteArray raw = QByteArray::fromRawData(text, length);
     switch (serverType) {
     case kBoolOid:
@@ -118,7 +115,8 @@ Variant decodeValue(unsigned int serverType, const char* text, int length)
     case kTimestampTzOid: {
         QString t = QString::fromLatin1(raw);
         if (serverType == kTimestampTzOid) {
-            const QDateTime withZone = QDateTime::fromString(t.replace(u' ', u'T'), Qt::ISODateWithMs);
+            const QDateTime withZone =
+                QDateTime::fromString(t.replace(u' ', u'T'), Qt::ISODateWithMs);
             return Variant(withZone.toLocalTime());
         }
         t.replace(u' ', u'T');

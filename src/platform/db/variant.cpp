@@ -7,27 +7,23 @@
 
 namespace db {
 
-Variant::Variant(const QDate& v)
-{
+Variant::Variant(const QDate& v) {
     if (v.isValid())
         value_ = DateOnly{v};
 }
 
-Variant::Variant(const QDateTime& v)
-{
+Variant::Variant(const QDateTime& v) {
     if (v.isValid())
         value_ = v;
 }
 
-Variant Variant::fromBytes(const QByteArray& bytes)
-{
+Variant Variant::fromBytes(const QByteArray& bytes) {
     Variant v;
     v.value_ = Bytes{bytes};
     return v;
 }
 
-double Variant::toFloat() const
-{
+double Variant::toFloat() const {
     switch (kind()) {
     case Kind::Null:
         return 0.0;
@@ -52,8 +48,7 @@ double Variant::toFloat() const
     throw ConversionError(QStringLiteral("Could not convert binary data to a number"));
 }
 
-qint64 Variant::toInteger() const
-{
+qint64 Variant::toInteger() const {
     switch (kind()) {
     case Kind::Integer:
         return std::get<qint64>(value_);
@@ -71,8 +66,7 @@ qint64 Variant::toInteger() const
     }
 }
 
-bool Variant::toBool() const
-{
+bool Variant::toBool() const {
     if (kind() == Kind::Boolean)
         return std::get<bool>(value_);
     if (kind() == Kind::Text) {
@@ -85,8 +79,7 @@ bool Variant::toBool() const
     return toFloat() != 0.0;
 }
 
-QString Variant::toString() const
-{
+QString Variant::toString() const {
     switch (kind()) {
     case Kind::Null:
         return {};
@@ -108,8 +101,7 @@ QString Variant::toString() const
     return {};
 }
 
-QDateTime Variant::toDateTime() const
-{
+QDateTime Variant::toDateTime() const {
     switch (kind()) {
     case Kind::Null:
         return {};
@@ -132,13 +124,11 @@ QDateTime Variant::toDateTime() const
     throw ConversionError(QStringLiteral("Could not convert the value to a date"));
 }
 
-QDate Variant::toDate() const
-{
+QDate Variant::toDate() const {
     return toDateTime().date();
 }
 
-QByteArray Variant::toBytes() const
-{
+QByteArray Variant::toBytes() const {
     if (kind() == Kind::Bytes)
         return std::get<Bytes>(value_).data;
     return toString().toUtf8();

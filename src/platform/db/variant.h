@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-
 #include <variant>
 
 namespace db {
@@ -16,12 +15,18 @@ public:
     enum class Kind { Null, Boolean, Integer, Float, Text, Date, DateTime, Bytes };
 
     Variant() = default;
-    Variant(bool v) : value_(v) {}
-    Variant(int v) : value_(qint64(v)) {}
-    Variant(qint64 v) : value_(v) {}
-    Variant(double v) : value_(v) {}
-    Variant(const QString& v) : value_(v) {}
-    Variant(const char* v) : value_(QString::fromUtf8(v)) {}
+    Variant(bool v)
+        : value_(v) {}
+    Variant(int v)
+        : value_(qint64(v)) {}
+    Variant(qint64 v)
+        : value_(v) {}
+    Variant(double v)
+        : value_(v) {}
+    Variant(const QString& v)
+        : value_(v) {}
+    Variant(const char* v)
+        : value_(QString::fromUtf8(v)) {}
     Variant(const QDate& v);
     Variant(const QDateTime& v);
     static Variant fromBytes(const QByteArray& bytes);

@@ -7,21 +7,18 @@ namespace platform {
 Q_LOGGING_CATEGORY(lcOperatorMessages, "station.operator")
 
 namespace {
-LoggingOperatorMessages& loggingSink()
-{
+LoggingOperatorMessages& loggingSink() {
     static LoggingOperatorMessages sink;
     return sink;
 }
 
-std::atomic<OperatorMessages*>& currentSink()
-{
+std::atomic<OperatorMessages*>& currentSink() {
     static std::atomic<OperatorMessages*> sink{nullptr};
     return sink;
 }
 } // namespace
 
-void LoggingOperatorMessages::show(Kind kind, const QString& title, const QString& text)
-{
+void LoggingOperatorMessages::show(Kind kind, const QString& title, const QString& text) {
     const QString line = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
     switch (kind) {
     case Kind::Information:
@@ -36,14 +33,12 @@ void LoggingOperatorMessages::show(Kind kind, const QString& title, const QStrin
     }
 }
 
-OperatorMessages& operatorMessages()
-{
+OperatorMessages& operatorMessages() {
     OperatorMessages* sink = currentSink().load(std::memory_order_acquire);
     return sink ? *sink : loggingSink();
 }
 
-OperatorMessages* setOperatorMessages(OperatorMessages* sink)
-{
+OperatorMessages* setOperatorMessages(OperatorMessages* sink) {
     return currentSink().exchange(sink, std::memory_order_acq_rel);
 }
 

@@ -19,7 +19,9 @@ public:
     // An empty title leaves the front end's own caption for that kind of message.
     virtual void show(Kind kind, const QString& title, const QString& text) = 0;
 
-    void information(const QString& title, const QString& text) { show(Kind::Information, title, text); }
+    void information(const QString& title, const QString& text) {
+        show(Kind::Information, title, text);
+    }
     void warning(const QString& title, const QString& text) { show(Kind::Warning, title, text); }
     void error(const QString& title, const QString& text) { show(Kind::Error, title, text); }
 };

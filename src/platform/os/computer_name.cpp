@@ -4,8 +4,7 @@
 
 namespace platform {
 
-QString computerName()
-{
+QString computerName() {
     QString name = QSysInfo::machineHostName();
     const qsizetype dot = name.indexOf(u'.');
     if (dot > 0)

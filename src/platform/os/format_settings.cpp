@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-
 #include <cmath>
 
 namespace platform {
@@ -12,8 +11,7 @@ const QDate kDayZero(1899, 12, 30);
 constexpr qint64 kMsPerDay = 86'400'000;
 
 // "dd/mm/yyyy" in the settings' own notation becomes Qt's "dd/MM/yyyy".
-QString qtDateFormat()
-{
+QString qtDateFormat() {
     QString f = formatSettings().shortDateFormat;
     f.replace(QLatin1String("mm"), QLatin1String("MM"));
     f.replace(u'/', formatSettings().dateSeparator);
@@ -21,14 +19,12 @@ QString qtDateFormat()
 }
 } // namespace
 
-FormatSettings& formatSettings()
-{
+FormatSettings& formatSettings() {
     static FormatSettings settings;
     return settings;
 }
 
-QString floatToStr(double value)
-{
+QString floatToStr(double value) {
     if (std::isnan(value) || std::isinf(value))
         return QString::number(value);
     QString text = QString::number(value, 'g', 15);
@@ -41,8 +37,7 @@ QString floatToStr(double value)
     return text;
 }
 
-std::optional<double> strToFloat(const QString& text)
-{
+std::optional<double> strToFloat(const QString& text) {
     const QChar sep = formatSettings().decimalSeparator;
     QString t = text.trimmed();
     if (t.isEmpty())
@@ -61,8 +56,7 @@ std::optional<double> strToFloat(const QString& text)
     return v;
 }
 
-std::optional<qint64> strToInt(const QString& text)
-{
+std::optional<qint64> strToInt(const QString& text) {
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
     if (!ok)
@@ -70,13 +64,11 @@ std::optional<qint64> strToInt(const QString& text)
     return v;
 }
 
-QString dateToStr(const QDate& date)
-{
+QString dateToStr(const QDate& date) {
     return date.isValid() ? date.toString(qtDateFormat()) : QString();
 }
 
-QString dateTimeToStr(const QDateTime& dateTime)
-{
+QString dateTimeToStr(const QDateTime& dateTime) {
     if (!dateTime.isValid())
         return {};
     QString text = dateToStr(dateTime.date());
@@ -85,18 +77,17 @@ QString dateTimeToStr(const QDateTime& dateTime)
     return text;
 }
 
-std::optional<QDate> strToDate(const QString& text)
-{
+std::optional<QDate> strToDate(const QString& text) {
     const QDate d = QDate::fromString(text.trimmed(), qtDateFormat());
     if (!d.isValid())
         return std::nullopt;
     return d;
 }
 
-std::optional<QDateTime> strToDateTime(const QString& text)
-{
+std::optional<QDateTime> strToDateTime(const QString& text) {
     const QString t = text.trimmed();
-    for (const QString& timeFormat : {QStringLiteral(" hh:mm:ss"), QStringLiteral(" hh:mm"), QString()}) {
+    for (const QString& timeFormat :
+         {QStringLiteral(" hh:mm:ss"), QStringLiteral(" hh:mm"), QString()}) {
         const QDateTime dt = QDateTime::fromString(t, qtDateFormat() + timeFormat);
         if (dt.isValid())
             return dt;
@@ -104,15 +95,13 @@ std::optional<QDateTime> strToDateTime(const QString& text)
     return std::nullopt;
 }
 
-double toDayCount(const QDateTime& dateTime)
-{
+double toDayCount(const QDateTime& dateTime) {
     const double days = double(kDayZero.daysTo(dateTime.date()));
     const double fraction = double(dateTime.time().msecsSinceStartOfDay()) / double(kMsPerDay);
     return days + fraction;
 }
 
-QDateTime fromDayCount(double days)
-{
+QDateTime fromDayCount(double days) {
     const double whole = std::floor(days);
     const qint64 ms = std::llround((days - whole) * double(kMsPerDay));
     return QDateTime(kDayZero.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);

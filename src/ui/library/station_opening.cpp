@@ -6,26 +6,22 @@
 
 #include <QDateTime>
 #include <QMessageBox>
-
 #include <memory>
 
 namespace ui {
 
 namespace {
-StationWindowFactory& factory()
-{
+StationWindowFactory& factory() {
     static StationWindowFactory f;
     return f;
 }
 } // namespace
 
-void setStationWindowFactory(StationWindowFactory f)
-{
+void setStationWindowFactory(StationWindowFactory f) {
     factory() = std::move(f);
 }
 
-bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios)
-{
+bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios) {
     if (!factory())
         throw library::LibraryError(QStringLiteral("Janela de produção automática indisponível."));
     std::unique_ptr<QDialog> window(factory()());
@@ -35,14 +31,14 @@ bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios)
         window.release();
         return true;
     }
-    const double servidor =
-        relogios.servidor ? relogios.servidor() : library::DataHoraServidor();
-    const double local = relogios.local ? relogios.local()
-                                        : platform::toDayCount(QDateTime::currentDateTime());
+    const double servidor = relogios.servidor ? relogios.servidor() : library::DataHoraServidor();
+    const double local =
+        relogios.local ? relogios.local() : platform::toDayCount(QDateTime::currentDateTime());
     if (!library::relogiosConferem(servidor, local)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Aviso"),
-                             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            nullptr, QStringLiteral("Aviso"),
+            QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+            QMessageBox::Ok);
         return false;
     }
     window->setAttribute(Qt::WA_DeleteOnClose, false);

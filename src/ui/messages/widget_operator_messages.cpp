@@ -7,8 +7,7 @@
 namespace ui {
 
 namespace {
-void showBox(platform::OperatorMessages::Kind kind, const QString& title, const QString& text)
-{
+void showBox(platform::OperatorMessages::Kind kind, const QString& title, const QString& text) {
     using Kind = platform::OperatorMessages::Kind;
     QMessageBox::Icon icon = QMessageBox::Information;
     QString caption = title;
@@ -34,8 +33,7 @@ void showBox(platform::OperatorMessages::Kind kind, const QString& title, const 
 }
 } // namespace
 
-void WidgetOperatorMessages::show(Kind kind, const QString& title, const QString& text)
-{
+void WidgetOperatorMessages::show(Kind kind, const QString& title, const QString& text) {
     auto* app = QCoreApplication::instance();
     if (!app) {
         platform::LoggingOperatorMessages().show(kind, title, text);
@@ -49,8 +47,7 @@ void WidgetOperatorMessages::show(Kind kind, const QString& title, const QString
         app, [=] { showBox(kind, title, text); }, Qt::BlockingQueuedConnection);
 }
 
-void installWidgetOperatorMessages()
-{
+void installWidgetOperatorMessages() {
     static WidgetOperatorMessages sink;
     platform::setOperatorMessages(&sink);
 }

@@ -7,7 +7,6 @@
 #include "platform/os/format_settings.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,20 +16,21 @@ namespace {
 
 class Bytes {
 public:
-    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    Bytes(const uint8_t* data, size_t size)
+        : data_(data)
+        , size_(size) {}
     bool empty() const { return pos_ >= size_; }
     uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
     qint16 word() { return qint16(uint16_t(byte()) << 8 | byte()); }
     // Mostly small positions and lengths, now and then any 16-bit value.
-    qint16 smallOrAny()
-    {
+    qint16 smallOrAny() {
         const uint8_t b = byte();
         return b < 0xF0 ? qint16(int(b % 40) - 4) : word();
     }
-    QString chunk(size_t length)
-    {
+    QString chunk(size_t length) {
         length = std::min(length, size_ - pos_);
-        const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data_ + pos_), qsizetype(length));
+        const QString text =
+            QString::fromLatin1(reinterpret_cast<const char*>(data_ + pos_), qsizetype(length));
         pos_ += length;
         return text;
     }
@@ -41,16 +41,14 @@ private:
     size_t pos_ = 0;
 };
 
-void check(bool condition)
-{
+void check(bool condition) {
     if (!condition)
         std::abort();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes in(data, size);
     devices::TBalanca b;
     const uint8_t modes = in.byte();
