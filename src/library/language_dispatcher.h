@@ -12,7 +12,6 @@ public:
     static const QStringList& languages();
 
     int activeLanguage() const { return active_; }
-    QString activeLanguageName() const { return languages().at(active_ - 1); }
     // An index outside 1..3 selects Portuguese.
     void setActiveLanguage(int index);
 

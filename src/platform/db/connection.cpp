@@ -268,14 +268,4 @@ Connection& connection(const QString& alias) {
     return *slot;
 }
 
-bool hasConnection(const QString& alias) {
-    std::lock_guard lk(registryMutex);
-    return registry().count(alias.toLower()) > 0;
-}
-
-void removeConnection(const QString& alias) {
-    std::lock_guard lk(registryMutex);
-    registry().erase(alias.toLower());
-}
-
 } // namespace db

@@ -89,7 +89,5 @@ private:
 
 // Connections by alias; the alias compares without regard to letter case.
 Connection& connection(const QString& alias);
-bool hasConnection(const QString& alias);
-void removeConnection(const QString& alias);
 
 } // namespace db

@@ -121,15 +121,6 @@ void Query::next() {
         ++current_;
 }
 
-void Query::prior() {
-    if (current_ > 0)
-        --current_;
-}
-
-void Query::last() {
-    current_ = result_.rows.empty() ? 0 : qsizetype(result_.rows.size()) - 1;
-}
-
 void Query::moveTo(int recNo) {
     current_ = qBound(qsizetype(0), qsizetype(recNo - 1), qsizetype(result_.rows.size()));
 }

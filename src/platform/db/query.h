@@ -80,7 +80,6 @@ public:
 
     void setSql(const QString& sql);
     void addSql(const QString& line);
-    void clearSql() { setSql(QString()); }
     const QString& sql() const { return sql_; }
 
     int paramCount() const { return int(params_.size()); }
@@ -95,12 +94,9 @@ public:
     bool active() const { return active_; }
 
     bool eof() const { return !active_ || current_ >= qsizetype(result_.rows.size()); }
-    bool bof() const { return current_ <= 0; }
     bool isEmpty() const { return result_.rows.empty(); }
     void first() { current_ = 0; }
     void next();
-    void prior();
-    void last();
     int recordCount() const { return int(result_.rows.size()); }
     int recNo() const { return int(current_) + 1; }
     void moveTo(int recNo);

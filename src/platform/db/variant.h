@@ -33,7 +33,6 @@ public:
 
     Kind kind() const { return Kind(value_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
-    bool isNumeric() const { return kind() == Kind::Integer || kind() == Kind::Float; }
 
     // Conversions follow the process's format settings (decimal comma, "dd/mm/yyyy").
     // A text that does not convert raises ConversionError; Null converts to 0, "" or an
