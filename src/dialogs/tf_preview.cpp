@@ -3,6 +3,7 @@
 #include "dialogs/relatorio.h"
 #include "platform/messages/operator_messages.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsItem>
@@ -355,6 +356,17 @@ bool TF_Preview::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::FocusOut:
             NumEdit1Exit();
             break;
+        case QEvent::ShortcutOverride: {
+            // The editor would take Ctrl+Z (undo) and the like for itself; the window's
+            // menu shortcuts win.
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            const QKeySequence sequencia(tecla->keyCombination());
+            for (const QAction* a : PopupMenu1->actions()) {
+                if (!a->isSeparator() && a->shortcut() == sequencia)
+                    return true;
+            }
+            break;
+        }
         case QEvent::KeyPress: {
             const auto* tecla = static_cast<QKeyEvent*>(evento);
             if (NumEdit1KeyDown(tecla->key(), tecla->modifiers()))

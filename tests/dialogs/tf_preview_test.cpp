@@ -108,6 +108,17 @@ TEST_F(Preview, OpensMaximisedAtPageWidthOnTheFirstPageWithItsControls) {
     });
 }
 
+TEST_F(Preview, MenuShortcutsMoveTheFocusEvenFromThePageEditor) {
+    executar([&] {
+        preview->NumEdit1->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->NumEdit1->hasFocus(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(preview->AdrockComboBox1->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(preview->NumEdit1->hasFocus());
+    });
+}
+
 TEST_F(Preview, WholePageThenNormalSizeShowsOneHundredPercent) {
     executar([&] {
         escolherZoom(QStringLiteral("Página Inteira"));
