@@ -256,3 +256,21 @@ TEST_F(Preview, EscapeClosesTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportPdf, WritesEveryPageAndRaisesWhenTheFileCannotBeWritten) {
+    TresPaginas relatorio;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    dialogs::gravarPdf(relatorio, arquivo);
+    EXPECT_EQ(testing_support::pdfInfo(arquivo, QStringLiteral("Pages")), QStringLiteral("3"));
+    EXPECT_EQ(testing_support::pdfInfo(arquivo, QStringLiteral("Page size")),
+              QStringLiteral("612 x 792 pts (letter)"));
+    EXPECT_EQ(relatorio.impressoes, 1);
+
+    EXPECT_THROW(dialogs::gravarPdf(relatorio, pasta.filePath(QStringLiteral("falta/x.pdf"))),
+                 std::runtime_error);
+}
+
+} // namespace
