@@ -574,9 +574,16 @@ void TF_ProducaoAutomatizada::btnatualizarClick() {
 void TF_ProducaoAutomatizada::btnTabelaErrosClick() {
     Q_ListError.close();
     Q_ListError.open();
-    // Owned by this window while it runs, and released however the preview ends.
-    auto F_Preview = std::make_unique<dialogs::TF_Preview>(this);
-    F_Preview->Execute(*ppRListError);
+    // Owned by this window while it runs, and released however the preview ends (unless
+    // the window took it along already).
+    QPointer<dialogs::TF_Preview> F_Preview = new dialogs::TF_Preview(this);
+    try {
+        F_Preview->Execute(*ppRListError);
+    } catch (...) {
+        delete F_Preview.data();
+        throw;
+    }
+    delete F_Preview.data();
 }
 
 void TF_ProducaoAutomatizada::Monitoragem(const QString& FMsg) {
