@@ -1,0 +1,20 @@
+#include "dialogs/erro_dialogo.h"
+
+#include "platform/messages/operator_messages.h"
+
+#include <QGuiApplication>
+#include <exception>
+
+namespace dialogs {
+
+void executarProtegido(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        platform::operatorMessages().error(QString(), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace dialogs
