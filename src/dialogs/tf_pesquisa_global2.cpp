@@ -14,7 +14,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 
 db::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
                                      int DefaultOperator, pgStyle Style) {
-    return abrir(linhasBase(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")")),
+    // The database wants a name for a sub-query in FROM.
+    return abrir(linhasBase(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T")),
                  ResultField, DefaultField, DefaultOperator, Style);
 }
 

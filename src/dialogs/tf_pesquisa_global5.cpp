@@ -26,7 +26,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 db::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
                                      int DefaultOperator, pgStyle Style,
                                      const QString& OrderField) {
-    QStringList linhas = linhasBase(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"));
+    // The database wants a name for a sub-query in FROM.
+    QStringList linhas = linhasBase(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T"));
     const QString ordem = removerBrancos(OrderField);
     if (!ordem.isEmpty())
         linhas << QStringLiteral("ORDER BY ") + identificador(ordem);

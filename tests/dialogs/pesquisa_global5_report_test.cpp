@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -124,6 +125,7 @@ TEST_F(PesquisaGlobal5Report, DoubleClickMarksTheRowAndConfirms) {
     quandoAberto(dialogo.get(), [&] {
         dialogo->modelo()->setData(dialogo->modelo()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
         const QPoint ponto = dialogo->cxGrid1->visualRect(dialogo->modelo()->index(3, 2)).center();
+        QTest::mouseClick(dialogo->cxGrid1->viewport(), Qt::LeftButton, {}, ponto);
         QTest::mouseDClick(dialogo->cxGrid1->viewport(), Qt::LeftButton, {}, ponto);
     });
     const auto lista = dialogo->Open();
@@ -233,7 +235,7 @@ TEST_F(PesquisaGlobal5Report, SearchesTheChosenColumnWithTheTypedTextAsABoundVal
         EXPECT_EQ(dialogo->ComboBox2->currentText(), "Contendo");
         EXPECT_TRUE(
             dialogo->modelo()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty());
-        dialogo->Word_Search->setText("CHA");
+        dialogo->Word_Search->setText("ANHA");
         dialogo->RadioIdentico->setChecked(true);
         dialogo->B_Localiza->click();
         achados = coluna(1);

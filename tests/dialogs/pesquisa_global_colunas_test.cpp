@@ -113,6 +113,7 @@ TEST_F(PesquisaColunas, SecondDialogOrdersByATitleAndConfirmsWithEnterOrDoubleCl
         EXPECT_FALSE(dialogo2->mnuPesquisar->isEnabled());
         const QModelIndex celula = dialogo2->modelo()->index(1, 1);
         const QPoint ponto = dialogo2->DBGrid1->visualRect(celula).center();
+        QTest::mouseClick(dialogo2->DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
         QTest::mouseDClick(dialogo2->DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
     });
     EXPECT_EQ(dialogo2->Open(sqlProdutos + " where codigo > 3 order by codigo", 1, 1, 1, pgSingle)

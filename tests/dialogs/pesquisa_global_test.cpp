@@ -134,7 +134,7 @@ TEST_F(PesquisaGlobal, AFailedReorderingSaysErroNoFiltroAndKeepsTheFormerStateme
 
 TEST_F(PesquisaGlobal, WithoutSearchThePanelIsHiddenAndTheStatementRunsAsBound) {
     dialogo->WordSearch = false;
-    dialogo->Query.paramByName("WordSearch").setAsString("%CHA%");
+    dialogo->Query.paramByName("WordSearch").setAsString("%ANHA%");
     QStringList achados;
     bool painel = true, menu = true;
     quandoAberto(dialogo.get(), [&] {
@@ -144,6 +144,8 @@ TEST_F(PesquisaGlobal, WithoutSearchThePanelIsHiddenAndTheStatementRunsAsBound) 
         dialogo->reject();
     });
     EXPECT_TRUE(dialogo->Open().isNull());
+    for (const auto& m : mensagens.mensagens)
+        ADD_FAILURE() << m.text.toStdString();
     EXPECT_EQ(achados, (QStringList{"2", "6"}));
     EXPECT_FALSE(painel);
     EXPECT_FALSE(menu);

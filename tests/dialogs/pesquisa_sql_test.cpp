@@ -1,5 +1,6 @@
 #include "dialogs/pesquisa_sql.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,7 +85,9 @@ TEST(PesquisaSql, TitleOrderingKeepsTheConditionAndTogglesAscendingAndDescending
                    "ASC */");
     const QString desc = statementOrdenado(asc, "a");
     EXPECT_TRUE(desc.endsWith(" order by \"a\" DESC /* ORDER DESC */")) << desc.toStdString();
-    EXPECT_TRUE(desc.contains("where  a like :WordSearch")) << desc.toStdString();
+    EXPECT_EQ(desc.count("where"), 1);
+    EXPECT_TRUE(desc.contains(QRegularExpression(" where +a like :WordSearch +order by ")))
+        << desc.toStdString();
     EXPECT_TRUE(statementOrdenado(desc, "a").endsWith("\"a\" ASC /* ORDER ASC */"));
     // Another column starts ascending.
     EXPECT_TRUE(statementOrdenado(asc, "b").endsWith("\"b\" ASC /* ORDER ASC */"));
