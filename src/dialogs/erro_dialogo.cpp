@@ -2,7 +2,6 @@
 
 #include "platform/messages/operator_messages.h"
 
-#include <QGuiApplication>
 #include <exception>
 
 namespace dialogs {
@@ -11,8 +10,6 @@ void executarProtegido(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
         platform::operatorMessages().error(QString(), QString::fromUtf8(e.what()));
     }
 }

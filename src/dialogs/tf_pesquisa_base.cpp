@@ -62,12 +62,13 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent)
     rodape->addWidget(B_Cancela);
     layoutPrincipal->addLayout(rodape);
 
+    // Enter is the grid's (confirm, see eventFilter) and the text box's (search); the menus
+    // only show it.
     PopupMenu1 = new QMenu(this);
     mnuPesquisar = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
     mnuPesquisar->setShortcut(Qt::Key_F3);
     mnuOK = PopupMenu1->addAction(QStringLiteral("OK"));
     mnuOK->setShortcut(Qt::Key_Return);
-    mnuOK->setShortcutContext(Qt::WidgetShortcut);
     mnuCancela = PopupMenu1->addAction(QStringLiteral("Cancela"));
     mnuCancela->setShortcut(Qt::Key_Escape);
     addAction(mnuPesquisar);
@@ -81,7 +82,6 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent)
     PopupMenu2 = new QMenu(this);
     mnuLocalizar = PopupMenu2->addAction(QStringLiteral("&Localizar"));
     mnuLocalizar->setShortcut(Qt::Key_Return);
-    mnuLocalizar->setShortcutContext(Qt::WidgetShortcut);
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu2->popup(Word_Search->mapToGlobal(p)); });
