@@ -77,8 +77,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
             [this](const QString& texto) { B_Localiza->setEnabled(!texto.isEmpty()); });
     mnuPesquisar->setText(QStringLiteral("&Localizar"));
     mnuLocalizar->setText(QStringLiteral("Localizar"));
-    // The text box's own menu item searches and then leaves the user on the rows.
+    // The text box's own menu item (Enter) searches and then leaves the user on the rows.
     connect(mnuLocalizar, &QAction::triggered, this, [this] { cxGrid1->setFocus(); });
+    connect(Word_Search, &QLineEdit::returnPressed, this, [this] { cxGrid1->setFocus(); });
 
     pnlAtivo = new QWidget(pnlPesquisa);
     auto* ativos = new QHBoxLayout(pnlAtivo);

@@ -7,11 +7,13 @@ namespace testing_support {
 void DialogTest::SetUp() {
     DatabaseTest::SetUp();
     anterior_ = platform::setOperatorMessages(&mensagens);
-    exec(QStringLiteral(
+    // Made by the administrator; the dialogs read it as the station login does.
+    adminExec(QStringLiteral(
         "create table pesquisa_teste (codigo integer, descricao varchar(40), ativo integer);"
         "insert into pesquisa_teste values"
         " (1, 'Alcatra', 1), (2, 'Picanha', 1), (3, 'Coxão d''água', 0),"
-        " (4, 'Fraldinha', 1), (5, null, 0), (6, 'picanha fatiada', 1);"));
+        " (4, 'Fraldinha', 1), (5, null, 0), (6, 'picanha fatiada', 1);"
+        "grant select on pesquisa_teste to public;"));
 }
 
 void DialogTest::TearDown() {

@@ -260,3 +260,22 @@ TEST_F(PesquisaGlobal5Report, AFailingStatementReturnsNoListAndResetsTheParamete
 }
 
 } // namespace
+
+namespace {
+
+// The demo plant's lines, read through the station login: the active ones, all marked.
+TEST_F(PesquisaGlobal5Report, MarksEveryActiveLineOfTheDemoPlant) {
+    preencher("select 0 as sel, id_linha_producao, descricao, ativa as ativo"
+              " from norva_pcp.linha_producao order by id_linha_producao",
+              true);
+    quandoAberto(dialogo.get(), [&] {
+        dialogo->b_SelecionarTodos->click();
+        dialogo->B_OK->click();
+    });
+    const auto lista = dialogo->Open();
+    ASSERT_TRUE(lista.has_value());
+    EXPECT_EQ(*lista, (QStringList{"1", "2", "3", "4", "5", "6", "8"}));
+    EXPECT_TRUE(mensagens.mensagens.empty());
+}
+
+} // namespace

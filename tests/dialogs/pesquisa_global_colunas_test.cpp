@@ -178,3 +178,20 @@ TEST_F(PesquisaColunas, AFailingStatementRaisesToTheCallerOfOpen) {
 }
 
 } // namespace
+
+namespace {
+
+// A line of the demo plant found by a text whose capitals the database must agree on.
+TEST_F(PesquisaColunas, FifthDialogFindsADemoLineByItsAccentedName) {
+    quandoAberto(dialogo5.get(), [&] {
+        dialogo5->Word_Search->setText("linha 4 - balança");
+        dialogo5->B_Localiza->click();
+    });
+    EXPECT_EQ(dialogo5
+                  ->Open("select id_linha_producao, descricao from norva_pcp.linha_producao", 2, 2,
+                         1, pgWordSearch, "id_linha_producao")
+                  .toString(),
+              "Linha 4 - Balança e leitor");
+}
+
+} // namespace
