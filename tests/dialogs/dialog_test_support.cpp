@@ -8,7 +8,7 @@ void DialogTest::SetUp() {
     DatabaseTest::SetUp();
     anterior_ = platform::setOperatorMessages(&mensagens);
     // Made by the administrator; the dialogs read it as the station login does.
-    adminExec(QStringLiteral(
+    exec(QStringLiteral(
         "create table pesquisa_teste (codigo integer, descricao varchar(40), ativo integer);"
         "insert into pesquisa_teste values"
         " (1, 'Alcatra', 1), (2, 'Picanha', 1), (3, 'Coxão d''água', 0),"
