@@ -197,6 +197,18 @@ TEST_F(StationGrid, LineZeroListsEveryLineNewestFirstAndALineOnlyItsOwn) {
     EXPECT_EQ(ids(*grid(2)), (QList<qint64>{2}));
 }
 
+TEST_F(StationGrid, TheDayRunsFromMidnightToMidnight) {
+    exec(R"(insert into norva_pcp.producao_automatica
+              (id_producao_automatica, id_linha_producao, id_pre_etiqueta, data_criacao, mensagem_erro)
+            values (20, 1, null, current_date, 'ERROR_9999'),
+                   (21, 1, null, current_date + time '23:59:59', 'ERROR_9999'),
+                   (22, 1, null, current_date + 1, 'ERROR_9999'),
+                   (23, 1, null, current_date - interval '1 second', 'ERROR_9999'),
+                   (24, 1, 11, current_date, 'Gerado Lote Entrada'),
+                   (25, 1, 11, current_date + 1, 'Gerado Lote Entrada'))");
+    EXPECT_EQ(ids(*grid(1)), (QList<qint64>{24, 21, 20, 4, 3, 1}));
+}
+
 TEST_F(StationGrid, RowsShowTheBoxWithItsTareAndFailedReadingsWithoutIt) {
     auto q = grid(0);
     struct Row {
