@@ -23,6 +23,10 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_user') THEN
         CREATE ROLE norva_user NOLOGIN;
     END IF;
+    -- The group of the station logins: only its members may try the role password.
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_estacao') THEN
+        CREATE ROLE norva_estacao NOLOGIN;
+    END IF;
     -- The demo host's login. NOINHERIT: it gets the station's rights only after enabling
     -- norva_user with the role password.
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'operador') THEN
@@ -31,6 +35,32 @@ BEGIN
     IF NOT pg_has_role('operador', 'norva_user', 'MEMBER') THEN
         GRANT norva_user TO operador;
     END IF;
+    IF NOT pg_has_role('operador', 'norva_estacao', 'MEMBER') THEN
+        GRANT norva_estacao TO operador;
+    END IF;
+END
+$$;
+
+-- A station login sends the role password as a statement parameter: a server that logs
+-- statements would log it with them. Role settings are per login (they are not inherited
+-- through the group), so every station login gets them; setting them needs a superuser,
+-- otherwise the DBA must (see docs/database.md).
+DO $$
+DECLARE
+    login name;
+BEGIN
+    FOR login IN SELECT r.rolname FROM pg_roles r
+                  WHERE r.rolcanlogin AND pg_has_role(r.oid, 'norva_estacao', 'MEMBER')
+                    AND r.rolname <> 'norva_estacao'
+    LOOP
+        BEGIN
+            EXECUTE format('ALTER ROLE %I SET log_parameter_max_length = 0', login);
+            EXECUTE format('ALTER ROLE %I SET log_parameter_max_length_on_error = 0', login);
+        EXCEPTION WHEN insufficient_privilege THEN
+            RAISE WARNING 'parameter logging of % left as it is: only a superuser can turn it off',
+                login;
+        END;
+    END LOOP;
 END
 $$;
 
@@ -63,6 +93,13 @@ LANGUAGE sql STABLE AS $$ SELECT date_trunc('second', localtimestamp)::timestamp
 
 \ir data/erro_conhecido.sql
 
+-- The password reaches the server inside this statement's text: nothing of it may be
+-- logged, whatever the server's logging settings (a superuser may change them for the
+-- transaction).
+SET LOCAL log_statement = 'none';
+SET LOCAL log_min_duration_statement = -1;
+SET LOCAL log_min_error_statement = 'panic';
+SET LOCAL log_duration = off;
 INSERT INTO norva.senha_papel (papel, senha_hash)
 VALUES ('norva_user', public.crypt(:'role_password', public.gen_salt('bf')));
 

@@ -18,6 +18,14 @@ HostSession::~HostSession() {
         PQfinish(handle_);
 }
 
+void HostSession::prepareSession(double company) {
+    const QByteArray rolePassword = qgetenv("STATION_ROLE_PASSWORD");
+    if (!rolePassword.isEmpty())
+        exec("select norva.set_role_norva_user($1)", {rolePassword});
+    exec("select norva.set_nls_parameters()");
+    exec("select norva.pkg_norva__set_empresa($1)", {QByteArray::number(company, 'g', 15)});
+}
+
 int HostSession::backendPid() const {
     return PQbackendPID(handle_);
 }

@@ -20,6 +20,12 @@ public:
     PGconn* handle() const { return handle_; }
     int backendPid() const;
 
+    // What the suite's host does on its session after logging in: enables the suite's role
+    // with the role password (from STATION_ROLE_PASSWORD; skipped when unset, for a login
+    // that already has the rights), sets the session's date and number formats and makes
+    // `company` the current company.
+    void prepareSession(double company);
+
     // Writes the "*BDE*" rows: the driver parameters of this session (never its
     // password), "LANGUAGE" and "DEFAULT COMPANY", in that order.
     void writeParameterRows(int language, double defaultCompany);

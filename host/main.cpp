@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     }
     try {
         HostSession session(parser.value(connOption));
+        session.prepareSession(parser.value(companyOption).toDouble());
         session.writeParameterRows(parser.value(languageOption).toInt(),
                                    parser.value(companyOption).toDouble());
         StationLibrary library(parser.value(libraryOption));

@@ -11,12 +11,29 @@ CREATE TABLE norva.config_norva (
 
 -- Identity of the current session for the session-private tables below. Oracle keeps
 -- these as global temporary tables; PostgreSQL has none, so rows carry the session's id
--- and the views show each session only its own rows. A random id (not the backend pid,
--- which the server reuses) keeps rows left by an ended session out of every later one.
+-- and the views show each session only its own rows. The id is the backend pid with the
+-- backend's start time: the server reuses pids, never the pair, so rows left by an ended
+-- session stay out of every later one, and norva.purgar_sessoes_encerradas() can tell
+-- which sessions ended.
+CREATE FUNCTION norva.id_sessao_de(p_pid integer, p_inicio timestamptz) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT p_pid::text || '.' || (extract(epoch FROM p_inicio) * 1000000)::bigint::text
+$$;
+
+-- The server hides a session's start time from the role the session has switched to;
+-- this reads it with the owner's rights, for the session itself only.
+CREATE FUNCTION norva.inicio_sessao() RETURNS timestamptz
+LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $$
+    SELECT a.backend_start FROM pg_stat_activity a WHERE a.pid = pg_backend_pid()
+$$;
+
 CREATE FUNCTION norva.id_sessao() RETURNS text
 LANGUAGE sql STABLE PARALLEL UNSAFE AS $$
     SELECT coalesce(nullif(current_setting('norva.id_sessao', true), ''),
-                    set_config('norva.id_sessao', gen_random_uuid()::text, false))
+                    set_config('norva.id_sessao',
+                               norva.id_sessao_de(pg_backend_pid(), norva.inicio_sessao()),
+                               false))
 $$;
 
 -- Scratch key lists that let one statement hand a set of values to another.

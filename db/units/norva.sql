@@ -38,15 +38,48 @@ LANGUAGE sql STABLE AS $$
                     p_erro)
 $$;
 
+-- Rows of ended sessions ---------------------------------------------------------------
+
+-- The session-private tables keep the rows a session wrote until it deletes them; a
+-- session that ended without doing so (a host that crashed) would leave them for ever.
+-- The library purges them whenever it takes over a session; a DBA may also schedule it.
+-- Definer's rights: the station sees neither the base tables nor other users' sessions.
+CREATE FUNCTION norva.purgar_sessoes_encerradas() RETURNS integer
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    parametros integer;
+    chaves integer;
+BEGIN
+    DELETE FROM norva.norva_session_dados d
+     WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a
+                        WHERE norva.id_sessao_de(a.pid, a.backend_start) = d.sessao);
+    GET DIAGNOSTICS parametros = ROW_COUNT;
+    DELETE FROM norva.clausula_in_dados d
+     WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a
+                        WHERE norva.id_sessao_de(a.pid, a.backend_start) = d.sessao);
+    GET DIAGNOSTICS chaves = ROW_COUNT;
+    RETURN parametros + chaves;
+END
+$$;
+
 -- Password-protected role -------------------------------------------------------------
 
--- Runs with the owner's rights so that the hashes stay unreadable to everybody else.
+-- Runs with the owner's rights so that the hashes stay unreadable to everybody else. Only
+-- station logins (members of norva_estacao, whatever their INHERIT setting) may try a
+-- password: any other login would otherwise be able to guess it online.
 CREATE FUNCTION norva.confere_senha_papel(p_papel text, p_senha text) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER
+LANGUAGE plpgsql STABLE SECURITY DEFINER
 SET search_path = pg_catalog, pg_temp AS $$
-    SELECT coalesce((SELECT sp.senha_hash = public.crypt(p_senha, sp.senha_hash)
+BEGIN
+    IF NOT pg_has_role(session_user, 'norva_estacao', 'MEMBER') THEN
+        RAISE EXCEPTION 'permission denied for function confere_senha_papel'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN coalesce((SELECT sp.senha_hash = public.crypt(p_senha, sp.senha_hash)
                        FROM norva.senha_papel sp
-                      WHERE sp.papel = p_papel), false)
+                      WHERE sp.papel = p_papel), false);
+END
 $$;
 
 -- Oracle's "SET ROLE NORVA_USER IDENTIFIED BY <senha>". It must run with the caller's

@@ -1,11 +1,13 @@
-// The three entry points the host resolves by name, with C linkage, and the library's
-// load-time initialisation.
+// The three entry points the host resolves by name, with C linkage. Nothing may cross
+// into the host but a return: the host may be plain C, and an exception or a static
+// destructor of ours running after its own would take its process down.
 
 #include "devices/port_names.h"
 #include "library/data_module.h"
 #include "library/library_globals.h"
 #include "library/session_sync.h"
 #include "library/settings.h"
+#include "platform/messages/operator_messages.h"
 #include "ui/library/station_opening.h"
 #include "ui/messages/widget_operator_messages.h"
 #include "ui/station/tf_producao_automatizada.h"
@@ -13,7 +15,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <memory>
+#include <QLoggingCategory>
+#include <exception>
+#include <mutex>
 
 #define STATION_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -21,51 +25,123 @@ struct pg_conn;
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcExports, "station.exports")
+
+// What the library set up for itself. Function-local and trivially destructible, so that
+// it exists whatever the order of the library's static objects and nothing of it runs
+// when the process exits.
+struct LibraryRuntime {
+    std::recursive_mutex mutex;
+    bool loaded = false;
+    bool exited = false;
+    // The application object made for a host that has none; deleted by LibExit, never by
+    // a static destructor (which would run after Qt's own at process exit).
+    QApplication* ownApplication = nullptr;
+};
+
+LibraryRuntime& runtime() {
+    static LibraryRuntime* r = new LibraryRuntime;
+    return *r;
+}
+
 QString hostExecutableFolder() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
+// The load-time set-up, done on the first call of an export: by then every static object
+// of the library has been constructed, which a load-time constructor cannot rely on.
+void ensureLoaded() {
+    LibraryRuntime& r = runtime();
+    if (r.loaded)
+        return;
+    library::criarObjetosGlobais(hostExecutableFolder());
+    devices::setPortMap(library::settings().portMap);
+    ui::registrarJanelaProducaoAutomatizada();
+    r.loaded = true;
+}
+
 // A host without an application object of its own gets one owned by the library, so the
-// windows and timers have an event loop to live in.
-// Operator messages become dialogs once there is a widget application to show them;
-// without one they stay in the log.
+// windows and timers have an event loop to live in. Operator messages become dialogs once
+// there is a widget application to show them, unless the settings send them to the log.
 void ensureApplication() {
+    LibraryRuntime& r = runtime();
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "producao_automatizada";
         static char* argv[] = {name, nullptr};
-        static std::unique_ptr<QApplication> app;
-        app = std::make_unique<QApplication>(argc, argv);
+        r.ownApplication = new QApplication(argc, argv);
     }
     static bool dialogsInstalled = false;
-    if (!dialogsInstalled && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (!dialogsInstalled && !library::settings().operatorMessagesToLog &&
+        qobject_cast<QApplication*>(QCoreApplication::instance())) {
         ui::installWidgetOperatorMessages();
         dialogsInstalled = true;
     }
 }
 
-__attribute__((constructor)) void carregarBiblioteca() {
-    library::criarObjetosGlobais(hostExecutableFolder());
-    devices::setPortMap(library::settings().portMap);
-    ui::registrarJanelaProducaoAutomatizada();
+// The failure of an entry point reaches the operator instead of the host.
+void report(const char* entryPoint) noexcept {
+    try {
+        QString text;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            text = QString::fromUtf8(e.what());
+        } catch (...) {
+            text = QStringLiteral("Falha desconhecida.");
+        }
+        qCCritical(lcExports).noquote() << entryPoint << "failed:" << text;
+        platform::operatorMessages().error(QString(), text);
+    } catch (...) {
+        // Nothing is left to tell the operator with; the host must still get its return.
+    }
+}
+
+template <typename Body> void guarded(const char* entryPoint, Body body) noexcept {
+    try {
+        LibraryRuntime& r = runtime();
+        std::lock_guard lock(r.mutex);
+        if (r.exited) {
+            qCWarning(lcExports) << entryPoint << "called after LibExit; ignored";
+            return;
+        }
+        body(r);
+    } catch (...) {
+        report(entryPoint);
+    }
 }
 
 } // namespace
 
 // Only the second argument is used: the host's database session (its PGconn*).
-STATION_EXPORT void DBSync(void* /*ignorado1*/, void* handle, void* /*ignorado3*/) {
-    ensureApplication();
-    library::TDataModule_Library* module = library::DataModule_Library();
-    if (!module)
-        return;
-    library::sincronizarSessao(*module, static_cast<pg_conn*>(handle));
+STATION_EXPORT void DBSync(void* /*ignorado1*/, void* handle, void* /*ignorado3*/) noexcept {
+    guarded("DBSync", [handle](LibraryRuntime&) {
+        ensureApplication();
+        ensureLoaded();
+        library::TDataModule_Library* module = library::DataModule_Library();
+        if (module)
+            library::sincronizarSessao(*module, static_cast<pg_conn*>(handle));
+    });
 }
 
-STATION_EXPORT void Ex_F_ProducaoAutomatizada(void* /*ignorado*/, bool modal) {
-    ensureApplication();
-    ui::abrirProducaoAutomatizada(modal);
+STATION_EXPORT void Ex_F_ProducaoAutomatizada(void* /*ignorado*/, bool modal) noexcept {
+    guarded("Ex_F_ProducaoAutomatizada", [modal](LibraryRuntime&) {
+        ensureApplication();
+        ensureLoaded();
+        ui::abrirProducaoAutomatizada(modal);
+    });
 }
 
-STATION_EXPORT void LibExit() {
-    library::destruirObjetosGlobais();
+// Every station window goes first (each stopping and joining its runs), then the other
+// globals, the data module last; then what the library made for itself.
+STATION_EXPORT void LibExit() noexcept {
+    guarded("LibExit", [](LibraryRuntime& r) {
+        if (r.loaded)
+            library::destruirObjetosGlobais();
+        r.loaded = false;
+        r.exited = true;
+        platform::setOperatorMessages(nullptr);
+        delete r.ownApplication;
+        r.ownApplication = nullptr;
+    });
 }

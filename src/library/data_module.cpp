@@ -11,7 +11,19 @@
 
 namespace library {
 
-const QString TDataModule_Library::kAlias = QStringLiteral("Data_Base");
+namespace {
+db::ConnectionOptions connectionOptionsOf(const StationSettings& s) {
+    db::ConnectionOptions o;
+    o.connectTimeoutSeconds = s.connectTimeoutSeconds;
+    o.keepaliveIdleSeconds = s.keepaliveIdleSeconds;
+    o.keepaliveIntervalSeconds = s.keepaliveIntervalSeconds;
+    o.keepaliveCount = s.keepaliveCount;
+    o.tcpUserTimeoutMs = s.tcpUserTimeoutMs;
+    o.statementTimeoutMs = s.statementTimeoutMs;
+    o.cancelGraceMs = s.cancelGraceMs;
+    return o;
+}
+} // namespace
 
 TDataModule_Library::TDataModule_Library(const QString& executableFolder)
     : localizer_(std::make_unique<Localizer>()) {
@@ -19,6 +31,7 @@ TDataModule_Library::TDataModule_Library(const QString& executableFolder)
     c.close();
     c.setParams(designTimeParams());
     c.setAfterConnect(&TDataModule_Library::Database1AfterConnect);
+    c.setOptions(connectionOptionsOf(settings()));
     DataModuleCreate(executableFolder);
 }
 
@@ -76,8 +89,10 @@ double defaultCompanyOf(const QString& parameterValue) {
 
 void TDataModule_Library::Database1AfterConnect(db::Connection& connection) {
     db::Query q(connection.alias());
-    // The password travels as a bound value: it never appears in a statement text that
-    // an error message or a server log could repeat.
+    // The password travels as a bound value, never in a statement text that an error
+    // message could repeat. A server that logs statements with their parameters would
+    // still log it: the install turns parameter logging off for the station logins (see
+    // the database documentation for what the DBA must keep that way).
     q.setSql(QStringLiteral("SELECT norva.set_role_norva_user(:senha)"));
     q.paramByName(QStringLiteral("senha")).setAsString(settings().rolePassword);
     q.execSql();

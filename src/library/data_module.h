@@ -3,6 +3,7 @@
 #include "library/language_dispatcher.h"
 #include "library/localizer.h"
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -17,7 +18,9 @@ namespace library {
 // by its alias "Data_Base"), the language dispatcher and the control localizer.
 class TDataModule_Library {
 public:
-    static const QString kAlias; // "Data_Base"
+    // A constant, not a static object: it is read before any of the library's static
+    // objects may have been constructed.
+    static constexpr QLatin1String kAlias{"Data_Base"};
 
     // Runs the creation handler: the localizer file next to the host's executable.
     explicit TDataModule_Library(const QString& executableFolder);

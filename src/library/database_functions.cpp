@@ -8,7 +8,7 @@
 namespace library {
 
 namespace {
-const QString kAlias = QStringLiteral("Data_Base");
+constexpr QLatin1String kAlias{"Data_Base"};
 
 QString upperAsciiLetters(QString text) {
     for (QChar& c : text) {

@@ -10,13 +10,16 @@
 namespace library {
 
 namespace {
+// Never destroyed by the runtime: what is alive at process exit was left by a host that
+// did not call LibExit, and tearing it down from a static destructor would run after the
+// objects it uses are gone. LibExit destroys them in order instead.
 std::vector<GlobalObject>& windows() {
-    static std::vector<GlobalObject> list;
-    return list;
+    static auto* list = new std::vector<GlobalObject>;
+    return *list;
 }
 std::unique_ptr<TDataModule_Library>& dataModule() {
-    static std::unique_ptr<TDataModule_Library> module;
-    return module;
+    static auto* module = new std::unique_ptr<TDataModule_Library>;
+    return *module;
 }
 } // namespace
 

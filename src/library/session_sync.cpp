@@ -36,6 +36,10 @@ void sincronizarSessao(TDataModule_Library& dataModule, PGconn* hostHandle) {
         q.close();
         q.setSql(QStringLiteral("delete from norva.norva_session where name like '*BDE*%'"));
         q.execSql();
+        // Parameter rows and key lists of sessions that ended without cleaning up (a host
+        // that crashed) would otherwise stay for ever.
+        q.setSql(QStringLiteral("select norva.purgar_sessoes_encerradas()"));
+        q.execSql();
     }
 
     // The parameter list of a connection changes only while it is closed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace library {
 
@@ -16,15 +17,36 @@ struct StationSettings {
     QString password;     // password = / STATION_DB_PASSWORD
     QString rolePassword; // role_password = / STATION_ROLE_PASSWORD: enables the suite's role
     QString defaultCompany = QStringLiteral("1"); // default_company = / STATION_DEFAULT_COMPANY
+    // Waits on the server (see db::ConnectionOptions): a login of our own and the renewal
+    // of a lost session give up after connect_timeout_s; idle TCP sessions are probed;
+    // a statement running past statement_timeout_ms (0: no limit) is cancelled.
+    int connectTimeoutSeconds = 10;   // connect_timeout_s = / STATION_DB_CONNECT_TIMEOUT_S
+    int keepaliveIdleSeconds = 30;    // keepalive_idle_s = / STATION_DB_KEEPALIVE_IDLE_S
+    int keepaliveIntervalSeconds = 10; // keepalive_interval_s = / STATION_DB_KEEPALIVE_INTERVAL_S
+    int keepaliveCount = 3;           // keepalive_count = / STATION_DB_KEEPALIVE_COUNT
+    int tcpUserTimeoutMs = 60'000;    // tcp_user_timeout_ms = / STATION_DB_TCP_USER_TIMEOUT_MS
+    int statementTimeoutMs = 60'000;  // statement_timeout_ms = / STATION_DB_STATEMENT_TIMEOUT_MS
+    int cancelGraceMs = 5'000;        // cancel_grace_ms = / STATION_DB_CANCEL_GRACE_MS
 
     // [station]
     int restartIntervalMs = 1'500'000; // restart_interval_ms = / STATION_RESTART_INTERVAL_MS
     bool serviceControls =
         false;       // service_controls = / STATION_SERVICE_CONTROLS: show the monitor log
     QString portMap; // port_map = / STATION_PORT_MAP: "COM3=/dev/ttyUSB0;COM4=..."
+    // operator_messages = / STATION_OPERATOR_MESSAGES: "dialog" (default) shows message
+    // boxes when there is a screen; "log" writes them to the log and never waits for a click.
+    bool operatorMessagesToLog = false;
 
     static StationSettings load();
 };
+
+// What is wrong with the settings file, if anything: each problem one line naming the file
+// and never a value of it. A file that is missing, unreadable or malformed is not usable.
+struct SettingsFileCheck {
+    bool usable = false;
+    QStringList problems;
+};
+SettingsFileCheck checkSettingsFile(const QString& path);
 
 // The settings in force, loaded once on first use.
 const StationSettings& settings();

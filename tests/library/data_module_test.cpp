@@ -22,6 +22,7 @@ protected:
     void useSettings(const QString& rolePassword, const QString& defaultCompany) {
         library::StationSettings s;
         s.serverName = database.connectionString();
+        s.userName = testing_support::stationLogin();
         s.rolePassword = rolePassword;
         s.defaultCompany = defaultCompany;
         library::setSettingsForTesting(s);
@@ -43,7 +44,7 @@ protected:
 TEST_F(LoginByItself, EnablesTheRoleSetsFormatsAndTheDefaultCompany) {
     useSettings("demo-role", "2,5");
     EXPECT_EQ(sessionValue("current_user"), "norva_user");
-    EXPECT_EQ(library::UsuarioBanco(), "postgres")
+    EXPECT_EQ(library::UsuarioBanco(), testing_support::stationLogin())
         << "the database user is the login, not the role";
     EXPECT_EQ(sessionValue("current_setting('datestyle')"), "ISO, DMY");
     EXPECT_EQ(sessionValue("norva.pkg_norva__get_empresa()"), "2.5");

@@ -5,6 +5,7 @@
 #include "support/test_database.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <libpq-fe.h>
 
 namespace {
@@ -60,15 +61,48 @@ TEST_F(SessionSync, NoRowsLeavesAnEmptyParameterListAndPortuguese) {
     EXPECT_EQ(module->siLangDispatcher_Main().activeLanguage(), 1);
 }
 
+// The host prepared its session (role, formats, company 4); attaching keeps all of it and
+// does not run the after-connect step, which would set the parameter's company.
 TEST_F(SessionSync, AttachingRunsNoAfterConnectStep) {
+    exec("select norva.pkg_norva__set_empresa(4)");
     addRow("*BDE*DEFAULT COMPANY", "7", 1);
     library::sincronizarSessao(*module, session());
     db::Query q;
-    q.setSql(
-        "select current_user::text as u, current_setting('norva.pkg_norva__empresa', true) as e");
+    q.setSql("select current_user::text as u, norva.pkg_norva__get_empresa() as e");
     q.open();
-    EXPECT_EQ(q.fieldByName("u").asString(), "postgres");
-    EXPECT_TRUE(q.fieldByName("e").isNull() || q.fieldByName("e").asString().isEmpty());
+    EXPECT_EQ(q.fieldByName("u").asString(), "norva_user");
+    EXPECT_EQ(q.fieldByName("e").asFloat(), 4.0);
+}
+
+// Rows of sessions that ended without deleting them (a host that crashed) are purged when
+// the library takes a session over; a live session's rows stay.
+TEST_F(SessionSync, TakingASessionOverPurgesTheRowsOfEndedSessions) {
+    PGconn* other = database().connectAsStation();
+    testing_support::exec(other, "insert into norva.norva_session(name, c_value, n_value) "
+                                 "values ('*BDE*LANGUAGE', '2', 1)");
+    testing_support::exec(other, "insert into norva.clausula_in(chave, numero) values (9, 1)");
+    PGconn* ended = database().connectAsStation();
+    testing_support::exec(ended, "insert into norva.norva_session(name, c_value, n_value) "
+                                 "values ('*BDE*LANGUAGE', '3', 1)");
+    testing_support::exec(ended, "insert into norva.clausula_in(chave, numero) values (9, 2)");
+    PQfinish(ended);
+    const auto rows = [this] {
+        return testing_support::scalar(admin(), "select (select count(*) from "
+                                                "norva.norva_session_dados) || '/' || (select "
+                                                "count(*) from norva.clausula_in_dados)");
+    };
+    // The ended backend may take a moment to leave the server's list of sessions.
+    QString after;
+    for (int i = 0; i < 50; ++i) {
+        library::sincronizarSessao(*module, session());
+        after = rows();
+        if (after == "1/1")
+            break;
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(after, "1/1");
+    EXPECT_EQ(testing_support::scalar(other, "select count(*) from norva.clausula_in"), "1");
+    PQfinish(other);
 }
 
 TEST(LanguageParameter, IntegerElsePortuguese) {

@@ -44,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "select to_char(d, 'hh24:mi') from t where id = $1",
                  {"id"}},
         ScanCase{"select 'unterminated :no", "select 'unterminated :no", {}},
-        ScanCase{"select :", "select :", {}}));
+        ScanCase{"select :", "select :", {}},
+        ScanCase{"select a[1:2], b[:lo] from t where c = :c",
+                 "select a[1:2], b[:lo] from t where c = $1",
+                 {"c"}},
+        ScanCase{"select E'it\\'s :no' , :yes", "select E'it\\'s :no' , $1", {"yes"}},
+        ScanCase{"select e'a\\\\' , :yes", "select e'a\\\\' , $1", {"yes"}},
+        ScanCase{"select CASE'x' , :yes", "select CASE'x' , $1", {"yes"}}));
 
 } // namespace

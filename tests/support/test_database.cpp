@@ -16,8 +16,11 @@ QString templateName() {
     return name.isEmpty() ? QStringLiteral("station_template") : QString::fromUtf8(name);
 }
 
-PGconn* connectTo(const QString& database) {
-    const QByteArray info = QStringLiteral("dbname=%1").arg(database).toUtf8();
+PGconn* connectTo(const QString& database, const QString& user = {}) {
+    QString text = QStringLiteral("dbname=%1").arg(database);
+    if (!user.isEmpty())
+        text += QStringLiteral(" user=%1").arg(user);
+    const QByteArray info = text.toUtf8();
     PGconn* c = PQconnectdb(info.constData());
     if (PQstatus(c) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(c));
@@ -99,9 +102,41 @@ PGconn* TestDatabase::connect() const {
     return connectTo(name_);
 }
 
+QString stationLogin() {
+    const QByteArray login = qgetenv("STATION_TEST_LOGIN");
+    return login.isEmpty() ? QStringLiteral("operador") : QString::fromUtf8(login);
+}
+
+QString rolePassword() {
+    const QByteArray password = qgetenv("STATION_ROLE_PASSWORD");
+    return password.isEmpty() ? QStringLiteral("demo-role") : QString::fromUtf8(password);
+}
+
+PGconn* TestDatabase::connectAsStation() const {
+    PGconn* c = connectTo(name_, stationLogin());
+    try {
+        const QByteArray password = rolePassword().toUtf8();
+        const char* values[] = {password.constData()};
+        PGresult* r = PQexecParams(c, "select norva.set_role_norva_user($1)", 1, nullptr, values,
+                                   nullptr, nullptr, 0);
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+        const std::string message = PQresultErrorMessage(r);
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error("cannot enable the station role: " + message);
+        testing_support::exec(c, QStringLiteral("select norva.set_nls_parameters(), "
+                                                "norva.pkg_norva__set_empresa(1)"));
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    return c;
+}
+
 void DatabaseTest::SetUp() {
     database_ = std::make_unique<TestDatabase>();
-    session_ = database_->connect();
+    admin_ = database_->connect();
+    session_ = database_->connectAsStation();
     db::connection(QStringLiteral("Data_Base")).attach(session_);
 }
 
@@ -111,6 +146,8 @@ void DatabaseTest::TearDown() {
     c.attach(nullptr);
     PQfinish(session_);
     session_ = nullptr;
+    PQfinish(admin_);
+    admin_ = nullptr;
     database_.reset();
 }
 

@@ -20,8 +20,12 @@ public:
     const QString& name() const { return name_; }
     // libpq connection string of the copy, for the PG* environment of the private server.
     QString connectionString() const;
-    // A new session on the copy; the caller finishes it.
+    // A new superuser session on the copy, for fixtures; the caller finishes it.
     PGconn* connect() const;
+    // A new session of the unprivileged station login on the copy, prepared as the suite's
+    // host prepares its own (role enabled with the role password, formats, company 1);
+    // the caller finishes it.
+    PGconn* connectAsStation() const;
 
 private:
     QString name_;
@@ -32,21 +36,31 @@ void exec(PGconn* session, const QString& sql);
 // First column of the first row as text ("" for no row or null).
 QString scalar(PGconn* session, const QString& sql);
 
-// A fresh database per test, with the alias "Data_Base" attached to a session on it, the
-// way DBSync leaves the library. `session()` is that same session, for fixtures.
+// The login of the station in the test server, and the password of the suite's role.
+QString stationLogin();
+QString rolePassword();
+
+// A fresh database per test, with the alias "Data_Base" attached to a session of the
+// unprivileged station login on it, the way DBSync leaves the library: every statement of
+// the library runs with the grants a plant gives the station. `session()` is that same
+// session (its session-private rows are the library's); `admin()` is a superuser session
+// for fixtures the station may not write (permissions, error texts, schema changes).
 class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     PGconn* session() const { return session_; }
+    PGconn* admin() const { return admin_; }
     void exec(const QString& sql) const { testing_support::exec(session_, sql); }
     QString scalar(const QString& sql) const { return testing_support::scalar(session_, sql); }
+    void adminExec(const QString& sql) const { testing_support::exec(admin_, sql); }
     TestDatabase& database() { return *database_; }
 
 private:
     std::unique_ptr<TestDatabase> database_;
     PGconn* session_ = nullptr;
+    PGconn* admin_ = nullptr;
 };
 
 } // namespace testing_support

@@ -1,10 +1,13 @@
 #include "library/database_functions.h"
+#include "library/library_globals.h"
+#include "ui/library/station_opening.h"
 #include "library/settings.h"
 #include "linha_de_teste.h"
 #include "station/modelos_dispositivos.h"
 #include "ui/station/campo_data.h"
 #include "ui/station/producao_grid_model.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -239,6 +242,38 @@ TEST_F(StationRun, MonitorLinesAreWrittenOnlyWhileMonitoring) {
     const QStringList linhas = janela->mmMonitorar->toPlainText().split(u'\n');
     ASSERT_EQ(linhas.size(), 1);
     EXPECT_TRUE(linhas[0].endsWith(QStringLiteral(": um")));
+}
+
+} // namespace
+
+namespace {
+
+// LibExit while a station runs: the open window goes, and with it every run it started,
+// stopped and joined before LibExit returns, so no reading thread outlives the library.
+TEST_F(StationRun, LibExitStopsAndJoinsTheRunsOfTheWindowsLeftOpen) {
+    ui::registrarJanelaProducaoAutomatizada();
+    ASSERT_TRUE(ui::abrirProducaoAutomatizada(false));
+    QPointer<TF_ProducaoAutomatizada> aberta;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* j = qobject_cast<TF_ProducaoAutomatizada*>(w))
+            aberta = j;
+    }
+    ASSERT_TRUE(aberta);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(aberta.data()));
+    aberta->btnInicioClick();
+    // A timer restart leaves the replaced run ending beside the new one.
+    aberta->TimerThreadTimer();
+    ASSERT_EQ(threadsCriadas(), 2);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registro(i)->corpoIniciado.load(); }, 5000));
+
+    library::destruirObjetosGlobais();
+
+    EXPECT_TRUE(aberta.isNull());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(registro(i)->corpoTerminou) << "run " << i << " outlived LibExit";
+        EXPECT_TRUE(registro(i)->thread.isNull());
+    }
 }
 
 } // namespace

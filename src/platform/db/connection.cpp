@@ -5,10 +5,11 @@
 #include "platform/db/value_codec.h"
 
 #include <QLoggingCategory>
-#include <atomic>
+#include <chrono>
 #include <libpq-fe.h>
 #include <map>
 #include <memory>
+#include <poll.h>
 
 Q_LOGGING_CATEGORY(lcDb, "station.db")
 
@@ -21,6 +22,19 @@ struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+using Clock = std::chrono::steady_clock;
+
+// The server settings a host gives its session and that a renewed session must get back.
+// "role" is what SET ROLE changes.
+constexpr const char* kSharedSessionSettings[] = {
+    "role", "DateStyle", "IntervalStyle", "TimeZone", "norva.pkg_norva__empresa"};
+
+// SQLSTATEs after which a prepared statement must be prepared again: it vanished with a
+// session renewed behind our back (26000), or a table under a "select *" changed shape
+// (0A000, "cached plan must not change result type").
+bool needsNewPlan(const QString& sqlState) {
+    return sqlState == u"26000" || sqlState == u"0A000";
+}
 
 Error errorFrom(PGconn* handle, const PGresult* result) {
     if (result) {
@@ -33,16 +47,66 @@ Error errorFrom(PGconn* handle, const PGresult* result) {
         QString::fromUtf8(handle ? PQerrorMessage(handle) : "no database session").trimmed());
 }
 
-void checkResult(PGconn* handle, const PGresult* result) {
+bool succeeded(const PGresult* result) {
     const auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw errorFrom(handle, result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
-// The driver parameters that mean something to libpq; the rest belong to the original
-// driver and are carried without effect.
-std::vector<std::pair<QByteArray, QByteArray>> loginKeywords(const Connection& c) {
+// Waits until the socket has something to read or the deadline passes; false on time-out.
+bool waitReadable(PGconn* handle, Clock::time_point deadline) {
+    const int socket = PQsocket(handle);
+    if (socket < 0)
+        return true; // nothing to wait on: the next read reports the broken connection
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd fd{socket, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, int(std::min<long long>(left, 1'000'000)));
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return true;
+    }
+}
+
+// Reads every result of the statement sent last. The first failed result wins, as the
+// server stops the statement there. Returns nullopt-like empty pointer with timedOut set
+// when the deadline passed before the server finished.
+ResultPtr collectResults(PGconn* handle, Clock::time_point deadline, bool& timedOut) {
+    timedOut = false;
+    ResultPtr kept;
+    for (;;) {
+        while (PQisBusy(handle)) {
+            if (!waitReadable(handle, deadline)) {
+                timedOut = true;
+                return kept;
+            }
+            if (!PQconsumeInput(handle))
+                break; // the connection broke; PQgetResult hands the error over
+        }
+        ResultPtr r(PQgetResult(handle));
+        if (!r)
+            return kept;
+        if (!kept || (succeeded(kept.get()) && !succeeded(r.get())))
+            kept = std::move(r);
+    }
+}
+
+// libpq keywords of a login of our own. The time-outs come first so that a connection
+// string in "SERVER NAME" may still set its own.
+std::vector<std::pair<QByteArray, QByteArray>> loginKeywords(const Connection& c,
+                                                             const ConnectionOptions& o) {
     std::vector<std::pair<QByteArray, QByteArray>> out;
+    out.emplace_back("connect_timeout", QByteArray::number(o.connectTimeoutSeconds));
+    out.emplace_back("keepalives", "1");
+    out.emplace_back("keepalives_idle", QByteArray::number(o.keepaliveIdleSeconds));
+    out.emplace_back("keepalives_interval", QByteArray::number(o.keepaliveIntervalSeconds));
+    out.emplace_back("keepalives_count", QByteArray::number(o.keepaliveCount));
+    out.emplace_back("tcp_user_timeout", QByteArray::number(o.tcpUserTimeoutMs));
+    // The driver parameters that mean something to libpq; the rest belong to the original
+    // driver and are carried without effect.
     const QString server = c.paramValue(QStringLiteral("SERVER NAME"));
     if (!server.isEmpty())
         out.emplace_back("dbname", server.toUtf8());
@@ -66,38 +130,34 @@ Connection::~Connection() {
         PQfinish(handle_);
 }
 
-Connection::State Connection::state() const {
-    std::lock_guard lk(mutex_);
-    return state_;
-}
-
-PGconn* Connection::handle() const {
-    std::lock_guard lk(mutex_);
-    return handle_;
+void Connection::forgetPrepared() {
+    prepared_.clear();
+    preparedBackend_ = 0;
 }
 
 void Connection::attach(PGconn* handle) {
     std::lock_guard lk(mutex_);
-    if (handle_ == handle && state_ == State::Attached)
-        return;
     if (state_ == State::LoggedIn && handle_)
         PQfinish(handle_);
-    if (handle != handle_)
-        prepared_.clear();
+    // Whatever was prepared belongs to the session we leave, even when the new handle has
+    // the same address (a host that reconnected, or reset its handle).
+    forgetPrepared();
+    sharedSessionBroken_ = false;
+    sharedSessionSettings_.clear();
     handle_ = handle;
     state_ = handle ? State::Attached : State::Closed;
+    if (handle)
+        captureSharedSessionSettings();
 }
 
 void Connection::close() {
     std::lock_guard lk(mutex_);
     closeDatasets();
-    if (state_ == State::LoggedIn && handle_) {
+    if (state_ == State::LoggedIn && handle_)
         PQfinish(handle_);
-        handle_ = nullptr;
-        prepared_.clear();
-    }
-    // An attached handle is kept in mind so that re-attaching the same session reuses
-    // the statements already prepared on it; it is not used while closed.
+    handle_ = nullptr;
+    forgetPrepared();
+    sharedSessionBroken_ = false;
     state_ = State::Closed;
 }
 
@@ -105,7 +165,7 @@ void Connection::open() {
     std::lock_guard lk(mutex_);
     if (state_ != State::Closed)
         return;
-    const auto keywords = loginKeywords(*this);
+    const auto keywords = loginKeywords(*this, options_);
     std::vector<const char*> keys, values;
     for (const auto& [k, v] : keywords) {
         keys.push_back(k.constData());
@@ -117,9 +177,9 @@ void Connection::open() {
     if (PQstatus(handle) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(handle)).trimmed();
         PQfinish(handle);
-        throw Error(message);
+        throw Error(message, QStringLiteral("08001"));
     }
-    prepared_.clear();
+    forgetPrepared();
     handle_ = handle;
     state_ = State::LoggedIn;
     qCInfo(lcDb) << "logged in by itself as" << alias_;
@@ -137,8 +197,83 @@ void Connection::forgetSession() {
     if (state_ == State::LoggedIn && handle_)
         PQfinish(handle_);
     handle_ = nullptr;
-    prepared_.clear();
+    forgetPrepared();
     state_ = State::Closed;
+}
+
+void Connection::captureSharedSessionSettings() {
+    PGconn* h = handle_;
+    if (PQstatus(h) != CONNECTION_OK || PQtransactionStatus(h) != PQTRANS_IDLE)
+        return;
+    for (const char* name : kSharedSessionSettings) {
+        const char* values[] = {name};
+        ResultPtr r(PQexecParams(h, "select current_setting($1, true)", 1, nullptr, values,
+                                 nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 &&
+            !PQgetisnull(r.get(), 0, 0))
+            sharedSessionSettings_.emplace_back(name, PQgetvalue(r.get(), 0, 0));
+    }
+}
+
+// Called with the lock held when the server is gone from under a statement.
+void Connection::sessionLost(const QString& detail) {
+    qCWarning(lcDb) << "database session lost:" << detail;
+    forgetPrepared();
+    if (state_ == State::LoggedIn)
+        forgetSession();
+    else if (state_ == State::Attached)
+        sharedSessionBroken_ = true;
+    throw SessionLost(detail);
+}
+
+// The host's handle is renewed in place: the host keeps a valid handle, and the session
+// gets back the settings the host had given it, which died with the old server process.
+void Connection::renewSharedSession() {
+    PGconn* h = handle_;
+    forgetPrepared();
+    if (!PQresetStart(h))
+        throw SessionLost(QString::fromUtf8(PQerrorMessage(h)).trimmed());
+    const auto deadline = Clock::now() + std::chrono::seconds(options_.connectTimeoutSeconds);
+    for (;;) {
+        const PostgresPollingStatusType st = PQresetPoll(h);
+        if (st == PGRES_POLLING_OK)
+            break;
+        if (st == PGRES_POLLING_FAILED)
+            throw SessionLost(QString::fromUtf8(PQerrorMessage(h)).trimmed());
+        const int socket = PQsocket(h);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || socket < 0)
+            throw SessionLost(QStringLiteral("o servidor não respondeu ao restabelecer a sessão"));
+        pollfd fd{socket, short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        ::poll(&fd, 1, int(left));
+    }
+    for (const auto& [name, value] : sharedSessionSettings_) {
+        const char* values[] = {name.constData(), value.constData()};
+        ResultPtr r(PQexecParams(h, "select set_config($1, $2, false)", 2, nullptr, values,
+                                 nullptr, nullptr, 0));
+        if (!succeeded(r.get()))
+            throw errorFrom(h, r.get());
+    }
+    sharedSessionBroken_ = false;
+    qCInfo(lcDb) << "shared database session renewed for" << alias_;
+}
+
+void Connection::ensureUsableSession() {
+    if (state_ == State::Closed)
+        open();
+    PGconn* h = handle_;
+    if (state_ == State::Attached && (sharedSessionBroken_ || PQstatus(h) != CONNECTION_OK))
+        renewSharedSession();
+    else if (PQstatus(h) != CONNECTION_OK)
+        sessionLost(QString::fromUtf8(PQerrorMessage(h)).trimmed());
+    // Statements live in one server process: a handle that now talks to another one
+    // (renewed here or by the host) has none of them.
+    const int backend = PQbackendPID(h);
+    if (backend != preparedBackend_) {
+        prepared_.clear();
+        preparedBackend_ = backend;
+    }
 }
 
 QStringList Connection::params() const {
@@ -167,11 +302,33 @@ void Connection::setAfterConnect(AfterConnect step) {
     afterConnect_ = std::move(step);
 }
 
-QString Connection::prepare(const QString& sql, const std::vector<BoundParam>& params) {
+void Connection::setOptions(const ConnectionOptions& options) {
+    std::lock_guard lk(mutex_);
+    options_ = options;
+}
+
+ConnectionOptions Connection::options() const {
+    std::lock_guard lk(mutex_);
+    return options_;
+}
+
+int Connection::preparedCount() const {
+    std::lock_guard lk(mutex_);
+    return int(prepared_.size());
+}
+
+namespace {
+QString statementKey(const QString& sql, const std::vector<BoundParam>& params) {
     QString key = sql;
     key += QChar(0);
     for (const auto& p : params)
         key += QChar(u'A' + int(p.type));
+    return key;
+}
+} // namespace
+
+QString Connection::prepare(const QString& sql, const std::vector<BoundParam>& params) {
+    const QString key = statementKey(sql, params);
     if (const auto it = prepared_.constFind(key); it != prepared_.constEnd())
         return *it;
 
@@ -179,21 +336,31 @@ QString Connection::prepare(const QString& sql, const std::vector<BoundParam>& p
     std::vector<unsigned int> types;
     for (const auto& p : params)
         types.push_back(serverTypeOf(p.type));
-    ResultPtr r(PQprepare(handle_, name.toLatin1().constData(), sql.toUtf8().constData(),
+    PGconn* h = handle_;
+    ResultPtr r(PQprepare(h, name.toLatin1().constData(), sql.toUtf8().constData(),
                           int(types.size()), types.data()));
-    checkResult(handle_, r.get());
+    if (!succeeded(r.get())) {
+        if (PQstatus(h) != CONNECTION_OK)
+            sessionLost(QString::fromUtf8(PQerrorMessage(h)).trimmed());
+        throw errorFrom(h, r.get());
+    }
     prepared_.insert(key, name);
     return name;
 }
 
+void Connection::forgetStatement(const QString& sql, const std::vector<BoundParam>& params) {
+    const QString name = prepared_.take(statementKey(sql, params));
+    if (name.isEmpty())
+        return;
+    // A plan that changed shape still exists on the server under its old name.
+    const QByteArray deallocate = "DEALLOCATE " + name.toLatin1();
+    ResultPtr r(PQexec(handle_, deallocate.constData()));
+}
+
 ResultSet Connection::execute(const QString& positionalSql, const std::vector<BoundParam>& params) {
     std::lock_guard lk(mutex_);
-    if (state_ == State::Closed)
-        open();
-    if (PQstatus(handle_) != CONNECTION_OK)
-        throw Error(QString::fromUtf8(PQerrorMessage(handle_)).trimmed());
+    ensureUsableSession();
 
-    const QString name = prepare(positionalSql, params);
     std::vector<EncodedParam> encoded;
     encoded.reserve(params.size());
     for (const auto& p : params)
@@ -205,9 +372,52 @@ ResultSet Connection::execute(const QString& positionalSql, const std::vector<Bo
         lengths.push_back(int(e.data.size()));
         formats.push_back(e.binary ? 1 : 0);
     }
-    ResultPtr r(PQexecPrepared(handle_, name.toLatin1().constData(), int(values.size()),
-                               values.data(), lengths.data(), formats.data(), 0));
-    checkResult(handle_, r.get());
+
+    PGconn* h = handle_;
+    ResultPtr r;
+    for (int attempt = 0;; ++attempt) {
+        const QString name = prepare(positionalSql, params);
+        if (!PQsendQueryPrepared(h, name.toLatin1().constData(), int(values.size()),
+                                 values.data(), lengths.data(), formats.data(), 0))
+            sessionLost(QString::fromUtf8(PQerrorMessage(h)).trimmed());
+        const int limit = options_.statementTimeoutMs;
+        const auto deadline =
+            limit > 0 ? Clock::now() + std::chrono::milliseconds(limit) : Clock::time_point::max();
+        bool timedOut = false;
+        r = collectResults(h, deadline, timedOut);
+        if (timedOut) {
+            char message[256] = {};
+            if (PGcancel* cancel = PQgetCancel(h)) {
+                PQcancel(cancel, message, sizeof message);
+                PQfreeCancel(cancel);
+            }
+            r = collectResults(h, Clock::now() + std::chrono::milliseconds(options_.cancelGraceMs),
+                               timedOut);
+            if (timedOut) {
+                // The server neither finished nor stopped: the session is unusable.
+                forgetPrepared();
+                if (state_ == State::LoggedIn)
+                    forgetSession();
+                else
+                    sharedSessionBroken_ = true;
+            }
+            throw StatementTimeout((limit + 999) / 1000);
+        }
+        if (succeeded(r.get()))
+            break;
+        if (PQstatus(h) != CONNECTION_OK)
+            sessionLost(QString::fromUtf8(PQerrorMessage(h)).trimmed());
+        const Error error = errorFrom(h, r.get());
+        // Prepared once more and tried once more, but only outside a transaction: inside
+        // one the failure has already aborted it.
+        if (attempt == 0 && needsNewPlan(error.sqlState()) &&
+            PQtransactionStatus(h) == PQTRANS_IDLE) {
+            qCInfo(lcDb) << "statement prepared again after" << error.sqlState();
+            forgetStatement(positionalSql, params);
+            continue;
+        }
+        throw error;
+    }
 
     ResultSet out;
     const int columns = PQnfields(r.get());
@@ -219,16 +429,16 @@ ResultSet Connection::execute(const QString& positionalSql, const std::vector<Bo
     }
     out.rows.reserve(rows);
     for (int row = 0; row < rows; ++row) {
-        std::vector<Variant> values;
-        values.reserve(columns);
+        std::vector<Variant> rowValues;
+        rowValues.reserve(columns);
         for (int c = 0; c < columns; ++c) {
             if (PQgetisnull(r.get(), row, c))
-                values.emplace_back();
+                rowValues.emplace_back();
             else
-                values.push_back(decodeValue(columnTypes[c], PQgetvalue(r.get(), row, c),
-                                             PQgetlength(r.get(), row, c)));
+                rowValues.push_back(decodeValue(columnTypes[c], PQgetvalue(r.get(), row, c),
+                                                PQgetlength(r.get(), row, c)));
         }
-        out.rows.push_back(std::move(values));
+        out.rows.push_back(std::move(rowValues));
     }
     const char* affected = PQcmdTuples(r.get());
     out.rowsAffected = (affected && *affected) ? QByteArray(affected).toLongLong() : rows;
@@ -254,9 +464,11 @@ void Connection::closeDatasets() {
 
 namespace {
 std::mutex registryMutex;
+// Never destroyed at process exit: a thread or a global of a host that did not call
+// LibExit may still use a connection then.
 std::map<QString, std::unique_ptr<Connection>>& registry() {
-    static std::map<QString, std::unique_ptr<Connection>> connections;
-    return connections;
+    static auto* connections = new std::map<QString, std::unique_ptr<Connection>>;
+    return *connections;
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -32,9 +33,28 @@ struct BoundParam {
     Variant value;
 };
 
+// How long the connection may wait for the server. A station runs unattended for weeks:
+// a server that stopped answering must end in an error, never in a frozen line.
+struct ConnectionOptions {
+    int connectTimeoutSeconds = 10; // a login of our own, and the renewal of a shared session
+    int keepaliveIdleSeconds = 30;
+    int keepaliveIntervalSeconds = 10;
+    int keepaliveCount = 3;
+    int tcpUserTimeoutMs = 60'000;
+    int statementTimeoutMs = 60'000; // then the statement is cancelled; 0 waits for ever
+    int cancelGraceMs = 5'000;       // a cancelled statement that still does not answer
+                                     // costs the session
+};
+
 // One database connection known by its alias. It is either closed, attached to a session
 // somebody else opened (the host's), or logged in by itself from its parameter list. Every
 // statement and fetch runs under the connection's one lock, so threads may share it.
+//
+// Sessions die (a server restart, a network cut, a host that renews its handle). Statements
+// are prepared per server session, so a new session prepares them again. A session of our
+// own that died is dropped and the next statement logs in again; a shared session that died
+// is reported once with SessionLost and renewed on its same handle by the next statement,
+// with the settings the host had given it.
 class Connection {
 public:
     enum class State { Closed, Attached, LoggedIn };
@@ -46,9 +66,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     const QString& alias() const { return alias_; }
-    State state() const;
+    // Readable while another thread runs a statement.
+    State state() const { return state_.load(); }
     bool connected() const { return state() != State::Closed; }
-    PGconn* handle() const;
+    PGconn* handle() const { return handle_.load(); }
 
     // Shares a session opened elsewhere; no login and no after-connect step.
     void attach(PGconn* handle);
@@ -62,9 +83,11 @@ public:
     void setParams(const QStringList& lines);
     QString paramValue(const QString& name) const;
     void setAfterConnect(AfterConnect step);
+    void setOptions(const ConnectionOptions& options);
+    ConnectionOptions options() const;
 
     // Runs a statement already rewritten with positional placeholders, preparing it once
-    // per session and reusing it.
+    // per server session and reusing it.
     ResultSet execute(const QString& positionalSql, const std::vector<BoundParam>& params);
 
     std::recursive_mutex& lock() { return mutex_; }
@@ -73,17 +96,34 @@ public:
     void unregisterDataset(Query* query);
     void closeDatasets();
 
+    // Number of statements prepared on the current server session (for diagnostics).
+    int preparedCount() const;
+
 private:
     QString prepare(const QString& sql, const std::vector<BoundParam>& params);
+    void forgetStatement(const QString& sql, const std::vector<BoundParam>& params);
+    void ensureUsableSession();
+    void renewSharedSession();
+    void captureSharedSessionSettings();
+    [[noreturn]] void sessionLost(const QString& detail);
     void forgetSession();
+    void forgetPrepared();
 
     QString alias_;
     mutable std::recursive_mutex mutex_;
-    PGconn* handle_ = nullptr;
-    State state_ = State::Closed;
+    std::atomic<PGconn*> handle_{nullptr};
+    std::atomic<State> state_{State::Closed};
     QStringList params_;
     AfterConnect afterConnect_;
+    ConnectionOptions options_;
     QHash<QString, QString> prepared_;
+    int preparedBackend_ = 0;
+    // A shared session whose server went away, or that was left with a cancelled
+    // statement still running: renewed before its next use.
+    bool sharedSessionBroken_ = false;
+    // The settings the host gave its session (role, formats, company), put back when the
+    // library renews it.
+    std::vector<std::pair<QByteArray, QByteArray>> sharedSessionSettings_;
     std::set<Query*> datasets_;
 };
 

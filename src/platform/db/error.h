@@ -22,6 +22,25 @@ private:
     QString sqlState_;
 };
 
+// The session went away under a statement (server restart, network cut, a statement
+// that would not end). Whether the statement took effect is unknown, so it is never
+// repeated by the library; the next statement runs on a renewed session.
+class SessionLost : public Error {
+public:
+    explicit SessionLost(const QString& detail)
+        : Error(QStringLiteral("Conexão com o banco de dados perdida: %1").arg(detail),
+                QStringLiteral("08006")) {}
+};
+
+// A statement that ran past the configured limit and was cancelled.
+class StatementTimeout : public Error {
+public:
+    explicit StatementTimeout(int seconds)
+        : Error(QStringLiteral("O banco de dados não respondeu em %1 s; o comando foi cancelado.")
+                    .arg(seconds),
+                QStringLiteral("57014")) {}
+};
+
 // A value that cannot be read in the asked type (text that is not a number, a null date...).
 class ConversionError : public std::runtime_error {
 public:

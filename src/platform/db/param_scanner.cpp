@@ -23,6 +23,32 @@ qsizetype skipQuoted(const QString& s, qsizetype i, QChar quote) {
     return i;
 }
 
+// Index just past an escape string (E'...') whose quote is at `i`: a backslash escapes
+// the next character, so \' does not end it.
+qsizetype skipEscapeString(const QString& s, qsizetype i) {
+    ++i;
+    while (i < s.size()) {
+        if (s[i] == u'\\') {
+            i += 2;
+            continue;
+        }
+        if (s[i] == u'\'') {
+            if (i + 1 < s.size() && s[i + 1] == u'\'') {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return qMin(i, s.size());
+}
+
+bool opensEscapeString(const QString& s, qsizetype quote) {
+    return quote >= 1 && (s[quote - 1] == u'E' || s[quote - 1] == u'e') &&
+           (quote == 1 || !isNameChar(s[quote - 2]));
+}
+
 // Index past a dollar-quoted body ($tag$ ... $tag$) starting at `i`, or -1 when `i` does
 // not open one.
 qsizetype skipDollarQuoted(const QString& s, qsizetype i) {
@@ -46,9 +72,13 @@ ScannedStatement scanParameters(const QString& sql) {
         out.text += QStringView(sql).mid(i, end - i);
         i = end;
     };
+    // Inside square brackets a colon separates the bounds of an array slice (a[1:2]).
+    int bracketDepth = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
+        if (c == u'\'' && opensEscapeString(sql, i)) {
+            copyTo(skipEscapeString(sql, i));
+        } else if (c == u'\'' || c == u'"') {
             copyTo(skipQuoted(sql, i, c));
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             const qsizetype eol = sql.indexOf(u'\n', i);
@@ -61,7 +91,10 @@ ScannedStatement scanParameters(const QString& sql) {
             copyTo(end < 0 ? i + 1 : end);
         } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
             copyTo(i + 2);
-        } else if (c == u':' && i + 1 < n && isNameChar(sql[i + 1]) && sql[i + 1] != u'$') {
+        } else if (c == u'[' || c == u']') {
+            bracketDepth = qMax(0, bracketDepth + (c == u'[' ? 1 : -1));
+            copyTo(i + 1);
+        } else if (c == u':' && bracketDepth == 0 && i + 1 < n && isNameChar(sql[i + 1]) && sql[i + 1] != u'$') {
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql[j]))
                 ++j;

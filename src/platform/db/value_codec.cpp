@@ -27,6 +27,12 @@ enum : unsigned int {
 QByteArray floatText(double v) {
     return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest).toLatin1();
 }
+
+// The suite's columns hold whole seconds and the server would round a fraction into them
+// (23:59:59.6 becoming the next day): the fraction is cut here, as the original did.
+QByteArray wholeSecondsText(const QDateTime& v) {
+    return v.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+}
 } // namespace
 
 unsigned int serverTypeOf(ParamType type) {
@@ -70,7 +76,7 @@ EncodedParam encodeParam(const BoundParam& param) {
         out.data = v.toDate().toString(Qt::ISODate).toLatin1();
         break;
     case ParamType::DateTime:
-        out.data = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
+        out.data = wholeSecondsText(v.toDateTime());
         break;
     case ParamType::Boolean:
         out.data = v.toBool() ? "true" : "false";
@@ -86,8 +92,7 @@ EncodedParam encodeParam(const BoundParam& param) {
         else if (v.kind() == Variant::Kind::Date)
             out.data = v.toDate().toString(Qt::ISODate).toLatin1();
         else if (v.kind() == Variant::Kind::DateTime)
-            out.data =
-                v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
+            out.data = wholeSecondsText(v.toDateTime());
         else
             out.data = v.toString().toUtf8();
         break;

@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QMessageBox>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -15,7 +17,21 @@ StationWindowFactory& factory() {
     static StationWindowFactory f;
     return f;
 }
+
+// Non-modal windows free themselves on close; the ones still open at LibExit are
+// destroyed from here.
+std::vector<QPointer<QDialog>>& janelasAbertas() {
+    static std::vector<QPointer<QDialog>> janelas;
+    return janelas;
+}
 } // namespace
+
+void destruirJanelasProducao() {
+    auto janelas = std::move(janelasAbertas());
+    janelasAbertas().clear();
+    for (const QPointer<QDialog>& janela : janelas)
+        delete janela.data();
+}
 
 void setStationWindowFactory(StationWindowFactory f) {
     factory() = std::move(f);
@@ -28,7 +44,8 @@ bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios) {
     if (!modal) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
-        window.release();
+        std::erase_if(janelasAbertas(), [](const QPointer<QDialog>& p) { return p.isNull(); });
+        janelasAbertas().emplace_back(window.release());
         return true;
     }
     const double servidor = relogios.servidor ? relogios.servidor() : library::DataHoraServidor();

@@ -21,4 +21,8 @@ void setStationWindowFactory(StationWindowFactory factory);
 // disagree (then the warning is shown instead). Returns whether the window was shown.
 bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios = {});
 
+// Destroys every station window still open (non-modal ones the operator left open), each
+// stopping and joining its runs: LibExit must leave no reading thread behind.
+void destruirJanelasProducao();
+
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "database/statement_catalog.h"
 #include "library/database_functions.h"
+#include "library/library_globals.h"
 #include "library/settings.h"
 #include "platform/messages/operator_messages.h"
 #include "platform/os/format_settings.h"
@@ -91,9 +92,14 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
 }
 
 TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada() {
-    // A window destroyed without being closed still must not leave its run going.
-    if (ThreadLeitura_ && !ThreadLeitura_->Terminated())
-        ThreadLeitura_->Terminate();
+    // A window destroyed without being closed still must not leave a run going: every run
+    // it started and that has not freed itself yet (a replaced one may still be ending) is
+    // told to stop, then joined, before anything the runs use goes.
+    const auto runs = findChildren<station::ThreadLeitura*>(Qt::FindDirectChildrenOnly);
+    for (station::ThreadLeitura* run : runs)
+        run->Terminate();
+    for (station::ThreadLeitura* run : runs)
+        delete run;
 }
 
 void TF_ProducaoAutomatizada::montarControles() {
@@ -468,6 +474,7 @@ void TF_ProducaoAutomatizada::btnInicioClick() {
         QPointer<station::ThreadLeitura> anterior = ThreadLeitura_;
         std::unique_ptr<station::ThreadLeitura> nova = station::criarThreadLeitura(contexto_);
         station::ThreadLeitura* t = nova.get();
+        t->setParent(this);
         connect(t, &station::ThreadLeitura::OnTerminate, this,
                 [this, t] { ExecutarDepoisThread(t); });
         ThreadLeitura_ = t;
@@ -608,6 +615,10 @@ bool TF_ProducaoAutomatizada::PortIsOpen(int APort, const QString& AAddress) con
 
 void registrarJanelaProducaoAutomatizada() {
     setStationWindowFactory([] { return new TF_ProducaoAutomatizada(); });
+    // LibExit destroys the windows still open, each joining its runs, before the data
+    // module goes.
+    library::registrarObjetoGlobal(
+        {QStringLiteral("F_ProducaoAutomatizada"), [] { destruirJanelasProducao(); }});
 }
 
 } // namespace ui
