@@ -106,21 +106,21 @@ private:
         const std::string range = "generate_series(" + std::to_string(first + 1) + ", " +
                                   std::to_string(first + count) + ") g";
         exec(session_, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
-                       "sequencial_produto, peso_liquido) SELECT 1000000000 + g, 1 + g % 2, "
+                       "sequencial_produto, peso_liquido) SELECT 5000000000 + g, 1 + g % 2, "
                        "(SELECT min(sequencial_produto) FROM norva_ven.produto), 12.5 FROM " +
                            range + " WHERE g % 5 <> 0");
         exec(session_, "INSERT INTO norva_pcp.lote_entrada (id_lote_entrada, numero_caixa, "
                        "sequencial_produto, peso, tara_total, quantidade, id_tabela_pcp) "
-                       "SELECT 2000000000 + g, lpad(g::text, 11, '0'), "
+                       "SELECT 6000000000 + g, lpad(g::text, 11, '0'), "
                        "(SELECT min(sequencial_produto) FROM norva_ven.produto), 12.5, 0.5, 10, "
                        "1001 FROM " +
                            range + " WHERE g % 5 <> 0");
         exec(session_,
              "INSERT INTO norva_pcp.producao_automatica (id_producao_automatica, "
              "id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_criacao, mensagem_erro, "
-             "origem_automatica) SELECT 3000000000 + g, 1 + g % 2, "
-             "CASE WHEN g % 5 <> 0 THEN 1000000000 + g END, "
-             "CASE WHEN g % 5 <> 0 THEN 2000000000 + g END, " +
+             "origem_automatica) SELECT 7000000000 + g, 1 + g % 2, "
+             "CASE WHEN g % 5 <> 0 THEN 5000000000 + g END, "
+             "CASE WHEN g % 5 <> 0 THEN 6000000000 + g END, " +
                  day +
                  " + (g % 86400) * interval '1 second', "
                  "CASE WHEN g % 5 <> 0 THEN 'Gerado Lote Entrada' ELSE "
@@ -138,7 +138,8 @@ Plant& plant() {
     return p;
 }
 
-// One refresh as the window makes it: the day's rows of all lines, every grid column read.
+// One refresh as the window makes it: the day's rows of all lines (the demo plant's own
+// rows of today besides the 5,000), every grid column read.
 void refresh(benchmark::State& state, const QString& sql) {
     plant().growHistory(state.range(0));
     db::Query q(QStringLiteral("Data_Base"));
@@ -158,7 +159,7 @@ void refresh(benchmark::State& state, const QString& sql) {
             ++rows;
         }
     }
-    if (rows != kBoxesOfTheDay)
+    if (rows < kBoxesOfTheDay)
         state.SkipWithError("the refresh did not list the day's boxes");
     state.counters["rows"] = double(rows);
     state.counters["history"] = double(state.range(0));
@@ -172,13 +173,17 @@ void BM_MainTableRefreshDateTrunc(benchmark::State& state) {
     refresh(state, QString::fromUtf8(kDateTrunc));
 }
 
-// Registered in order of growing history: the log only ever grows.
-BENCHMARK(BM_MainTableRefresh)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainTableRefreshDateTrunc)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainTableRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainTableRefreshDateTrunc)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainTableRefresh)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainTableRefreshDateTrunc)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// Registered in order of growing history: the log only ever grows. Real time, since most
+// of the work is the server's.
+BENCHMARK(BM_MainTableRefresh)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefreshDateTrunc)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefreshDateTrunc)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefresh)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefreshDateTrunc)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
