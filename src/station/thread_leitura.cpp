@@ -21,6 +21,11 @@ ThreadLeitura::~ThreadLeitura() {
     }
 }
 
+void ThreadLeitura::AguardarTermino() {
+    if (trabalhador_.joinable() && trabalhador_.get_id() != std::this_thread::get_id())
+        trabalhador_.join();
+}
+
 void ThreadLeitura::Start() {
     if (iniciada_)
         return;

@@ -42,6 +42,10 @@ public:
     // Asks the body to stop; waits on the station context wake up at once.
     void Terminate() { parada_.request_stop(); }
     bool Terminated() const { return parada_.stop_requested(); }
+    // Waits until the body has returned (after Terminate). Whoever deletes a run that may
+    // still be going calls it first: the body must end before the object it runs in is
+    // taken apart.
+    void AguardarTermino();
 
     StationContext& contexto() const { return *contexto_; }
 

@@ -6,35 +6,41 @@ namespace {
 
 using database_tests::StatementTest;
 
-class DatabaseUnits : public StatementTest {
-protected:
-    // SQLSTATE of a statement expected to fail ("" when it succeeds).
-    QString failure(const QString& sql) const {
-        PGresult* r = PQexec(session(), sql.toUtf8().constData());
-        const bool ok =
-            PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK;
-        const QString state =
-            ok ? QString() : QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        PQclear(r);
-        return state;
-    }
-};
+class DatabaseUnits : public StatementTest {};
 
 TEST_F(DatabaseUnits, TheRolePasswordIsCheckedAndTheLoginUserStaysTheUser) {
-    EXPECT_EQ(failure("select norva.set_role_norva_user('wrong')"), "28P01");
-    EXPECT_EQ(scalar("select current_user"), "postgres");
+    // A station login as it logs in, before enabling the role.
+    const QByteArray info =
+        ("dbname=" + database().name() + " user=" + testing_support::stationLogin()).toUtf8();
+    PGconn* login = PQconnectdb(info.constData());
+    ASSERT_EQ(PQstatus(login), CONNECTION_OK);
+    const auto failureOn = [login](const char* sql) {
+        PGresult* r = PQexec(login, sql);
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+        const QString state = ok ? QString() : QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        PQclear(r);
+        return state;
+    };
+    EXPECT_EQ(failureOn("select norva.set_role_norva_user('wrong')"), "28P01");
+    EXPECT_EQ(testing_support::scalar(login, "select current_user"), testing_support::stationLogin());
+    // Without the role the login reaches nothing of the plant.
+    EXPECT_EQ(failureOn("select count(*) from norva_pcp.linha_producao"), "42501");
 
-    exec("select norva.set_role_norva_user('demo-role')");
-    EXPECT_EQ(scalar("select current_user"), "norva_user");
-    EXPECT_EQ(scalar("select session_user"), "postgres");
+    const QByteArray password = testing_support::rolePassword().toUtf8();
+    const char* values[] = {password.constData()};
+    PQclear(PQexecParams(login, "select norva.set_role_norva_user($1)", 1, nullptr, values,
+                         nullptr, nullptr, 0));
+    EXPECT_EQ(testing_support::scalar(login, "select current_user"), "norva_user");
+    EXPECT_EQ(testing_support::scalar(login, "select session_user"), testing_support::stationLogin());
     // The station's role reads and writes the plant but never the password hashes.
-    EXPECT_EQ(scalar("select count(*) from norva_pcp.linha_producao"), "0");
-    EXPECT_EQ(failure("select * from norva.senha_papel"), "42501");
+    EXPECT_EQ(testing_support::scalar(login, "select count(*) from norva_pcp.linha_producao"), "0");
+    EXPECT_EQ(failureOn("select * from norva.senha_papel"), "42501");
+    PQfinish(login);
 }
 
 TEST_F(DatabaseUnits, TheSessionCompanyIsOneUntilSetAndThenWhatWasSet) {
     EXPECT_EQ(scalar("select norva.pkg_norva__get_empresa()"), "1");
-    exec("select norva.pkg_norva__set_empresa(2.5)");
+    stationExec("select norva.pkg_norva__set_empresa(2.5)");
     EXPECT_EQ(scalar("select norva.pkg_norva__get_empresa()"), "2.5");
 
     PGconn* other = database().connect();
@@ -51,8 +57,8 @@ TEST_F(DatabaseUnits, KnownErrorsGetTheOperatorTextAndOthersStayAsRaised) {
 }
 
 TEST_F(DatabaseUnits, ScratchListsAndHostParametersArePrivateToTheSession) {
-    exec("insert into norva.clausula_in (chave, numero) values (9, 1000), (9, 1001)");
-    exec("insert into norva.norva_session (name, c_value, n_value) values ('*BDE*PASSWORD', 'x', "
+    stationExec("insert into norva.clausula_in (chave, numero) values (9, 1000), (9, 1001)");
+    stationExec("insert into norva.norva_session (name, c_value, n_value) values ('*BDE*PASSWORD', 'x', "
          "1)");
     PGconn* other = database().connect();
     EXPECT_EQ(testing_support::scalar(other, "select count(*) from norva.clausula_in"), "0");
@@ -69,23 +75,23 @@ TEST_F(DatabaseUnits, ScratchListsAndHostParametersArePrivateToTheSession) {
 TEST_F(DatabaseUnits, ABoxDeletedWhileCancellingItsLabelLeavesTheReason) {
     exec("insert into norva_pcp.lote_entrada (id_lote_entrada, numero_caixa, peso) values "
          "(1, '00000001004', 20), (2, '00000002004', 21), (3, '00000003004', 22)");
-    exec("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(1), "
-         "norva_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao('04-Falha na impressão')");
-    exec("delete from norva_pcp.lote_entrada where id_lote_entrada = 1");
-    exec("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(0)");
-    exec("delete from norva_pcp.lote_entrada where id_lote_entrada = 2");
+    stationExec("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(1), "
+                "norva_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao('04-Falha na impressão')");
+    stationExec("delete from norva_pcp.lote_entrada where id_lote_entrada = 1");
+    stationExec("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(0)");
+    stationExec("delete from norva_pcp.lote_entrada where id_lote_entrada = 2");
 
     // Another session's flag does not reach this one.
     PGconn* other = database().connect();
     testing_support::exec(other,
                           "select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(1)");
-    exec("delete from norva_pcp.lote_entrada where id_lote_entrada = 3");
+    stationExec("delete from norva_pcp.lote_entrada where id_lote_entrada = 3");
     PQfinish(other);
 
     EXPECT_EQ(scalar("select count(*) from norva_pcp.lote_entrada_nao_impresso"), "1");
     EXPECT_EQ(scalar("select concat_ws('|', id_lote_entrada, numero_caixa, motivo, usuario) "
                      "from norva_pcp.lote_entrada_nao_impresso"),
-              "1|00000001004|04-Falha na impressão|postgres");
+              "1|00000001004|04-Falha na impressão|" + testing_support::stationLogin());
 }
 
 TEST_F(DatabaseUnits, ProductionHoursHistoryGivesTheOrdersState) {

@@ -80,7 +80,7 @@ TEST_F(Grants, OnlyStationLoginsMayTryTheRolePassword) {
 TEST_F(Grants, TheRolePasswordNeverReachesTheServerLog) {
     if (qEnvironmentVariable("STATION_TEST_SERVER_LOG").isEmpty())
         GTEST_SKIP() << "run under ./run test, which names the server's log";
-    adminExec(QStringLiteral("alter database %1 set log_statement = 'all'").arg(database().name()));
+    exec(QStringLiteral("alter database %1 set log_statement = 'all'").arg(database().name()));
     const QString wrong = QStringLiteral("wrong-") + QUuid::createUuid().toString(QUuid::Id128);
     PGconn* station = database().connectAsStation();
     const QByteArray w = wrong.toUtf8();

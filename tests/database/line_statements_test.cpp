@@ -24,7 +24,8 @@ protected:
                        (13, 1, 'Gama manual', 1, 0, 'Aplipack', 'E', '10.1.1.3', 9303, 7000, 1),
                        (14, 3, 'Delta outra empresa', 1, 1, 'Aplipack', 'E', '10.1.1.4', 9304, 7000, 1),
                        (15, 2, 'Omega de outro usuario', 1, 1, 'Aplipack', 'E', '10.1.1.5', 9305, 7000, 1))");
-        exec("insert into norva_pcp.usuario_linha_producao select session_user, g from "
+        exec("insert into norva_pcp.usuario_linha_producao select '" +
+             testing_support::stationLogin() + "', g from "
              "generate_series(10, 14) g");
         exec("insert into norva_pcp.usuario_linha_producao values ('outro', 15), ('outro', 10)");
         exec("insert into norva.usuario_empresa values ('outro', 2)");
@@ -61,7 +62,7 @@ TEST_F(LineStatements, PickerListsTodasAndTheUsersActiveAutomatedLinesByDescript
 }
 
 TEST_F(LineStatements, TheUserStaysTheLoginUserAfterEnablingTheStationsRole) {
-    exec("select norva.set_role_norva_user('demo-role')");
+    stationExec("select norva.set_role_norva_user('demo-role')");
     EXPECT_EQ(pickerRows(), (QStringList{"10 Alfa", "0 TODAS", "11 Zeta"}));
 }
 

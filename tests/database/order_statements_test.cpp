@@ -136,7 +136,7 @@ TEST_F(OrderStatements, PriorityListOrdersByOrderItemAndLabelDate) {
 }
 
 TEST_F(OrderStatements, CandidateOrdersOfferOnlyTheFirstOpenItemUnlessTheLineLetsChoose) {
-    exec("insert into norva.clausula_in (chave, numero) values (9, 500), (9, 501), (9, 502)");
+    stationExec("insert into norva.clausula_in (chave, numero) values (9, 500), (9, 501), (9, 502)");
     auto q = statement("Q_OrdemProducao");
     q->paramByName("codigo_produto").setAsString("501");
     q->open();

@@ -218,7 +218,7 @@ class StatementsOnTheSchema : public testing_support::DatabaseTest {};
 // reads, and must run with the station's role (null parameters; a statement that writes
 // may then only fail on a missing key).
 TEST_F(StatementsOnTheSchema, EveryStatementPreparesReturnsItsColumnsAndRunsWithTheStationsRole) {
-    exec("select norva.set_role_norva_user('demo-role')");
+    stationExec("select norva.set_role_norva_user('demo-role')");
     for (const Expected& e : expectedStatements()) {
         SCOPED_TRACE(e.name.toStdString());
         const db::ScannedStatement scanned = db::scanParameters(database::statementSql(e.name));
@@ -249,7 +249,7 @@ TEST_F(StatementsOnTheSchema, EveryStatementPreparesReturnsItsColumnsAndRunsWith
         const QString message = resultError(run);
         PQclear(run);
         exec("rollback");
-        exec("deallocate catalog");
+        stationExec("deallocate catalog");
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             EXPECT_EQ(state, QStringLiteral("23502"))
                 << message.toStdString(); // not-null violation of a key

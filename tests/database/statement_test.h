@@ -34,13 +34,14 @@ protected:
         return q;
     }
 
-    // The test user may work with these companies.
+    // The station's login may work with these companies.
     void permitCompanies(std::initializer_list<int> companies) const {
         for (int c : companies) {
             exec(QStringLiteral("insert into norva_fis.empresa (codigo_empresa, razao_social) "
                                 "values (%1, 'Empresa %1') on conflict do nothing")
                      .arg(c));
-            exec(QStringLiteral("insert into norva.usuario_empresa values (session_user, %1)")
+            exec(QStringLiteral("insert into norva.usuario_empresa values ('%1', %2)")
+                     .arg(testing_support::stationLogin())
                      .arg(c));
         }
     }

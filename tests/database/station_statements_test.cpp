@@ -294,7 +294,7 @@ protected:
 };
 
 TEST_F(RecordingStatements, BoxInsertStoresNullForZeroStandardWeightAndProcessAndTheLoginUser) {
-    exec("select norva.set_role_norva_user('demo-role')");
+    stationExec("select norva.set_role_norva_user('demo-role')");
     auto q = statement("Q_InsereLoteEntrada");
     bindBox(*q, 1, db::Variant(0.0), db::Variant(0.0));
     q->execSql();
@@ -307,7 +307,8 @@ TEST_F(RecordingStatements, BoxInsertStoresNullForZeroStandardWeightAndProcessAn
             "usuario_criacao, estorno, segunda_via, producao, liberado, utiliza_processo_producao, "
             "coalesce(sexo, 'null'), numero_caixa) from norva_pcp.lote_entrada where "
             "id_lote_entrada = 1"),
-        "null|null|postgres|0|0|1|0|0|null|00000001004");
+        QStringLiteral("null|null|%1|0|0|1|0|0|null|00000001004")
+            .arg(testing_support::stationLogin()));
     EXPECT_EQ(
         scalar(
             "select concat_ws('|', peso_padrao_real, id_processo, coalesce(numero_caixa, 'null')) "
@@ -316,7 +317,7 @@ TEST_F(RecordingStatements, BoxInsertStoresNullForZeroStandardWeightAndProcessAn
 }
 
 TEST_F(RecordingStatements, LogInsertTakesNumbersAndDatesAsTextsAndEmptyTextsAsNull) {
-    exec("select norva.set_nls_parameters()");
+    stationExec("select norva.set_nls_parameters()");
     auto q = statement("Q_InsereProducao_Automatica");
     q->paramByName("id_producao_automatica").setAsFloat(1);
     q->paramByName("id_linha_producao").setAsFloat(4);
@@ -347,8 +348,9 @@ TEST_F(RecordingStatements, LogInsertTakesNumbersAndDatesAsTextsAndEmptyTextsAsN
                "'null'), "
                "origem_automatica, usuario_criacao, (data_criacao::date = current_date)), ';' "
                "order by id_producao_automatica) from norva_pcp.producao_automatica"),
-        "1000000001|5|2026-12-15|1001|0001001011000000001E1%10%21350g|1|postgres|t;"
-        "1000000002|null|2026-12-15|null|null|1|postgres|t");
+        "1000000001|5|2026-12-15|1001|0001001011000000001E1%10%21350g|1|" +
+            testing_support::stationLogin() + "|t;1000000002|null|2026-12-15|null|null|1|" +
+            testing_support::stationLogin() + "|t");
 }
 
 TEST_F(RecordingStatements,

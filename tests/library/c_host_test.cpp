@@ -47,8 +47,6 @@ protected:
 };
 
 TEST_F(CHost, AGoodSessionIsTakenAndTheHostEndsCleanlyAfterLibExit) {
-    exec("insert into norva.norva_session(name, c_value, n_value) values "
-         "('*BDE*LANGUAGE', '3', 1)");
     const HostRun r = run("sync");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("returned from every entry point")) << r.err.toStdString();

@@ -89,7 +89,7 @@ TEST_F(DatabaseFunctions, CompanyAndUserOfTheSession) {
     const db::Variant company = library::EmpresaAtual();
     EXPECT_EQ(company.kind(), db::Variant::Kind::Integer);
     EXPECT_EQ(company.toInteger(), 2);
-    EXPECT_EQ(library::UsuarioBanco(), "postgres");
+    EXPECT_EQ(library::UsuarioBanco(), testing_support::stationLogin());
 }
 
 TEST_F(DatabaseFunctions, CompanyNameInCapitals) {
@@ -131,7 +131,7 @@ TEST_F(DatabaseFunctions, CompanyLogoIsABitmapOrNone) {
 }
 
 TEST_F(DatabaseFunctions, KeyListTakesEachValueKindInItsColumn) {
-    exec("delete from norva.clausula_in");
+    stationExec("delete from norva.clausula_in");
     library::InsereClausulaIn(9, db::Variant(qint64(15)));
     library::InsereClausulaIn(9, db::Variant(2.75));
     library::InsereClausulaIn(9, db::Variant(QDate(2026, 12, 15)));

@@ -14,7 +14,7 @@ class SessionSync : public testing_support::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        exec("delete from norva.norva_session");
+        stationExec("delete from norva.norva_session");
         module = std::make_unique<library::TDataModule_Library>(folder.path());
     }
     void TearDown() override {
@@ -22,7 +22,7 @@ protected:
         DatabaseTest::TearDown();
     }
     void addRow(const QString& name, const QString& value, int position) {
-        exec(QStringLiteral(
+        stationExec(QStringLiteral(
                  "insert into norva.norva_session(name, c_value, n_value) values ('%1', '%2', %3)")
                  .arg(name, value)
                  .arg(position));
@@ -64,7 +64,7 @@ TEST_F(SessionSync, NoRowsLeavesAnEmptyParameterListAndPortuguese) {
 // The host prepared its session (role, formats, company 4); attaching keeps all of it and
 // does not run the after-connect step, which would set the parameter's company.
 TEST_F(SessionSync, AttachingRunsNoAfterConnectStep) {
-    exec("select norva.pkg_norva__set_empresa(4)");
+    stationExec("select norva.pkg_norva__set_empresa(4)");
     addRow("*BDE*DEFAULT COMPANY", "7", 1);
     library::sincronizarSessao(*module, session());
     db::Query q;

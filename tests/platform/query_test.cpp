@@ -110,7 +110,7 @@ TEST_F(QueryTest, AStatementIsPreparedOncePerSessionAndReused) {
 }
 
 TEST_F(QueryTest, ExecSqlReportsAffectedRows) {
-    exec("create temp table scratch(k int)");
+    stationExec("create temp table scratch(k int)");
     db::Query q;
     q.setSql("insert into scratch select generate_series(1, :n)");
     q.paramByName("n").setAsInteger(4);

@@ -65,11 +65,10 @@ TEST_F(SessionRenewal, AHostThatReconnectsAtTheSameAddressIsNotGivenTheOldStatem
     const QString before = backendOf();
     PQfinish(old);
     PGconn* again = database().connectAsStation();
-    if (again != old) {
-        PQfinish(again);
-        GTEST_SKIP() << "the allocator gave the new handle another address";
-    }
+    adoptSession(again);
     connection().attach(again);
+    if (again != old)
+        GTEST_SKIP() << "the allocator gave the new handle another address";
     EXPECT_NE(backendOf(), before);
     EXPECT_EQ(twice(5), 10.0);
 }
@@ -80,7 +79,7 @@ TEST_F(SessionRenewal, ASelectStarPreparedBeforeAColumnWasAddedIsPreparedAgain) 
     q.paramByName(QStringLiteral("um")).setAsInteger(1);
     q.open();
     const int columns = q.fieldCount();
-    adminExec(QStringLiteral("alter table norva_pcp.lote_separacao add column extra numeric"));
+    exec(QStringLiteral("alter table norva_pcp.lote_separacao add column extra numeric"));
     q.open();
     EXPECT_EQ(q.fieldCount(), columns + 1);
     EXPECT_TRUE(q.hasField(QStringLiteral("extra")));

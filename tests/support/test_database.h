@@ -43,8 +43,10 @@ QString rolePassword();
 // A fresh database per test, with the alias "Data_Base" attached to a session of the
 // unprivileged station login on it, the way DBSync leaves the library: every statement of
 // the library runs with the grants a plant gives the station. `session()` is that same
-// session (its session-private rows are the library's); `admin()` is a superuser session
-// for fixtures the station may not write (permissions, error texts, schema changes).
+// session: `scalar()` reads and `stationExec()` writes through it (session state, the
+// session-private lists). `admin()` is a superuser session: `exec()` writes fixtures
+// through it, since a plant's fixtures (permissions, error texts, schema changes) are
+// written by its administration, not by the station.
 class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -52,10 +54,13 @@ protected:
 
     PGconn* session() const { return session_; }
     PGconn* admin() const { return admin_; }
-    void exec(const QString& sql) const { testing_support::exec(session_, sql); }
+    void exec(const QString& sql) const { testing_support::exec(admin_, sql); }
+    void stationExec(const QString& sql) const { testing_support::exec(session_, sql); }
     QString scalar(const QString& sql) const { return testing_support::scalar(session_, sql); }
-    void adminExec(const QString& sql) const { testing_support::exec(admin_, sql); }
     TestDatabase& database() { return *database_; }
+    // The host reconnected: `s` becomes the session the fixture finishes (the one it
+    // replaces must already be finished).
+    void adoptSession(PGconn* s) { session_ = s; }
 
 private:
     std::unique_ptr<TestDatabase> database_;

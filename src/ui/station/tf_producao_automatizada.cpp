@@ -99,6 +99,8 @@ TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada() {
     for (station::ThreadLeitura* run : runs)
         run->Terminate();
     for (station::ThreadLeitura* run : runs)
+        run->AguardarTermino();
+    for (station::ThreadLeitura* run : runs)
         delete run;
 }
 
