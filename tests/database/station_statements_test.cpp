@@ -217,14 +217,14 @@ TEST_F(StationGrid, TheDayIsFoundThroughTheIndexOnTheCreationTime) {
     QString sql = database::statementSql(QStringLiteral("MainTable"));
     sql.replace(QStringLiteral(":data_criacao"), QStringLiteral("date '2026-12-15'"));
     sql.replace(QStringLiteral(":id_linha_producao"), QStringLiteral("0"));
-    exec("SET enable_seqscan = off");
+    stationExec("SET enable_seqscan = off");
     PGresult* r = PQexec(session(), ("EXPLAIN " + sql).toUtf8().constData());
     ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
     QString plano;
     for (int i = 0; i < PQntuples(r); ++i)
         plano += QString::fromUtf8(PQgetvalue(r, i, 0)) + u'\n';
     PQclear(r);
-    exec("RESET enable_seqscan");
+    stationExec("RESET enable_seqscan");
     EXPECT_EQ(plano.count(QStringLiteral("producao_automatica_criacao")), 2) << plano.toStdString();
     EXPECT_FALSE(plano.contains(QStringLiteral("Seq Scan on producao_automatica")))
         << plano.toStdString();
