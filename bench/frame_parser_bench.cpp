@@ -10,14 +10,21 @@
 #include <cstddef>
 #include <vector>
 
-// Every heap allocation of the process goes through these (Qt's text included).
+namespace {
+std::atomic<long> alocacoes{0};
+#ifdef STATION_COUNT_ALLOCATIONS
+constexpr bool kContaAlocacoes = true;
+#else
+constexpr bool kContaAlocacoes = false;
+#endif
+} // namespace
+
+// Every heap allocation of the process goes through these (Qt's text included). Left out
+// of sanitizer builds, whose runtime owns the allocator.
+#ifdef STATION_COUNT_ALLOCATIONS
 extern "C" void* __libc_malloc(std::size_t);
 extern "C" void* __libc_realloc(void*, std::size_t);
 extern "C" void* __libc_calloc(std::size_t, std::size_t);
-
-namespace {
-std::atomic<long> alocacoes{0};
-} // namespace
 
 extern "C" void* malloc(std::size_t n) {
     alocacoes.fetch_add(1, std::memory_order_relaxed);
@@ -31,6 +38,7 @@ extern "C" void* calloc(std::size_t n, std::size_t m) {
     alocacoes.fetch_add(1, std::memory_order_relaxed);
     return __libc_calloc(n, m);
 }
+#endif
 
 namespace {
 
@@ -46,6 +54,8 @@ void configurar(devices::TBalanca& b) {
 }
 
 void contarAlocacoes(benchmark::State& state, long antes, std::int64_t frames) {
+    if (!kContaAlocacoes)
+        return;
     const long depois = alocacoes.load(std::memory_order_relaxed);
     state.counters["allocs/frame"] = frames > 0 ? double(depois - antes) / double(frames) : 0.0;
 }

@@ -64,29 +64,18 @@ devices::SerialPort* ModelosDispositivos::copiarPorta(devices::SerialPort& model
     return copia;
 }
 
-devices::PacketSplitter*
-ModelosDispositivos::copiarPacote(devices::PacketSplitter& modelo,
-                                  void (StationContext::*handler)(const QString&)) {
+devices::PacketSplitter* ModelosDispositivos::copiarPacote(devices::PacketSplitter& modelo) {
     auto* copia = new devices::PacketSplitter(&modelo);
     copia->setObjectName(modelo.objectName());
     copia->setStartString(modelo.startString());
     copia->setStopString(modelo.stopString());
     copia->setIncludeStrings(modelo.includeStrings());
-    connect(copia, &devices::PacketSplitter::packet, &contexto_,
-            [this, handler](const QString& pacote) { (contexto_.*handler)(pacote); });
     return copia;
 }
 
-QTcpSocket* ModelosDispositivos::copiarSocket(QTcpSocket& modelo,
-                                              void (StationContext::*leitura)(const QString&),
-                                              void (StationContext::*erro)(const QString&)) {
+QTcpSocket* ModelosDispositivos::copiarSocket(QTcpSocket& modelo) {
     auto* copia = new QTcpSocket(&modelo);
     copia->setObjectName(modelo.objectName());
-    connect(copia, &QTcpSocket::readyRead, &contexto_, [this, copia, leitura] {
-        (contexto_.*leitura)(QString::fromLatin1(copia->readAll()));
-    });
-    connect(copia, &QTcpSocket::errorOccurred, &contexto_,
-            [this, copia, erro] { (contexto_.*erro)(copia->errorString()); });
     return copia;
 }
 
@@ -95,7 +84,10 @@ devices::SerialPort* ModelosDispositivos::copiarComPortLeitor() {
 }
 
 devices::PacketSplitter* ModelosDispositivos::copiarDataPacketLeitor() {
-    return copiarPacote(*DataPacketLeitor_, &StationContext::DataPacketLeitorPacket);
+    auto* copia = copiarPacote(*DataPacketLeitor_);
+    connect(copia, &devices::PacketSplitter::packet, &contexto_,
+            &StationContext::DataPacketLeitorPacket);
+    return copia;
 }
 
 devices::SerialPort* ModelosDispositivos::copiarComPortBalanca() {
@@ -103,29 +95,44 @@ devices::SerialPort* ModelosDispositivos::copiarComPortBalanca() {
 }
 
 devices::PacketSplitter* ModelosDispositivos::copiarDataPacketBalanca() {
-    return copiarPacote(*DataPacketBalanca_, &StationContext::DataPacketBalancaPacket);
+    auto* copia = copiarPacote(*DataPacketBalanca_);
+    connect(copia, &devices::PacketSplitter::packet, &contexto_,
+            &StationContext::DataPacketBalancaPacket);
+    return copia;
 }
 
 QTcpSocket* ModelosDispositivos::copiarSsClientBalanca() {
-    return copiarSocket(*ssClientBalanca_, &StationContext::ssClientBalancaRead,
-                        &StationContext::ssClientBalancaError);
+    QTcpSocket* copia = copiarSocket(*ssClientBalanca_);
+    StationContext* ctx = &contexto_;
+    connect(copia, &QTcpSocket::readyRead, ctx,
+            [ctx, copia] { ctx->ssClientBalancaRead(QString::fromLatin1(copia->readAll())); });
+    connect(copia, &QTcpSocket::errorOccurred, ctx,
+            [ctx, copia] { ctx->ssClientBalancaError(copia->errorString()); });
+    return copia;
 }
 
 QTcpSocket* ModelosDispositivos::copiarSsClientAutomatizacao() {
-    return copiarSocket(*ssClientAutomatizacao_, &StationContext::ssClientAutomatizacaoRead,
-                        &StationContext::ssClientAutomatizacaoError);
+    QTcpSocket* copia = copiarSocket(*ssClientAutomatizacao_);
+    StationContext* ctx = &contexto_;
+    connect(copia, &QTcpSocket::readyRead, ctx, [ctx, copia] {
+        ctx->ssClientAutomatizacaoRead(QString::fromLatin1(copia->readAll()));
+    });
+    connect(copia, &QTcpSocket::errorOccurred, ctx,
+            [ctx, copia] { ctx->ssClientAutomatizacaoError(copia->errorString()); });
+    return copia;
 }
 
 QTcpServer* ModelosDispositivos::copiarSsServerAutomatizacao() {
     auto* copia = new QTcpServer(ssServerAutomatizacao_);
     copia->setObjectName(ssServerAutomatizacao_->objectName());
-    connect(copia, &QTcpServer::newConnection, &contexto_, [this, copia] {
+    StationContext* ctx = &contexto_;
+    connect(copia, &QTcpServer::newConnection, ctx, [ctx, copia] {
         while (QTcpSocket* cliente = copia->nextPendingConnection()) {
-            connect(cliente, &QTcpSocket::readyRead, &contexto_, [this, cliente] {
-                contexto_.ssServerAutomatizacaoClientRead(QString::fromLatin1(cliente->readAll()));
+            connect(cliente, &QTcpSocket::readyRead, ctx, [ctx, cliente] {
+                ctx->ssServerAutomatizacaoClientRead(QString::fromLatin1(cliente->readAll()));
             });
-            connect(cliente, &QTcpSocket::errorOccurred, &contexto_, [this, cliente] {
-                contexto_.ssServerAutomatizacaoClientError(cliente->errorString());
+            connect(cliente, &QTcpSocket::errorOccurred, ctx, [ctx, cliente] {
+                ctx->ssServerAutomatizacaoClientError(cliente->errorString());
             });
             connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
         }

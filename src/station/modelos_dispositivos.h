@@ -58,10 +58,8 @@ public:
 
 private:
     devices::SerialPort* copiarPorta(devices::SerialPort& modelo);
-    devices::PacketSplitter* copiarPacote(devices::PacketSplitter& modelo,
-                                          void (StationContext::*handler)(const QString&));
-    QTcpSocket* copiarSocket(QTcpSocket& modelo, void (StationContext::*leitura)(const QString&),
-                             void (StationContext::*erro)(const QString&));
+    devices::PacketSplitter* copiarPacote(devices::PacketSplitter& modelo);
+    QTcpSocket* copiarSocket(QTcpSocket& modelo);
 
     StationContext& contexto_;
     devices::SerialPort* ComPortLeitor_;
