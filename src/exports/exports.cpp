@@ -3,6 +3,7 @@
 // destructor of ours running after its own would take its process down.
 
 #include "devices/port_names.h"
+#include "dialogs/dialogos_globais.h"
 #include "library/data_module.h"
 #include "library/library_globals.h"
 #include "library/session_sync.h"
@@ -49,14 +50,18 @@ QString hostExecutableFolder() {
 }
 
 // The load-time set-up, done on the first call of an export: by then every static object
-// of the library has been constructed, which a load-time constructor cannot rely on.
+// of the library has been constructed, which a load-time constructor cannot rely on, and
+// the application object the dialogs need exists.
 void ensureLoaded() {
     LibraryRuntime& r = runtime();
     if (r.loaded)
         return;
     library::criarObjetosGlobais(hostExecutableFolder());
     devices::setPortMap(library::settings().portMap);
+    // LibExit destroys in registration order: the station windows with their runs first,
+    // then the search dialogs, the data module last.
     ui::registrarJanelaProducaoAutomatizada();
+    dialogs::criarDialogosGlobais();
     r.loaded = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "library/database_functions.h"
 #include "station/station_context.h"
+#include "platform/os/thread_handoff.h"
 
 #include <QLoggingCategory>
 #include <exception>
@@ -45,7 +46,7 @@ void ThreadLeitura::Start() {
 void ThreadLeitura::terminou() {
     // A body that ends by itself counts as terminated from now on.
     parada_.request_stop();
-    QMetaObject::invokeMethod(
+    platform::callInThreadOf(
         this,
         [this] {
             emit OnTerminate();

@@ -1,4 +1,5 @@
 #include "ui/messages/widget_operator_messages.h"
+#include "platform/os/thread_handoff.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,7 +44,7 @@ void WidgetOperatorMessages::show(Kind kind, const QString& title, const QString
         showBox(kind, title, text);
         return;
     }
-    QMetaObject::invokeMethod(
+    platform::callInThreadOf(
         app, [=] { showBox(kind, title, text); }, Qt::BlockingQueuedConnection);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/station/tf_producao_automatizada.h"
 
 #include "database/statement_catalog.h"
+#include "dialogs/tf_preview.h"
 #include "library/database_functions.h"
 #include "library/library_globals.h"
 #include "library/settings.h"
@@ -14,6 +15,7 @@
 #include "ui/library/station_opening.h"
 #include "ui/station/campo_data.h"
 #include "ui/station/producao_grid_model.h"
+#include "ui/station/relatorio_lista_erros.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +37,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <mutex>
 
 namespace ui {
 
@@ -46,12 +47,6 @@ const QString kAsuan = QStringLiteral("Asuan");
 const QString kCaptionAsuan = QStringLiteral("Produção Automática - Asuan");
 const QString kCaptionSerial =
     QStringLiteral("Produção Automática - Conexão Balança/Leitor Serial");
-
-std::mutex abrirTabelaErrosMutex;
-std::function<void(QWidget*)>& abrirTabelaErros() {
-    static std::function<void(QWidget*)> abrir;
-    return abrir;
-}
 
 QFrame* amostraDeCor(const QColor& cor, QWidget* parent) {
     auto* painel = new QFrame(parent);
@@ -69,11 +64,6 @@ const QColor TF_ProducaoAutomatizada::corPronto{0, 128, 0};
 const QColor TF_ProducaoAutomatizada::corNaoPronto{160, 160, 164};
 const QColor TF_ProducaoAutomatizada::corExecutando{204, 0, 0};
 
-void setAbrirTabelaErros(std::function<void(QWidget*)> abrir) {
-    std::lock_guard lock(abrirTabelaErrosMutex);
-    abrirTabelaErros() = std::move(abrir);
-}
-
 TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
     : QDialog(parent)
     , contexto_(std::make_shared<station::StationContext>())
@@ -86,6 +76,9 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
     resize(1100, 700);
     MainTable.setDatabaseName(QStringLiteral("Data_Base"));
     MainTable.setSql(database::statementSql(QStringLiteral("MainTable")));
+    Q_ListError.setDatabaseName(QStringLiteral("Data_Base"));
+    Q_ListError.setSql(database::statementSql(QStringLiteral("Q_ListError")));
+    ppRListError = std::make_unique<RelatorioListaErros>(Q_ListError);
     montarControles();
     ligarSinais();
     edtprogressoChange();
@@ -253,10 +246,6 @@ void TF_ProducaoAutomatizada::montarControles() {
     TimerThread->setObjectName(QStringLiteral("TimerThread"));
     TimerThread->setInterval(library::settings().restartIntervalMs);
 
-    {
-        std::lock_guard lock(abrirTabelaErrosMutex);
-        btnTabelaErros->setEnabled(bool(abrirTabelaErros()));
-    }
     pintarPainelInicio(corNaoPronto);
 }
 
@@ -265,17 +254,8 @@ void TF_ProducaoAutomatizada::ligarSinais() {
             [this] { protegido([this] { btnInicioClick(); }); });
     connect(btnatualizar, &QToolButton::clicked, this,
             [this] { protegido([this] { btnatualizarClick(); }); });
-    connect(btnTabelaErros, &QToolButton::clicked, this, [this] {
-        protegido([this] {
-            std::function<void(QWidget*)> abrir;
-            {
-                std::lock_guard lock(abrirTabelaErrosMutex);
-                abrir = abrirTabelaErros();
-            }
-            if (abrir)
-                abrir(this);
-        });
-    });
+    connect(btnTabelaErros, &QToolButton::clicked, this,
+            [this] { protegido([this] { btnTabelaErrosClick(); }); });
     connect(TimerThread, &QTimer::timeout, this,
             [this] { protegido([this] { TimerThreadTimer(); }); });
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -605,6 +585,21 @@ void TF_ProducaoAutomatizada::btnatualizarClick() {
     MainTable.open();
     gridModel_->carregar(MainTable);
     ajustarAlturasVisiveis();
+}
+
+void TF_ProducaoAutomatizada::btnTabelaErrosClick() {
+    Q_ListError.close();
+    Q_ListError.open();
+    // Owned by this window while it runs, and released however the preview ends (unless
+    // the window took it along already).
+    QPointer<dialogs::TF_Preview> F_Preview = new dialogs::TF_Preview(this);
+    try {
+        F_Preview->Execute(*ppRListError);
+    } catch (...) {
+        delete F_Preview.data();
+        throw;
+    }
+    delete F_Preview.data();
 }
 
 void TF_ProducaoAutomatizada::Monitoragem(const QString& FMsg) {

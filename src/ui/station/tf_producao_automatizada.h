@@ -28,10 +28,7 @@ namespace ui {
 
 class CampoData;
 class ProducaoGridModel;
-
-// Opens the table of station error codes over the station window; the error report
-// registers itself here. Without it the window's button stays disabled.
-void setAbrirTabelaErros(std::function<void(QWidget* janela)> abrir);
+class RelatorioListaErros;
 
 // The window of the automated production station: the operator picks a line and a
 // production date and starts or stops the station; the reading thread of the run reports
@@ -60,6 +57,8 @@ public:
     void TimerThreadTimer();
     void btnatualizarClick();
     void Q_EmpresaAfterScroll();
+    // Shows the table of error codes in the report preview.
+    void btnTabelaErrosClick();
     // F10 presses the start button when its panel is enabled.
     void FormKeyDown(int tecla);
     // The reading thread's termination handler.
@@ -93,6 +92,7 @@ public:
     QTimer* TimerThread;
 
     ProducaoGridModel* gridModel() const { return gridModel_; }
+    RelatorioListaErros& relatorioListaErros() const { return *ppRListError; }
     // The column widths for the grid's font and its current width.
     std::vector<int> largurasColunas() const;
 
@@ -119,6 +119,8 @@ private:
 
     std::shared_ptr<station::StationContext> contexto_;
     db::Query MainTable;
+    db::Query Q_ListError;
+    std::unique_ptr<RelatorioListaErros> ppRListError;
     ProducaoGridModel* gridModel_;
     QPointer<station::ThreadLeitura> ThreadLeitura_;
     bool fechada_ = false;

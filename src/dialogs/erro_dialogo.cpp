@@ -1,0 +1,17 @@
+#include "dialogs/erro_dialogo.h"
+
+#include "platform/messages/operator_messages.h"
+
+#include <exception>
+
+namespace dialogs {
+
+void executarProtegido(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        platform::operatorMessages().error(QString(), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace dialogs

@@ -1,0 +1,26 @@
+#include "dialogs/tf_pesquisa_global2.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+namespace dialogs {
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
+    : TF_PesquisaColunas({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"},
+                         parent) {
+    B_Pesquisa = botaoPesquisa;
+    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+}
+
+db::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
+                                     int DefaultOperator, pgStyle Style) {
+    // The database wants a name for a sub-query in FROM.
+    return abrir(linhasBase(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") T")),
+                 ResultField, DefaultField, DefaultOperator, Style);
+}
+
+void TF_PesquisaGlobal2::prepararFoco() {
+    DBGrid1->setFocus();
+}
+
+} // namespace dialogs

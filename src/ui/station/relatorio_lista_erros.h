@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dialogs/relatorio.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace db {
+class Query;
+} // namespace db
+
+namespace ui {
+
+// The printable table of the station's error codes (one row per code of Q_ListError:
+// code, description and two example readings) on letter paper.
+class RelatorioListaErros final : public dialogs::Relatorio {
+public:
+    // The report reads the rows of the open query every time it prints.
+    explicit RelatorioListaErros(db::Query& DBPipelineListError);
+
+    QPageLayout layoutPagina() const override;
+
+    // The company logo of the header; read from the database the first time the report
+    // prints while the image is visible (its tag then turns 1).
+    QImage ppImage2;
+    bool ppImage2Visible = true;
+    int ppImage2Tag = 0;
+
+    // The footer's time stamp; unset means the moment of printing.
+    void setDataHoraImpressao(const QDateTime& momento) { dataHoraFixa_ = momento; }
+
+protected:
+    void BeforePrint() override;
+    void desenhar(QPainter& painter, QPrinter& printer) override;
+
+private:
+    struct Linha {
+        QString codigo;
+        QString descricao;
+        QString label1;
+        QString label2;
+        double altura = 0; // in device pixels
+    };
+    std::vector<Linha> lerLinhas() const;
+
+    db::Query& dados_;
+    QDateTime dataHoraFixa_;
+};
+
+} // namespace ui

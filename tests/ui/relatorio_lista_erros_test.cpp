@@ -1,0 +1,181 @@
+#include "database/statement_catalog.h"
+#include "devices/device_test_support.h"
+#include "dialogs/relatorio.h"
+#include "dialogs/tf_preview.h"
+#include "linha_de_teste.h"
+#include "platform/db/query.h"
+#include "support/pdf_tools.h"
+#include "ui/station/relatorio_lista_erros.h"
+
+#include <QGuiApplication>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::JanelaTest;
+
+struct LinhaEsperada {
+    QString codigo, descricao, label1, label2;
+};
+
+class ErrorReport : public JanelaTest {
+protected:
+    void SetUp() override {
+        JanelaTest::SetUp();
+        tituloAnterior = QGuiApplication::applicationDisplayName();
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Estação automática"));
+    }
+    void TearDown() override {
+        QGuiApplication::setApplicationDisplayName(tituloAnterior);
+        JanelaTest::TearDown();
+    }
+
+    // Presses the window's error-table button; the check runs while the preview is up,
+    // then the preview is closed.
+    void abrirTabela(const std::function<void(dialogs::TF_Preview&)>& dentro = {}) {
+        bool visto = false;
+        QObject vigia;
+        QTimer::singleShot(0, &vigia, [&] {
+            auto* preview = janela->findChild<dialogs::TF_Preview*>();
+            ASSERT_NE(preview, nullptr);
+            visto = true;
+            if (dentro)
+                dentro(*preview);
+            preview->close();
+        });
+        janela->btnTabelaErros->click();
+        EXPECT_TRUE(visto);
+        // The preview is released when it closes.
+        EXPECT_EQ(janela->findChild<dialogs::TF_Preview*>(), nullptr);
+    }
+
+    QImage logotipoDaEmpresa(int codigo) {
+        QImage imagem;
+        imagem.loadFromData(QByteArray::fromHex(
+            scalar(QStringLiteral("SELECT encode(logotipo, 'hex') FROM norva_fis.empresa "
+                                  "WHERE codigo_empresa = %1")
+                       .arg(codigo))
+                .toLatin1()));
+        return imagem;
+    }
+
+    QString tituloAnterior;
+};
+
+TEST_F(ErrorReport, PdfOfTheDemoDatabaseHoldsEveryCodeInOrderOnLetterPaper) {
+    db::Query consulta;
+    consulta.setSql(database::statementSql(QStringLiteral("Q_ListError")));
+    consulta.open();
+    std::vector<LinhaEsperada> esperadas;
+    for (consulta.first(); !consulta.eof(); consulta.next())
+        esperadas.push_back({consulta.fieldByName("CODIGO").asString(),
+                             consulta.fieldByName("DESCRICAO").asString(),
+                             consulta.fieldByName("LABEL1").asString(),
+                             consulta.fieldByName("LABEL2").asString()});
+    ASSERT_GE(esperadas.size(), 27u);
+
+    ui::RelatorioListaErros relatorio(consulta);
+    relatorio.setDataHoraImpressao(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("erros.pdf"));
+    dialogs::gravarPdf(relatorio, arquivo);
+
+    EXPECT_EQ(testing_support::pdfInfo(arquivo, QStringLiteral("Page size")),
+              QStringLiteral("612 x 792 pts (letter)"));
+    const QString paginas = testing_support::pdfInfo(arquivo, QStringLiteral("Pages"));
+    EXPECT_EQ(paginas, QStringLiteral("2"));
+
+    const QString texto = testing_support::pdfText(arquivo);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Tabela de Erros do PLC / ERP Código DataMatrix "
+                                                "Descrição do Erro")))
+        << texto.left(200).toStdString();
+    // Every row, in the order of the query, with its cells in reading order.
+    qsizetype posicao = 0;
+    for (const LinhaEsperada& e : esperadas) {
+        const QString linha = QStringList{e.codigo, e.descricao, e.label1, e.label2}
+                                  .join(QLatin1Char(' '))
+                                  .simplified();
+        const qsizetype achada = texto.indexOf(linha, posicao);
+        EXPECT_GE(achada, posicao) << "missing or out of order: " << linha.toStdString();
+        if (achada >= 0)
+            posicao = achada + linha.size();
+    }
+    // The description of 0010 begins with the code itself, as stored.
+    EXPECT_TRUE(texto.contains(
+        QStringLiteral("ERROR_0010 ERROR_0010: Não leitura de quantidade de peças CB1_Balanza = "
+                       "CCCCCCCCCSSSSSSSSSSTPP Peso = 12345g CCCCCCCCCSSSSSSSSSST00%12345g")));
+    for (const QString& pagina : {QStringLiteral("1"), QStringLiteral("2")}) {
+        EXPECT_TRUE(
+            texto.contains(QStringLiteral("Estação automática 09/03/2026 14:05:07 Página ") +
+                           pagina + QStringLiteral(" de 2")))
+            << "footer of page " << pagina.toStdString();
+    }
+}
+
+TEST_F(ErrorReport, TheButtonShowsTheReportInThePreviewAndReadsTheLogoOnce) {
+    abrir();
+    const QImage logotipo = logotipoDaEmpresa(1);
+    ASSERT_FALSE(logotipo.isNull());
+    ASSERT_NE(logotipo.pixel(0, 0), logotipoDaEmpresa(2).pixel(0, 0));
+    EXPECT_TRUE(janela->btnTabelaErros->isEnabled());
+
+    abrirTabela([&](dialogs::TF_Preview& preview) {
+        EXPECT_TRUE(preview.isModal());
+        EXPECT_EQ(preview.parent(), janela.get());
+        EXPECT_EQ(preview.ppViewer1->pageCount(), 2);
+    });
+    EXPECT_EQ(janela->relatorioListaErros().ppImage2Tag, 1);
+    EXPECT_EQ(janela->relatorioListaErros().ppImage2, logotipo);
+
+    // A changed logo is not read again by the same window.
+    exec(QStringLiteral("UPDATE norva_fis.empresa SET logotipo = "
+                        "(SELECT logotipo FROM norva_fis.empresa WHERE codigo_empresa = 2) "
+                        "WHERE codigo_empresa = 1"));
+    abrirTabela();
+    EXPECT_EQ(janela->relatorioListaErros().ppImage2, logotipo);
+}
+
+TEST_F(ErrorReport, ACompanyWithoutALogoOrWithAnUnreadableOnePrintsAnEmptyImage) {
+    for (const QString& valor : {QStringLiteral("NULL"), QStringLiteral("'\\x00ff00ff'")}) {
+        SCOPED_TRACE(valor.toStdString());
+        exec(QStringLiteral("UPDATE norva_fis.empresa SET logotipo = %1 WHERE codigo_empresa = 1")
+                 .arg(valor));
+        abrir();
+        abrirTabela(
+            [](dialogs::TF_Preview& preview) { EXPECT_EQ(preview.ppViewer1->pageCount(), 2); });
+        EXPECT_EQ(janela->relatorioListaErros().ppImage2Tag, 1);
+        EXPECT_TRUE(janela->relatorioListaErros().ppImage2.isNull());
+        janela.reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ErrorReport, AFailureOpeningTheQueryReachesTheOperatorAndShowsNoPreview) {
+    abrir();
+    exec(QStringLiteral("ALTER TABLE public.dual RENAME TO dual_fora"));
+    device_tests::RecordedMessages mensagens;
+    bool previewAberto = false;
+    QObject vigia;
+    QTimer::singleShot(0, &vigia, [&] {
+        if (auto* preview = janela->findChild<dialogs::TF_Preview*>()) {
+            previewAberto = true;
+            preview->close();
+        }
+    });
+    janela->btnTabelaErros->click();
+    EXPECT_FALSE(previewAberto);
+    ASSERT_EQ(mensagens.all().size(), 1u);
+    EXPECT_EQ(mensagens.all().front().kind, platform::OperatorMessages::Kind::Error);
+    EXPECT_TRUE(mensagens.all().front().text.contains(QStringLiteral("dual")))
+        << mensagens.all().front().text.toStdString();
+}
+
+} // namespace
