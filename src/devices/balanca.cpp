@@ -3,6 +3,8 @@
 #include "devices/numeric_text.h"
 #include "platform/os/format_settings.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -11,6 +13,14 @@ namespace devices {
 
 namespace {
 // Scales end their frames with CR and/or LF; positions are counted without them.
+bool ehQuebra(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+bool ehDigito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 QString semQuebrasDeLinha(const QString& texto) {
     QString s = texto;
     s.remove(u'\r');
@@ -45,9 +55,59 @@ void removePrimeiro(QString& s, QChar c) {
         s.remove(i, 1);
 }
 
+// A field of a frame, read without CR and LF, in a buffer of the stack: frames are read
+// many times a second, and a weight field is a handful of characters.
+struct Campo {
+    static constexpr qsizetype Capacidade = 48;
+    char16_t c[Capacidade];
+    qsizetype tamanho = 0;
+    bool cabe = true;
+};
+
+// The characters at 1-based positions [posicao, posicao + quantidade) of the frame
+// without its CR and LF, clamped as `copia` clamps them.
+Campo lerCampo(QStringView frame, qsizetype posicao, qsizetype quantidade) {
+    Campo campo;
+    if (posicao < 1)
+        posicao = 1;
+    if (quantidade <= 0)
+        return campo;
+    qsizetype n = 0; // position of the current character, CR and LF not counted
+    for (const QChar ch : frame) {
+        if (ehQuebra(ch))
+            continue;
+        ++n;
+        if (n < posicao)
+            continue;
+        if (n - posicao >= quantidade)
+            break;
+        if (campo.tamanho == Campo::Capacidade) {
+            campo.cabe = false;
+            break;
+        }
+        campo.c[campo.tamanho++] = ch.unicode();
+    }
+    return campo;
+}
+
+// The one character at 1-based `posicao` of the frame without CR and LF (a position below
+// 1 is the first), or none when the frame is shorter.
+std::optional<QChar> caracterNaPosicao(QStringView frame, qsizetype posicao) {
+    if (posicao < 1)
+        posicao = 1;
+    qsizetype n = 0;
+    for (const QChar ch : frame) {
+        if (!ehQuebra(ch) && ++n == posicao)
+            return ch;
+    }
+    return std::nullopt;
+}
+
 // A weight or sequence field: one comma and one point are taken as separators and
-// dropped; what is left may hold only digits, blanks and at most one point.
-std::optional<double> valorDoCampo(const QString& campo) {
+// dropped; what is left may hold only digits, blanks and at most one point, and then
+// converts with the process's decimal separator. This is the general form, for fields
+// too long for the quick one below.
+std::optional<double> valorDoCampoTexto(const QString& campo) {
     QString f = campo;
     removePrimeiro(f, u',');
     removePrimeiro(f, u'.');
@@ -59,8 +119,59 @@ std::optional<double> valorDoCampo(const QString& campo) {
     return converterNumero(f);
 }
 
-bool ehDigito(QChar c) {
-    return c >= u'0' && c <= u'9';
+// The same rule in one pass without allocating. After dropping the first comma and the
+// first point, the conversion accepts blanks only around the number, a second point only
+// where the point is the decimal separator and never a point alone.
+std::optional<double> valorDoCampo(const Campo& campo) {
+    qsizetype virgula = -1;
+    qsizetype ponto = -1;
+    for (qsizetype i = 0; i < campo.tamanho && (virgula < 0 || ponto < 0); ++i) {
+        if (campo.c[i] == u',' && virgula < 0)
+            virgula = i;
+        else if (campo.c[i] == u'.' && ponto < 0)
+            ponto = i;
+    }
+    char numero[Campo::Capacidade];
+    qsizetype tamanho = 0;
+    enum { Antes, Dentro, Depois } estado = Antes;
+    bool temPonto = false;
+    for (qsizetype i = 0; i < campo.tamanho; ++i) {
+        if (i == virgula || i == ponto)
+            continue;
+        const char16_t ch = campo.c[i];
+        if (ch == u' ') {
+            if (estado == Dentro)
+                estado = Depois;
+            continue;
+        }
+        const bool digito = ch >= u'0' && ch <= u'9';
+        if ((!digito && ch != u'.') || estado == Depois)
+            return std::nullopt;
+        if (ch == u'.') {
+            if (temPonto)
+                return std::nullopt;
+            temPonto = true;
+        }
+        estado = Dentro;
+        numero[tamanho++] = char(ch);
+    }
+    if (tamanho == 0 ||
+        (temPonto && (tamanho == 1 || platform::formatSettings().decimalSeparator != u'.')))
+        return std::nullopt;
+    double valor = 0;
+    const auto [fim, erro] = std::from_chars(numero, numero + tamanho, valor);
+    if (erro != std::errc() || fim != numero + tamanho || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}
+
+// The value of the field at 1-based [posicao, posicao + quantidade) of the frame without
+// its CR and LF.
+std::optional<double> valorNaPosicao(QStringView frame, qsizetype posicao, qsizetype quantidade) {
+    const Campo campo = lerCampo(frame, posicao, quantidade);
+    if (campo.cabe)
+        return valorDoCampo(campo);
+    return valorDoCampoTexto(copia(semQuebrasDeLinha(frame.toString()), posicao, quantidade));
 }
 } // namespace
 
@@ -75,13 +186,16 @@ void TBalanca::geraStringLeitura(const QString& texto, QString& frame) {
         if (FCaracterInicioString >= 0 && FCaracterInicioString <= 0xFFFF)
             inicio = FStringSerial.indexOf(QChar(char16_t(FCaracterInicioString))) + 1;
 
+        // The caller's frame keeps its buffer, so a stream is cut without allocating.
         if (inicio == 0) {
-            frame.clear();
+            frame.truncate(0);
         } else if (FStringSerial.size() - inicio < tamanho) {
             apaga(FStringSerial, 1, inicio - 1);
-            frame.clear();
+            frame.truncate(0);
         } else {
-            frame = copia(FStringSerial, inicio + 1, tamanho);
+            const qsizetype quantos = qMax<qsizetype>(tamanho, 0);
+            frame.resize(quantos);
+            std::copy_n(FStringSerial.constData() + inicio, quantos, frame.data());
             apaga(FStringSerial, 1, inicio + tamanho);
         }
 
@@ -138,8 +252,7 @@ void TBalanca::processar(const QString& frame) {
 
         if (FFormaEnvioPeso == 1)
             FPesoEstavel = true;
-        else if (FUtilizaEstabilizacaoBalanca == 1 &&
-                 CaracterEstabilizacao(frame) == FCaracterPesoEstavel)
+        else if (FUtilizaEstabilizacaoBalanca == 1 && CaracterEstabilizacaoConfere(frame))
             FPesoEstavel = true;
         else
             FPesoEstavel = FUtilizaEstabilizacaoBalanca == 0 &&
@@ -202,29 +315,48 @@ bool TBalanca::preVerificacaoModoB(const QString& frame) const {
     return !t.contains(u'U');
 }
 
-QString TBalanca::CaracterEstabilizacao(const QString& frame) const {
-    return copia(semQuebrasDeLinha(frame), FPosicaoCaracterEstabilizacao, 1);
+bool TBalanca::CaracterEstabilizacaoConfere(QStringView frame) const {
+    // The character at the position, or nothing when the frame is shorter, against the
+    // configured stable-weight text.
+    const std::optional<QChar> c = caracterNaPosicao(frame, FPosicaoCaracterEstabilizacao);
+    if (!c)
+        return FCaracterPesoEstavel.isEmpty();
+    return FCaracterPesoEstavel.size() == 1 && FCaracterPesoEstavel.front() == *c;
 }
 
 double TBalanca::FatorDecimais() const {
-    return FCasasDecimaisPeso == 0 ? 1.0 : std::pow(10.0, FCasasDecimaisPeso);
+    return FFatorDecimais;
 }
 
-double TBalanca::PesoPorPosicao(const QString& frame) {
-    const QString campo = copia(semQuebrasDeLinha(frame), FPosicaoInicioPeso, FTamanhoPeso);
-    if (const auto valor = valorDoCampo(campo))
+void TBalanca::setCasasDecimaisPeso(qint16 v) {
+    FCasasDecimaisPeso = v;
+    FFatorDecimais = v == 0 ? 1.0 : std::pow(10.0, v);
+}
+
+double TBalanca::PesoPorPosicao(QStringView frame) {
+    if (const auto valor = valorNaPosicao(frame, FPosicaoInicioPeso, FTamanhoPeso))
         return *valor / FatorDecimais();
     return FPesoAnterior;
 }
 
-double TBalanca::SequenciaPesagem(const QString& frame) {
-    const QString s = semQuebrasDeLinha(frame);
-    const QString resto = copia(s, FPosicaoInicioIndicadorPesagem, INT_MAX);
-    // The indicator runs up to and including the first blank after it.
-    FTamanhoIndicadorPesagem = qint16(resto.indexOf(u' ') + 1);
+double TBalanca::SequenciaPesagem(QStringView frame) {
+    // The indicator runs from its position up to and including the first blank after it.
+    const qsizetype inicio =
+        FPosicaoInicioIndicadorPesagem < 1 ? 1 : FPosicaoInicioIndicadorPesagem;
+    qsizetype n = 0;
+    qsizetype tamanho = 0;
+    for (const QChar ch : frame) {
+        if (ehQuebra(ch) || ++n < inicio)
+            continue;
+        if (ch == u' ') {
+            tamanho = n - inicio + 1;
+            break;
+        }
+    }
+    FTamanhoIndicadorPesagem = qint16(tamanho);
     FPosicaoInicioPeso = qint16(FPosicaoInicioIndicadorPesagem + FTamanhoIndicadorPesagem);
-    const QString campo = copia(s, FPosicaoInicioIndicadorPesagem, FTamanhoIndicadorPesagem);
-    return valorDoCampo(campo).value_or(vSeqPesagemAnterior);
+    return valorNaPosicao(frame, FPosicaoInicioIndicadorPesagem, FTamanhoIndicadorPesagem)
+        .value_or(vSeqPesagemAnterior);
 }
 
 double TBalanca::PesoProtocoloCaptura2(const QString& frame) {

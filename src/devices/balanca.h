@@ -14,6 +14,8 @@ namespace devices {
 //  - mode B (ProtocoloCapturaPeso = 2): the weight between brackets, "U" in front while
 //    it is unstable; a weight counts only after three equal frames.
 // Nothing here throws: a frame that cannot be read keeps the previous weight and verdict.
+// The fixed-position and S modes read a frame in one pass without allocating; a frame
+// cut from a stream reuses the caller's text.
 class TBalanca final {
 public:
     TBalanca() = default;
@@ -39,7 +41,7 @@ public:
     qint16 TamanhoPeso() const { return FTamanhoPeso; }
     void setTamanhoPeso(qint16 v) { FTamanhoPeso = v; }
     qint16 CasasDecimaisPeso() const { return FCasasDecimaisPeso; }
-    void setCasasDecimaisPeso(qint16 v) { FCasasDecimaisPeso = v; }
+    void setCasasDecimaisPeso(qint16 v);
     qint16 UtilizaEstabilizacaoBalanca() const { return FUtilizaEstabilizacaoBalanca; }
     void setUtilizaEstabilizacaoBalanca(qint16 v) { FUtilizaEstabilizacaoBalanca = v; }
     qint16 QuantidadeVerificacoesPeso() const { return FQuantidadeVerificacoesPeso; }
@@ -64,10 +66,11 @@ public:
     static constexpr int TamanhoMaximoBuffer = 200;
 
 private:
-    QString CaracterEstabilizacao(const QString& frame) const;
+    // Whether the stability character of the frame is the stable-weight one.
+    bool CaracterEstabilizacaoConfere(QStringView frame) const;
     double FatorDecimais() const;
-    double PesoPorPosicao(const QString& frame);
-    double SequenciaPesagem(const QString& frame);
+    double PesoPorPosicao(QStringView frame);
+    double SequenciaPesagem(QStringView frame);
     double PesoProtocoloCaptura2(const QString& frame);
 
     void processar(const QString& frame);
@@ -80,6 +83,7 @@ private:
     qint16 FPosicaoInicioPeso = 0;
     qint16 FTamanhoPeso = 0;
     qint16 FCasasDecimaisPeso = 0;
+    double FFatorDecimais = 1; // 10 to the power of FCasasDecimaisPeso, kept with it
     qint16 FUtilizaEstabilizacaoBalanca = 0;
     qint16 FQuantidadeVerificacoesPeso = 0;
     double FPesoAnterior = 0;

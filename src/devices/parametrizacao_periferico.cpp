@@ -1,5 +1,6 @@
 #include "devices/parametrizacao_periferico.h"
 
+#include "devices/port_names.h"
 #include "platform/db/query.h"
 
 #include <QLocale>
@@ -146,7 +147,7 @@ void preencher(const Linha& l, TParametrizacaoPeriferico& p) {
     p.ArmazenaBuffer = l.um("ARMAZENA_BUFFER");
     p.Balanca = maiusculas(l.texto("NOME_MODELO_BALANCA"));
     p.TipoRotinaBalanca = maiusculas(l.texto("ROTINA"));
-    p.PortaComunicacao = maiusculas(l.texto("PORTA"));
+    p.PortaComunicacao = nomePortaDoBanco(l.texto("PORTA"));
     p.TempoEspera = l.inteiro("SLEEP");
     p.CaracterEstab = l.texto("CARACTER_ESTAB").left(1);
     p.CaracterOsc = l.texto("CARACTER_ZERADA").left(1);
@@ -169,7 +170,7 @@ void preencher(const Linha& l, TParametrizacaoPeriferico& p) {
     p.ControleFluxo = controleFluxoDoTexto(l.texto("CONTROLE_FLUXO"));
     p.IntervaloPeso = l.inteiro("INTERVALO_PESO");
 
-    p.PortaComunicacaoLeitor = maiusculas(l.texto("PORTA_LEITOR"));
+    p.PortaComunicacaoLeitor = nomePortaDoBanco(l.texto("PORTA_LEITOR"));
     p.TipoLeitor = l.texto("TIPO_LEITOR");
     p.StringInicioLeitor = l.texto("STRING_INICIO_LEITOR");
     p.StringFimLeitor = l.texto("STRING_FIM_LEITOR");
@@ -185,7 +186,7 @@ void preencher(const Linha& l, TParametrizacaoPeriferico& p) {
     p.TamanhoIndicadorPesagem = l.inteiro("TAMANHO_SEQ_PESAGEM");
 
     p.AtivaLeitor2 = l.inteiro("ATIVA_LEITOR_2");
-    p.PortaComunicacaoLeitor2 = maiusculas(l.texto("PORTA_LEITOR_2"));
+    p.PortaComunicacaoLeitor2 = nomePortaDoBanco(l.texto("PORTA_LEITOR_2"));
     p.TipoLeitor2 = l.texto("TIPO_LEITOR_2");
     p.StringInicioLeitor2 = l.texto("STRING_INICIO_LEITOR_2");
     p.StringFimLeitor2 = l.texto("STRING_FIM_LEITOR_2");
@@ -196,7 +197,7 @@ void preencher(const Linha& l, TParametrizacaoPeriferico& p) {
     p.ControleFluxoLeitor2 = controleFluxoDoTexto(l.texto("CONTROLE_FLUXO_LEITOR_2"));
     p.EnviarFeedBackLeitorSerial2 = l.inteiro("ENV_FEEDBACK_LEITOR_SERIAL_2");
 
-    p.PortaComunicacaoLeitorPH = maiusculas(l.texto("PORTA_LEITOR_PH"));
+    p.PortaComunicacaoLeitorPH = nomePortaDoBanco(l.texto("PORTA_LEITOR_PH"));
     p.TipoLeitorPH = l.texto("TIPO_LEITOR_PH");
     p.BitsSegundosLeitorPH = l.inteiro("BITS_SEGUNDOS_LEITOR_PH");
     p.BitsDadosLeitorPH = l.inteiro("BITS_DADOS_LEITOR_PH");
@@ -217,7 +218,7 @@ void preencher(const Linha& l, TParametrizacaoPeriferico& p) {
     p.EquipClasConfirmacaoAuto = l.um("EQUIP_CLAS_CONFIRMACAO_AUTO");
     p.EquipClasCarcIniStr = l.texto("EQUIP_CLAS_CARC_INI_STR");
     p.EquipClasCarcFimStr = l.texto("EQUIP_CLAS_CARC_FIM_STR");
-    p.EquipClasPortaComunicacao = maiusculas(l.texto("EQUIP_CLAS_PORTA"));
+    p.EquipClasPortaComunicacao = nomePortaDoBanco(l.texto("EQUIP_CLAS_PORTA"));
     p.EquipClasBitsSegundos = l.inteiro("EQUIP_CLAS_BITS_SEGUNDOS");
     p.EquipClasBitsDados = l.inteiro("EQUIP_CLAS_BITS_DADOS");
     p.EquipClasBitsParada = l.arredondado("EQUIP_CLAS_BITS_PARADA");

@@ -20,7 +20,17 @@ QHash<QString, QString>& programMappings() {
 QString key(const QString& portName) {
     return portName.trimmed().toUpper();
 }
+
+const QRegularExpression& nomeCom() {
+    static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return comName;
+}
 } // namespace
+
+QString nomePortaDoBanco(const QString& texto) {
+    return nomeCom().match(texto).hasMatch() ? texto.toUpper() : texto;
+}
 
 QHash<QString, QString> parsePortMap(const QString& text) {
     QHash<QString, QString> mappings;
@@ -54,8 +64,7 @@ QString resolvePortDevice(const QString& portName) {
     const QString trimmed = portName.trimmed();
     if (QDir::isAbsolutePath(trimmed))
         return trimmed;
-    static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]{0,2})$"));
-    if (const auto m = comName.match(wanted); m.hasMatch())
+    if (const auto m = nomeCom().match(wanted); m.hasMatch())
         return QStringLiteral("/dev/ttyS%1").arg(m.captured(1).toInt() - 1);
     return trimmed;
 }

@@ -16,6 +16,10 @@ namespace devices {
 // Names compare without regard to letter case.
 QString resolvePortDevice(const QString& portName);
 
+// A port name as read from the database: the suite's "COMn" names in capitals (the suite
+// stores them in any case), every other name (a device path) exactly as written.
+QString nomePortaDoBanco(const QString& texto);
+
 // "COM3=/dev/pts/5;COM4=/dev/ttyUSB0" as name -> device; malformed entries are skipped.
 QHash<QString, QString> parsePortMap(const QString& text);
 // Replaces the program's mappings by those of a map text (the station's port_map setting).

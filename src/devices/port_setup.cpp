@@ -5,10 +5,12 @@
 #include "devices/port_settings_file.h"
 #include "platform/db/query.h"
 #include "platform/messages/operator_messages.h"
+#include "platform/os/trim.h"
 
 #include <QAbstractSocket>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSignalBlocker>
@@ -16,6 +18,12 @@
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace devices {
 
@@ -88,13 +96,70 @@ SerialSettings mapear(const SerialSettings& atual, const QString& nome, qint32 b
     return s;
 }
 
+// The working folder sits in the shared temporary folder, where another local user could
+// plant it (or a "PORT.INI" in it) to steer the station onto a line of their choosing. It
+// is therefore one folder per user, created private, and used only while it is a real
+// folder of this user that nobody else can enter; a settings file of anybody else is
+// never read or replaced.
+bool pastaPrivada(const QString& pasta) {
+    // Without the final slash, so that a link in its place is seen as a link.
+    const QByteArray caminho = QFile::encodeName(pasta.endsWith(u'/') ? pasta.chopped(1) : pasta);
+    if (::mkdir(caminho.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(caminho.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(caminho.constData(), 0700) == 0;
+}
+
+bool arquivoDeOutroUsuario(const QString& arquivo) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(arquivo).constData(), &st) != 0)
+        return false;
+    return !S_ISREG(st.st_mode) || st.st_uid != ::geteuid();
+}
+
+void recusarArquivo(const QString& arquivo) {
+    qCWarning(lcPorts) << "refusing a port settings file that is not this user's own:" << arquivo;
+    avisar(QStringLiteral("O arquivo de configuração das portas \"") + arquivo +
+           QStringLiteral("\" não pertence a este usuário e não será usado."));
+}
+
+// "PORT.INI" of the working folder, or empty when there is no usable working folder or
+// the file there is not this user's.
 QString arquivoConfiguracao() {
-    return PastaTemporaria() + QLatin1String(kArquivoConfiguracaoPorta);
+    const QString pasta = PastaTemporaria();
+    if (pasta.isEmpty())
+        return {};
+    const QString arquivo = pasta + QLatin1String(kArquivoConfiguracaoPorta);
+    if (arquivoDeOutroUsuario(arquivo)) {
+        recusarArquivo(arquivo);
+        return {};
+    }
+    return arquivo;
 }
 
 void carregarDoArquivo(QSerialPort& porta) {
-    if (const auto s = readPortSettings(arquivoConfiguracao(), portSettingsSection(porta)))
+    const QString arquivo = arquivoConfiguracao();
+    if (arquivo.isEmpty())
+        return;
+    if (const auto s = readPortSettings(arquivo, portSettingsSection(porta)))
         applySerialSettings(porta, *s);
+}
+
+// Whether no other holder announces itself on the line: neither exclusive mode (which
+// root would pass through) nor an exclusive flock, the two ways besides a lock file in
+// which programs claim a serial line.
+bool linhaLivre(const QString& dispositivo) {
+    const int fd = ::open(QFile::encodeName(dispositivo).constData(),
+                          O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int exclusiva = 0;
+    const bool livre = !(::ioctl(fd, TIOCGEXCL, &exclusiva) == 0 && exclusiva != 0) &&
+                       ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return livre;
 }
 
 bool abrirLimpando(QSerialPort& porta) {
@@ -102,6 +167,17 @@ bool abrirLimpando(QSerialPort& porta) {
         qCWarning(lcPorts) << "cannot open" << portNameOf(porta) << porta.errorString();
         return false;
     }
+    // Held for as long as the port is open, so that programs which claim lines by flock
+    // see it busy too.
+    if (::flock(int(porta.handle()), LOCK_EX | LOCK_NB) != 0) {
+        qCWarning(lcPorts) << "line claimed by another program:" << portNameOf(porta);
+        porta.close();
+        return false;
+    }
+    // Lines without modem control (pseudo-terminals) have no DTR to lower.
+    if (const auto* propria = qobject_cast<const SerialPort*>(&porta);
+        propria && !propria->dtrAoAbrir() && !porta.setDataTerminalReady(false))
+        porta.clearError();
     porta.clear(QSerialPort::AllDirections);
     return true;
 }
@@ -153,19 +229,27 @@ QString mensagemPortaIndisponivel(const QString& nomePorta) {
 QString PastaTemporaria() {
     const QString temporaria = QDir::tempPath();
     const QFileInfo info(temporaria);
-    const QString pasta = !temporaria.isEmpty() && info.isDir() && info.isReadable()
-                              ? QDir(temporaria).filePath(QStringLiteral("VELTRONA")) + u'/'
-                              : QStringLiteral("/tmp/NORVA/");
-    QDir().mkpath(pasta);
-    return pasta;
+    const QString usuario = QString::number(::geteuid());
+    const QString pasta =
+        !temporaria.isEmpty() && info.isDir() && info.isReadable()
+            ? QDir(temporaria).filePath(QStringLiteral("VELTRONA-") + usuario) + u'/'
+            : QStringLiteral("/tmp/NORVA-") + usuario + u'/';
+    if (pastaPrivada(pasta))
+        return pasta;
+    qCWarning(lcPorts) << "the working folder is not private to this user:" << pasta;
+    avisar(QStringLiteral("A pasta de trabalho \"") + pasta +
+           QStringLiteral("\" pertence a outro usuário ou não é privada; as configurações das "
+                          "portas não serão lidas nem gravadas."));
+    return {};
 }
 
 bool PortaSerialExiste(const QString& nomePorta) {
     const QString dispositivo = resolvePortDevice(nomePorta);
     if (dispositivo.isEmpty())
         return false;
-    // The serial library takes the port's lock file and exclusive mode, so a port in
-    // use by anybody fails to open here.
+    if (!linhaLivre(dispositivo))
+        return false;
+    // The serial library honours the lock-file convention as well.
     QSerialPort sonda;
     sonda.setPortName(dispositivo);
     const bool abriu = sonda.open(QIODevice::ReadWrite);
@@ -177,9 +261,16 @@ void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString
     auto* serial = qobject_cast<QSerialPort*>(porta);
     if (!serial)
         return;
-    QString destino = pasta.trimmed().isEmpty() ? PastaTemporaria() : pasta;
+    const bool pastaDeTrabalho = platform::trim(pasta).isEmpty();
+    QString destino = pastaDeTrabalho ? PastaTemporaria() : pasta;
+    if (destino.isEmpty())
+        return;
     if (!destino.endsWith(u'/'))
         destino += u'/';
+    if (pastaDeTrabalho && arquivoDeOutroUsuario(destino + arquivo)) {
+        recusarArquivo(destino + arquivo);
+        return;
+    }
     if (!writePortSettings(destino + arquivo, portSettingsSection(*serial),
                            serialSettingsOf(*serial)))
         qCWarning(lcPorts) << "cannot save the port settings to" << destino + arquivo;
@@ -338,7 +429,7 @@ void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, QSerialPo
                            "ligada e conectada na Estação de Trabalho!!"));
         return;
     }
-    if (encontrada.trimmed().isEmpty() || encontrada == parametros.PortaComunicacao)
+    if (platform::trim(encontrada).isEmpty() || encontrada == parametros.PortaComunicacao)
         return;
 
     qCInfo(lcPorts) << "scale found on" << encontrada << "instead of"

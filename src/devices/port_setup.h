@@ -17,7 +17,9 @@ QString tituloAdvertencia();
 // "Porta de Comunicação parametrizada "<name>" não existe ou está indisponível."
 QString mensagemPortaIndisponivel(const QString& nomePorta);
 
-// The station's working folder (for "PORT.INI"), created with its parents on each call.
+// The station's working folder (for "PORT.INI"): "VELTRONA-<user id>" in the temporary
+// folder, created private to the user on each call. Empty (after a message) when that
+// folder exists but is not this user's alone.
 QString PastaTemporaria();
 inline constexpr char kArquivoConfiguracaoPorta[] = "PORT.INI";
 

@@ -33,8 +33,13 @@ public:
     void setConfiguredStopBits(StopBits stopBits);
     StopBits configuredStopBits() const;
 
+    // The state of the DTR line once the port is open (the driver raises it on open).
+    void setDtrAoAbrir(bool ligado) { dtrAoAbrir_ = ligado; }
+    bool dtrAoAbrir() const { return dtrAoAbrir_; }
+
 private:
     QString name_;
+    bool dtrAoAbrir_ = true;
     bool oneAndHalfStop_ = false;
 };
 

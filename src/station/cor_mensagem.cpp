@@ -1,13 +1,14 @@
 #include "station/cor_mensagem.h"
 
 #include "platform/os/format_settings.h"
+#include "platform/os/trim.h"
 
 namespace station {
 
 int codigoErroDaMensagem(const db::Variant& mensagem) {
     if (mensagem.isNull())
         return 0;
-    const QString texto = mensagem.toString().trimmed();
+    const QString texto = platform::trim(mensagem.toString());
     if (!texto.contains(QLatin1String("ERROR")))
         return 0;
     const std::optional<qint64> codigo = platform::strToInt(texto.mid(6, 4));

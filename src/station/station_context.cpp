@@ -2,6 +2,8 @@
 
 #include "database/statement_catalog.h"
 #include "library/database_functions.h"
+#include "platform/os/trim.h"
+#include "station/modelos_dispositivos.h"
 
 #include <QLoggingCategory>
 #include <QThread>
@@ -22,7 +24,8 @@ QString linhaMonitoragem(const QDateTime& quando, const QString& texto) {
            texto;
 }
 
-StationContext::StationContext() {
+StationContext::StationContext()
+    : modelos_(new ModelosDispositivos(*this, this)) {
     prepararConsulta(consultas_.Q_Empresa, "Q_Empresa");
     prepararConsulta(consultas_.Q_ValidaTodasLinhasAplipack, "Q_ValidaTodasLinhasAplipack");
     prepararConsulta(consultas_.Q_Processo, "Q_Processo");
@@ -36,15 +39,15 @@ StationContext::~StationContext() = default;
 // --- Reception fields ------------------------------------------------------------------
 
 void StationContext::DataPacketLeitorPacket(const QString& pacote) {
-    escreverPorDispositivo(&Recepcao::vRetornoComPortLeitor, pacote.trimmed());
+    escreverPorDispositivo(&Recepcao::vRetornoComPortLeitor, platform::trim(pacote));
 }
 
 void StationContext::DataPacketBalancaPacket(const QString& pacote) {
-    escreverPorDispositivo(&Recepcao::vRetornoComPortBalanca, pacote.trimmed());
+    escreverPorDispositivo(&Recepcao::vRetornoComPortBalanca, platform::trim(pacote));
 }
 
 void StationContext::ssClientAutomatizacaoRead(const QString& texto) {
-    escreverPorDispositivo(&Recepcao::vRetornossClientAutomatizacao, texto.trimmed());
+    escreverPorDispositivo(&Recepcao::vRetornossClientAutomatizacao, platform::trim(texto));
 }
 
 void StationContext::ssClientBalancaRead(const QString& texto) {

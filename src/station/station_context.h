@@ -15,6 +15,8 @@
 
 namespace station {
 
+class ModelosDispositivos;
+
 // What the line equipment last delivered, one text per source. The device handlers of the
 // main thread overwrite a field; the reading thread reads, compares and clears them.
 struct Recepcao {
@@ -105,6 +107,11 @@ public:
     }
     LinhaAtual linhaAtual();
 
+    // --- Device templates (main thread) -----------------------------------------------
+    // The run's ports, packet splitters and sockets are copied from these; their handlers
+    // write into this context.
+    ModelosDispositivos& modelos() const { return *modelos_; }
+
     // --- Station name, flags (any thread) ----------------------------------------------
     QString nomeEstacao() const;
     void setNomeEstacao(const QString& nome);
@@ -151,6 +158,8 @@ private:
     mutable std::mutex recepcaoMutex_;
     std::condition_variable_any recepcaoMudou_;
     Recepcao recepcao_;
+
+    ModelosDispositivos* modelos_;
 
     std::recursive_mutex consultasMutex_;
     ConsultasJanela consultas_;

@@ -1,7 +1,9 @@
+#include "database/statement_catalog.h"
 #include "statement_test.h"
 
 #include <QMap>
 #include <QRegularExpression>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -195,6 +197,37 @@ TEST_F(StationGrid, LineZeroListsEveryLineNewestFirstAndALineOnlyItsOwn) {
     EXPECT_EQ(ids(*grid(0)), (QList<qint64>{4, 3, 2, 1}));
     EXPECT_EQ(ids(*grid(1)), (QList<qint64>{4, 3, 1}));
     EXPECT_EQ(ids(*grid(2)), (QList<qint64>{2}));
+}
+
+TEST_F(StationGrid, TheDayRunsFromMidnightToMidnight) {
+    exec(R"(insert into norva_pcp.producao_automatica
+              (id_producao_automatica, id_linha_producao, id_pre_etiqueta, data_criacao, mensagem_erro)
+            values (20, 1, null, current_date, 'ERROR_9999'),
+                   (21, 1, null, current_date + time '23:59:59', 'ERROR_9999'),
+                   (22, 1, null, current_date + 1, 'ERROR_9999'),
+                   (23, 1, null, current_date - interval '1 second', 'ERROR_9999'),
+                   (24, 1, 11, current_date, 'Gerado Lote Entrada'),
+                   (25, 1, 11, current_date + 1, 'Gerado Lote Entrada'))");
+    EXPECT_EQ(ids(*grid(1)), (QList<qint64>{24, 21, 20, 4, 3, 1}));
+}
+
+// The refresh runs after every box on the main thread: the day must be found through the
+// index on data_criacao, not by reading the whole history.
+TEST_F(StationGrid, TheDayIsFoundThroughTheIndexOnTheCreationTime) {
+    QString sql = database::statementSql(QStringLiteral("MainTable"));
+    sql.replace(QStringLiteral(":data_criacao"), QStringLiteral("date '2026-12-15'"));
+    sql.replace(QStringLiteral(":id_linha_producao"), QStringLiteral("0"));
+    stationExec("SET enable_seqscan = off");
+    PGresult* r = PQexec(session(), ("EXPLAIN " + sql).toUtf8().constData());
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+    QString plano;
+    for (int i = 0; i < PQntuples(r); ++i)
+        plano += QString::fromUtf8(PQgetvalue(r, i, 0)) + u'\n';
+    PQclear(r);
+    stationExec("RESET enable_seqscan");
+    EXPECT_EQ(plano.count(QStringLiteral("producao_automatica_criacao")), 2) << plano.toStdString();
+    EXPECT_FALSE(plano.contains(QStringLiteral("Seq Scan on producao_automatica")))
+        << plano.toStdString();
 }
 
 TEST_F(StationGrid, RowsShowTheBoxWithItsTareAndFailedReadingsWithoutIt) {

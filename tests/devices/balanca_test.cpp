@@ -58,6 +58,10 @@ struct CasoFixo {
     bool processada;
 };
 
+void PrintTo(const CasoFixo& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
 class FixedPositionFrames : public ::testing::TestWithParam<CasoFixo> {};
 
 TEST_P(FixedPositionFrames, GiveTheExpectedReading) {

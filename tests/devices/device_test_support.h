@@ -33,6 +33,10 @@ public:
         QMutexLocker lock(&mutex_);
         return messages_;
     }
+    void clear() {
+        QMutexLocker lock(&mutex_);
+        messages_.clear();
+    }
     QStringList texts() const {
         QStringList out;
         for (const auto& m : all())

@@ -13,6 +13,10 @@ struct CasoPacote {
     QStringList pacotes;
 };
 
+void PrintTo(const CasoPacote& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
 class PacketSplitterCases : public ::testing::TestWithParam<CasoPacote> {};
 
 TEST_P(PacketSplitterCases, CutsTheStream) {

@@ -130,6 +130,15 @@ TEST_F(PeripheralParameters, ItemZeroIsTheDefaultScaleOrTheBareHeader) {
         << "a named item need not be the default";
 }
 
+TEST_F(PeripheralParameters, DevicePathsKeepTheirLetterCase) {
+    cabecalho(QStringLiteral("porta, porta_leitor, porta_leitor_ph"),
+              QStringLiteral("'/dev/ttyS0', '/dev/serial/by-id/usb-Reader_A1b2', 'com4'"));
+    const TParametrizacaoPeriferico p = carregar(0);
+    EXPECT_EQ(p.PortaComunicacao, QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(p.PortaComunicacaoLeitor, QStringLiteral("/dev/serial/by-id/usb-Reader_A1b2"));
+    EXPECT_EQ(p.PortaComunicacaoLeitorPH, QStringLiteral("COM4"));
+}
+
 TEST_F(PeripheralParameters, WithoutARowTheRecordKeepsItsDefaults) {
     cabecalho();
     item(901, QStringLiteral("padrao"), QStringLiteral("1"));

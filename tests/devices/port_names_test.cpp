@@ -26,6 +26,16 @@ TEST_F(PortNames, SuiteNamesDefaultToTheSerialDevices) {
     EXPECT_EQ(devices::resolvePortDevice(QString()), QString());
 }
 
+TEST_F(PortNames, OnlySuiteNamesFromTheDatabaseAreCapitalised) {
+    EXPECT_EQ(devices::nomePortaDoBanco(QStringLiteral("com3")), QStringLiteral("COM3"));
+    EXPECT_EQ(devices::nomePortaDoBanco(QStringLiteral("Com12")), QStringLiteral("COM12"));
+    EXPECT_EQ(devices::nomePortaDoBanco(QStringLiteral("/dev/ttyS0")),
+              QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(devices::nomePortaDoBanco(QStringLiteral("ttyUSB0")), QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(devices::nomePortaDoBanco(QStringLiteral("com")), QStringLiteral("com"));
+    EXPECT_EQ(devices::nomePortaDoBanco(QString()), QString());
+}
+
 TEST_F(PortNames, EnvironmentMapsNamesAndTheProgramOverridesIt) {
     qputenv("STATION_PORT_MAP", "COM3=/dev/pts/5; com4 = /dev/ttyUSB1 ;bad;=x");
     EXPECT_EQ(devices::resolvePortDevice(QStringLiteral("COM3")), QStringLiteral("/dev/pts/5"));

@@ -1,6 +1,7 @@
 #include "device_test_support.h"
 #include "devices/packet_splitter.h"
 #include "devices/port_names.h"
+#include "devices/port_settings_file.h"
 #include "devices/port_setup.h"
 #include "pseudo_terminal.h"
 #include "scale_simulator.h"
@@ -10,8 +11,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace devices;
 using device_tests::lineSettings;
@@ -49,6 +56,16 @@ protected:
         p.BitsParadaLeitor = 1;
         p.ParidadeLeitor = ppNenhum;
         return p;
+    }
+
+    static QString pastaDeTrabalho() {
+        return QDir(QDir::tempPath()).filePath(QStringLiteral("VELTRONA-%1").arg(::geteuid())) +
+               u'/';
+    }
+    static unsigned modo(const QString& caminho) {
+        struct stat st {};
+        ::stat(QFile::encodeName(caminho).constData(), &st);
+        return st.st_mode & 07777;
     }
 
     device_tests::ScopedTempFolder temp;
@@ -233,7 +250,46 @@ TEST_F(SerialSetup, PortHeldByAnotherProgramCountsAsMissing) {
 
     other.kill();
     other.waitForFinished(5000);
+    // A killed holder leaves exclusive mode set on a line that stays open elsewhere (here
+    // at the simulator's terminal end); a real port's last close clears it.
+    EXPECT_FALSE(PortaSerialExiste(QStringLiteral("COM3")));
+    ::ioctl(line.terminalDescriptor(), TIOCNXCL);
     EXPECT_TRUE(PortaSerialExiste(QStringLiteral("COM3")));
+}
+
+// Programs that take no lock file claim a line with a plain open() and an exclusive flock
+// or exclusive mode; the station must not share the line with them, nor they with it.
+TEST_F(SerialSetup, APortClaimedWithoutALockFileCountsAsMissing) {
+    const QByteArray caminho = QFile::encodeName(line.devicePath());
+    struct Caso {
+        const char* nome;
+        std::function<bool(int)> reivindicar;
+    };
+    const Caso casos[] = {
+        {"exclusive flock", [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }},
+        {"exclusive mode", [](int fd) { return ::ioctl(fd, TIOCEXCL) == 0; }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int outro = ::open(caminho.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(outro, 0);
+        ASSERT_TRUE(caso.reivindicar(outro));
+        EXPECT_FALSE(PortaSerialExiste(QStringLiteral("COM3")));
+        SerialPort port;
+        EXPECT_FALSE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
+        EXPECT_FALSE(port.isOpen());
+        ::ioctl(outro, TIOCNXCL);
+        ::close(outro);
+        EXPECT_TRUE(PortaSerialExiste(QStringLiteral("COM3")));
+    }
+
+    // While the station holds the line, a program that asks for it by flock is turned away.
+    SerialPort port;
+    ASSERT_TRUE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
+    const int outro = ::open(caminho.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(outro, 0);
+    EXPECT_NE(::flock(outro, LOCK_EX | LOCK_NB), 0);
+    ::close(outro);
 }
 
 TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt) {
@@ -249,7 +305,7 @@ TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt) {
     ASSERT_TRUE(ConfigurarLeitor(&first, &splitter, p));
     const SerialSettings applied = serialSettingsOf(first);
 
-    const QString ini = QDir(temp.path()).filePath(QStringLiteral("VELTRONA/PORT.INI"));
+    const QString ini = pastaDeTrabalho() + QStringLiteral("PORT.INI");
     EXPECT_FALSE(QFileInfo::exists(ini)) << "nothing is saved before the port is closed";
     FecharDispositivo(&first);
     EXPECT_FALSE(first.isOpen());
@@ -273,16 +329,75 @@ TEST_F(SerialSetup, ClosingFromAnotherThreadHappensInThePortsThread) {
     EXPECT_TRUE(port.isOpen()) << "not touched from the other thread";
     QCoreApplication::processEvents();
     EXPECT_FALSE(port.isOpen());
-    EXPECT_TRUE(QFileInfo::exists(QDir(temp.path()).filePath(QStringLiteral("VELTRONA/PORT.INI"))));
+    EXPECT_TRUE(QFileInfo::exists(pastaDeTrabalho() + QStringLiteral("PORT.INI")));
 }
 
-TEST_F(SerialSetup, WorkingFolderLivesInTheTemporaryFolder) {
+TEST_F(SerialSetup, WorkingFolderIsPrivateToTheUserInTheTemporaryFolder) {
     const QString pasta = PastaTemporaria();
-    EXPECT_EQ(pasta, QDir(temp.path()).filePath(QStringLiteral("VELTRONA")) + u'/');
-    EXPECT_TRUE(QFileInfo(pasta).isDir());
+    EXPECT_EQ(pasta, pastaDeTrabalho());
+    EXPECT_EQ(modo(pasta), 0700u);
 
+    // Left open to others by somebody: closed again.
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0777), 0);
+    EXPECT_EQ(PastaTemporaria(), pasta);
+    EXPECT_EQ(modo(pasta), 0700u);
+    EXPECT_TRUE(messages.all().empty());
+
+    // Without a usable temporary folder the fallback is private too, and this test leaves
+    // nothing behind in the system's temporary folder.
+    const QString reserva = QStringLiteral("/tmp/NORVA-%1/").arg(::geteuid());
+    const bool existia = QFileInfo::exists(reserva);
     qputenv("TMPDIR", kNaoExiste.toLocal8Bit());
-    EXPECT_EQ(PastaTemporaria(), QStringLiteral("/tmp/NORVA/"));
+    EXPECT_EQ(PastaTemporaria(), reserva);
+    EXPECT_EQ(modo(reserva), 0700u);
+    if (!existia)
+        QDir(reserva).removeRecursively();
+}
+
+TEST_F(SerialSetup, AWorkingFolderOrPortIniPlantedByAnotherUserIsRefused) {
+    const QString pasta = pastaDeTrabalho();
+    const QString alheia = QDir(temp.path()).filePath(QStringLiteral("alheia"));
+    ASSERT_TRUE(QDir().mkpath(alheia));
+
+    // A link in place of the folder, to a folder of somebody else's choosing.
+    ASSERT_TRUE(QFile::link(alheia, pasta.chopped(1)));
+    EXPECT_EQ(PastaTemporaria(), QString());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().contains(pasta)) << messages.texts().first().toStdString();
+    SerialPort port;
+    port.setObjectName(QStringLiteral("ComPortLeitor"));
+    PacketSplitter splitter;
+    TParametrizacaoPeriferico semBanco;
+    ConfigurarLeitor(&port, &splitter, semBanco);
+    EXPECT_TRUE(QDir(alheia).isEmpty()) << "nothing is read from or written there";
+    ASSERT_TRUE(QFile::remove(pasta.chopped(1)));
+
+    // A PORT.INI that is not this user's own file, naming a line of somebody else's.
+    ASSERT_EQ(PastaTemporaria(), pasta);
+    const QString plantado = QDir(alheia).filePath(QStringLiteral("PORT.INI"));
+    ASSERT_TRUE(writePortSettings(plantado, QStringLiteral("ComPortLeitor"),
+                                  SerialSettings{QStringLiteral("COM3")}));
+    ASSERT_TRUE(QFile::link(plantado, pasta + QStringLiteral("PORT.INI")));
+    messages.clear();
+    TParametrizacaoPeriferico semBanco2;
+    EXPECT_FALSE(ConfigurarLeitor(&port, &splitter, semBanco2));
+    EXPECT_NE(semBanco2.PortaComunicacaoLeitor, QStringLiteral("COM3"));
+    EXPECT_TRUE(
+        messages.texts().join(u'\n').contains(QStringLiteral("não pertence a este usuário")))
+        << messages.texts().join(u'\n').toStdString();
+
+    if (::geteuid() == 0) {
+        // A real file owned by another user.
+        ASSERT_TRUE(QFile::remove(pasta + QStringLiteral("PORT.INI")));
+        ASSERT_TRUE(QFile::copy(plantado, pasta + QStringLiteral("PORT.INI")));
+        ASSERT_EQ(::chown(QFile::encodeName(pasta + QStringLiteral("PORT.INI")).constData(), 65534,
+                          65534),
+                  0);
+        messages.clear();
+        TParametrizacaoPeriferico semBanco3;
+        EXPECT_FALSE(ConfigurarLeitor(&port, &splitter, semBanco3));
+        EXPECT_NE(semBanco3.PortaComunicacaoLeitor, QStringLiteral("COM3"));
+    }
 }
 
 TEST_F(SerialSetup, TestingAPortReturnsWhatArrivesAndLeavesItOpenUnderThatName) {

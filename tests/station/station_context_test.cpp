@@ -1,3 +1,4 @@
+#include "devices/balanca.h"
 #include "library/database_functions.h"
 #include "station/station_context.h"
 #include "support/test_database.h"
@@ -49,6 +50,41 @@ TEST_F(StationContextTest, DeviceHandlersReplaceTheirFieldTrimmingAsEachSourceRe
     EXPECT_TRUE(ctx.ler(&Recepcao::vRetornoBalancaIP).isEmpty());
     EXPECT_TRUE(ctx.ler(&Recepcao::vControleValor).isEmpty());
     EXPECT_EQ(ctx.comRecepcao([](Recepcao& r) { return r.escritas; }), 10u);
+}
+
+// Scales frame their packets with control characters (STX/ETX, NUL padding, CR/LF); the
+// scale handler's trim drops them, so the frame reaching the parser is the bare reading.
+TEST_F(StationContextTest, FramedScalePacketsReachTheParserAsTheirBareReading) {
+    struct Caso {
+        const char* nome;
+        QString pacote;
+    };
+    const Caso casos[] = {
+        {"STX/ETX", QStringLiteral("\x02S012500\x03")},
+        {"NUL padding", QString(QChar(0)) + QStringLiteral("S012500") + QChar(0)},
+        {"CR LF", QStringLiteral("S012500\r\n")},
+        {"STX and CR LF after ETX", QStringLiteral("\x02S012500\x03\r\n")},
+        {"blanks and tabs", QStringLiteral(" \tS012500\t ")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ctx.DataPacketBalancaPacket(caso.pacote);
+        const QString frame = ctx.ler(&Recepcao::vRetornoComPortBalanca);
+        EXPECT_EQ(frame, QStringLiteral("S012500"));
+
+        devices::TBalanca balanca;
+        balanca.setPosicaoCaracterEstabilizacao(1);
+        balanca.setCaracterPesoEstavel(QStringLiteral("S"));
+        balanca.setPosicaoInicioPeso(2);
+        balanca.setTamanhoPeso(6);
+        balanca.setCasasDecimaisPeso(3);
+        balanca.setUtilizaEstabilizacaoBalanca(1);
+        balanca.setTamanhoBuffer(7);
+        balanca.processarString(frame);
+        EXPECT_TRUE(balanca.StringProcessada());
+        EXPECT_DOUBLE_EQ(balanca.Peso(), 12.5);
+        EXPECT_TRUE(balanca.PesoEstavel());
+    }
 }
 
 TEST_F(StationContextTest, AWaitingReaderWakesWhenADeviceWrites) {

@@ -3,6 +3,7 @@
 #include "ui/library/station_opening.h"
 #include "library/settings.h"
 #include "linha_de_teste.h"
+#include "station/modelos_dispositivos.h"
 #include "ui/station/campo_data.h"
 #include "ui/station/producao_grid_model.h"
 
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -100,6 +103,19 @@ TEST_F(StationRun, StoppingDisconnectsAndEndsTheThreadOnceAndLogsIt) {
     EXPECT_EQ(r->desconexoes, 1);
 }
 
+TEST_F(StationRun, StoppingDisconnectsTheAutomationClientSocket) {
+    QTcpServer controlador;
+    ASSERT_TRUE(controlador.listen(QHostAddress::LocalHost));
+    abrir();
+    iniciar();
+    QTcpSocket* cliente = janela->contexto().modelos().copiarSsClientAutomatizacao();
+    cliente->connectToHost(QHostAddress::LocalHost, controlador.serverPort());
+    ASSERT_TRUE(cliente->waitForConnected(5000));
+
+    janela->btnInicioClick();
+    EXPECT_EQ(cliente->state(), QAbstractSocket::UnconnectedState);
+}
+
 TEST_F(StationRun, StoppingAConveyorLineLowersItsHandshake) {
     comportamento.esteira = QStringLiteral("Asuan");
     abrir();
@@ -134,8 +150,11 @@ TEST_F(StationRun, TheTimerRestartsARunningStationWithANewThread) {
     const auto segunda = registro(1);
     EXPECT_EQ(primeira->desconexoes, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return primeira->thread.isNull(); }, 5000));
-    // The first thread's end does not stop, restart or forget its successor's run.
+    // The first thread's end does not stop, restart or forget its successor's run, nor
+    // show the stopped state over it.
     EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Parar"));
+    EXPECT_NE(janela->edtprogresso->text(), QStringLiteral("Parado"));
+    EXPECT_NE(janela->edtprogresso->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(janela->ThreadLeitura(), segunda->thread.data());
     EXPECT_NE(segunda->thread, nullptr);
     EXPECT_TRUE(janela->TimerThread->isActive());

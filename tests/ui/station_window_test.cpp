@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,6 +176,9 @@ TEST_F(StationWindow, TheProgressFieldIsRedExactlyOnParado) {
 
 TEST_F(StationWindow, GridHasTheElevenColumnsWithTheirCaptionsWidthsAndWeightFormat) {
     abrir();
+    janela->setWindowState(Qt::WindowNoState);
+    janela->resize(1280, 720);
+    QCoreApplication::processEvents();
     escolherLinha(QStringLiteral("Linha 4 - Balança e leitor"));
     janela->btnatualizarClick();
     const QStringList titulos{"Registro",   "Serial", "Produto",      "Descrição",
@@ -187,17 +192,28 @@ TEST_F(StationWindow, GridHasTheElevenColumnsWithTheirCaptionsWidthsAndWeightFor
         larguras.push_back(ui::colunasGrade()[c].largura);
     }
     EXPECT_EQ(larguras, (std::vector<int>{142, 61, 70, 203, 96, 65, 105, 54, 83, 89, 117}));
-    // The columns fill the view exactly, as the design's widths fitted to it.
-    const std::vector<int> ajustadas =
-        ui::largurasAjustadas(larguras, janela->cxGrid1->viewport()->width());
+    // The columns fill the view exactly, as the design's widths in the grid's font fitted
+    // to it.
+    const std::vector<int> ajustadas = janela->largurasColunas();
     int soma = 0;
     for (int c = 0; c < 11; ++c) {
         EXPECT_EQ(janela->cxGrid1->columnWidth(c), ajustadas[c]) << c;
         soma += janela->cxGrid1->columnWidth(c);
     }
     EXPECT_EQ(soma, janela->cxGrid1->viewport()->width());
-    EXPECT_EQ(modelo->headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
-              Qt::AlignRight | Qt::AlignVCenter);
+    // Numbers are right-aligned, texts left-aligned.
+    for (int c = 0; c < 11; ++c) {
+        const bool numero = c == 1 || (c >= 4 && c <= 9);
+        const Qt::Alignment esperado = (numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        EXPECT_EQ(modelo->data(modelo->index(0, c), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  esperado)
+            << c;
+        if (numero)
+            EXPECT_EQ(
+                modelo->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                esperado)
+                << c;
+    }
 
     // Newest first: the oldest row of line 4 is the first box (07:10, 20,150 kg net,
     // tare 1,200).
@@ -222,13 +238,35 @@ TEST_F(StationWindow, GridHasTheElevenColumnsWithTheirCaptionsWidthsAndWeightFor
     EXPECT_FALSE(modelo->flags(modelo->index(0, 0)).testFlag(Qt::ItemIsSelectable));
 }
 
-TEST(GridColumns, AWideViewGivesTheRestToTheMessageAndANarrowOneShrinksAllInProportion) {
+TEST(GridColumns, AWideViewGivesTheRestToTheMessageAndANarrowOneTakesFromWhatCanGive) {
     const std::vector<int> larguras{100, 50, 50};
-    EXPECT_EQ(ui::largurasAjustadas(larguras, 200), larguras);
-    EXPECT_EQ(ui::largurasAjustadas(larguras, 260), (std::vector<int>{100, 50, 110}));
-    EXPECT_EQ(ui::largurasAjustadas(larguras, 100), (std::vector<int>{50, 25, 25}));
-    EXPECT_EQ(ui::largurasAjustadas(larguras, 101), (std::vector<int>{50, 25, 26}));
-    EXPECT_EQ(ui::largurasAjustadas(larguras, 0), larguras); // not laid out yet
+    const std::vector<int> minimas{40, 50, 10};
+    struct Caso {
+        int disponivel;
+        std::vector<int> esperado;
+    };
+    const Caso casos[] = {
+        {200, {100, 50, 50}},
+        {260, {100, 50, 110}},
+        // 100 to give: the first can give 60, the last 40, so each gives all it can.
+        {100, {40, 50, 10}},
+        // 50 to give, 100 available: 30 and 20.
+        {150, {70, 50, 30}},
+        // Rounding: 3 to give of 100, 1 from the first and the rest from the last.
+        {197, {99, 50, 48}},
+        // Not even the minimums fit: every column keeps its minimum.
+        {60, {40, 50, 10}},
+        // Not laid out yet.
+        {0, {100, 50, 50}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.disponivel);
+        const std::vector<int> ajustadas =
+            ui::largurasAjustadas(larguras, minimas, caso.disponivel);
+        EXPECT_EQ(ajustadas, caso.esperado);
+    }
+    // A design width below the minimum is raised to it.
+    EXPECT_EQ(ui::largurasAjustadas({10, 10}, {30, 20}, 0), (std::vector<int>{30, 20}));
 }
 
 TEST_F(StationWindow, RowsArePaintedByTheirErrorCode) {
@@ -294,18 +332,103 @@ TEST_F(StationWindow, ServiceControlsAreHiddenUnlessTheSettingOffersThem) {
     }
 }
 
-TEST_F(StationWindow, RendersTheDemoRowsInTheirColours) {
+TEST_F(StationWindow, ALongMessageWrapsToTwoLinesWithTheWholeTextAsTooltip) {
+    const QString longa = QStringLiteral("ERROR_9999: Erro geral ") +
+                          QStringLiteral("detalhe da falha do equipamento da linha ").repeated(12);
+    exec(QStringLiteral("insert into norva_pcp.producao_automatica (id_producao_automatica, "
+                        "id_linha_producao, data_criacao, mensagem_erro) values "
+                        "(100, 4, current_date + time '23:00', '%1')")
+             .arg(longa));
+    abrir();
+    janela->setWindowState(Qt::WindowNoState);
+    janela->resize(1024, 600);
+    QCoreApplication::processEvents();
+    escolherLinha(QStringLiteral("TODAS"));
+    janela->btnatualizarClick();
+    QCoreApplication::processEvents();
+    const auto* modelo = janela->gridModel();
+    ASSERT_GT(modelo->rowCount(), 1);
+    ASSERT_EQ(modelo->data(modelo->index(0, 10)).toString(), longa);
+    const QFontMetrics fonte(janela->cxGrid1->font());
+    EXPECT_GT(janela->cxGrid1->rowHeight(0), fonte.lineSpacing()) << "it wraps";
+    EXPECT_LE(janela->cxGrid1->rowHeight(0), ui::alturaMaximaLinha(fonte));
+    EXPECT_LT(ui::alturaMaximaLinha(fonte), 3 * fonte.lineSpacing());
+    EXPECT_EQ(modelo->data(modelo->index(0, 10), Qt::ToolTipRole).toString(), longa);
+}
+
+TEST_F(StationWindow, TheDisabledStationNameStaysReadable) {
+    abrir();
+    ASSERT_FALSE(janela->edtestacao->isEnabled());
+    const QPalette p = janela->edtestacao->palette();
+    const QColor texto = p.color(QPalette::Disabled, QPalette::Text);
+    const QColor fundo = p.color(QPalette::Disabled, QPalette::Base);
+    // Relative luminance contrast of at least 4.5:1, as for normal text.
+    auto luminancia = [](const QColor& c) {
+        auto canal = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double a = luminancia(texto);
+    const double b = luminancia(fundo);
+    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
+        << texto.name().toStdString() << " on " << fundo.name().toStdString();
+}
+
+} // namespace
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QSize& s, std::ostream* os) {
+    *os << s.width() << 'x' << s.height();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+class StationWindowScreens : public testing_support::JanelaTest,
+                             public ::testing::WithParamInterface<QSize> {};
+
+// The window as an operator's screen shows it. Every digit of the serials, box numbers
+// and the other number columns fits its cell, and the cells of error rows carry their
+// colours on screen. With STATION_SCREENSHOT_DIR set, the picture is saved there.
+TEST_P(StationWindowScreens, ShowEveryDigitAndTheRowColours) {
+    const QSize tamanho = GetParam();
     library::setSettingsForTesting(library::StationSettings{}); // the operator's view
     abrir();
     // A fixed size, whatever screen the offscreen platform pretends to have.
     janela->setWindowState(Qt::WindowNoState);
-    janela->resize(1280, 720);
+    janela->resize(tamanho);
     QCoreApplication::processEvents();
     escolherLinha(QStringLiteral("TODAS"));
     janela->btnatualizarClick();
     QCoreApplication::processEvents();
     const QImage imagem = janela->grab().toImage();
     ASSERT_FALSE(imagem.isNull());
+    ASSERT_EQ(imagem.size(), tamanho);
+
+    const auto* modelo = janela->gridModel();
+    const QFontMetrics fonte(janela->cxGrid1->font());
+    const QFontMetrics fonteTitulo(janela->cxGrid1->horizontalHeader()->font());
+    int vistas = 0;
+    for (int coluna : {0, 1, 4, 5, 6, 7, 8, 9}) {
+        const QString titulo =
+            modelo->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(janela->cxGrid1->columnWidth(coluna),
+                  fonteTitulo.horizontalAdvance(titulo) + ui::kMargemCelula)
+            << titulo.toStdString();
+        for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+            const QString texto = modelo->data(modelo->index(linha, coluna)).toString();
+            EXPECT_GE(janela->cxGrid1->columnWidth(coluna),
+                      fonte.horizontalAdvance(texto) + ui::kMargemCelula)
+                << titulo.toStdString() << ": " << texto.toStdString();
+            vistas += !texto.isEmpty();
+        }
+    }
+    EXPECT_GT(vistas, 0);
+    int soma = 0;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        soma += janela->cxGrid1->columnWidth(c);
+    EXPECT_LE(soma, janela->cxGrid1->viewport()->width()) << "no column is cut off at the edge";
 
     // The view really paints the rows: a cell of the 0005 row and one of a 9999 row carry
     // their colours on screen.
@@ -324,10 +447,24 @@ TEST_F(StationWindow, RendersTheDemoRowsInTheirColours) {
     EXPECT_EQ(corNaTela(QStringLiteral("ERROR_0005")), station::corERROR_0005);
     EXPECT_EQ(corNaTela(QStringLiteral("ERROR_9999")), station::corERROR_9999);
 
-    const QByteArray destino = qgetenv("STATION_SCREENSHOT");
-    if (!destino.isEmpty()) {
-        EXPECT_TRUE(imagem.save(QString::fromLocal8Bit(destino)));
+    const QString pasta = qEnvironmentVariable("STATION_SCREENSHOT_DIR");
+    if (!pasta.isEmpty()) {
+        const QString nome = tamanho == QSize(1280, 720)
+                                 ? QStringLiteral("station-window.png")
+                                 : QStringLiteral("station-window-%1x%2.png")
+                                       .arg(tamanho.width())
+                                       .arg(tamanho.height());
+        EXPECT_TRUE(imagem.save(QDir(pasta).filePath(nome)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StationWindow, StationWindowScreens,
+                         ::testing::Values(QSize(1280, 720), QSize(1024, 600)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return QStringLiteral("At%1x%2")
+                                 .arg(info.param.width())
+                                 .arg(info.param.height())
+                                 .toStdString();
+                         });
 
 } // namespace

@@ -17,7 +17,8 @@ select pa.id_producao_automatica
        left join norva_pcp.lote_entrada        le on pa.id_lote_entrada = le.id_lote_entrada
        join      norva_ven.produto             pr on pe.sequencial_produto = pr.sequencial_produto
  where pa.id_producao_automatica   is not null
-   and date_trunc('day', pa.data_criacao)      = :data_criacao
+   and pa.data_criacao >= :data_criacao::date
+   and pa.data_criacao <  :data_criacao::date + 1
    and coalesce(pa.id_linha_producao,0) = CASE WHEN :id_linha_producao::numeric = 0 THEN coalesce(pa.id_linha_producao,0) ELSE :id_linha_producao::numeric END
    and pa.origem_automatica        = 1
 
@@ -39,6 +40,7 @@ select pa.id_producao_automatica
      , null qtd_pecas
   from norva_pcp.producao_automatica pa
  where pa.id_pre_etiqueta is null
-   and date_trunc('day', pa.data_criacao)    = :data_criacao
+   and pa.data_criacao >= :data_criacao::date
+   and pa.data_criacao <  :data_criacao::date + 1
    and coalesce(pa.id_linha_producao,0) = CASE WHEN :id_linha_producao::numeric = 0 THEN coalesce(pa.id_linha_producao,0) ELSE :id_linha_producao::numeric END
  order by id_producao_automatica desc

@@ -7,46 +7,101 @@
 
 #include <QBrush>
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
 const std::vector<ColunaGrade>& colunasGrade() {
+    // Samples: the date-time, a 10-digit pre-label serial, a weight of up to 99 tonnes,
+    // two-digit piece counts, a 10-digit order id and the 11-digit box number.
     static const std::vector<ColunaGrade> colunas{
-        {QStringLiteral("Registro"), QStringLiteral("data_criacao"), 142, false},
-        {QStringLiteral("Serial"), QStringLiteral("id_pre_etiqueta"), 61, false},
-        {QStringLiteral("Produto"), QStringLiteral("codigo_produto"), 70, false},
-        {QStringLiteral("Descrição"), QStringLiteral("descproduto"), 203, false},
-        {QStringLiteral("Peso Bruto"), QStringLiteral("peso"), 96, true},
-        {QStringLiteral("Tara"), QStringLiteral("tara"), 65, true},
-        {QStringLiteral("Peso Liquido"), QStringLiteral("peso_liquido"), 105, true},
-        {QStringLiteral("Qtd"), QStringLiteral("qtd_pecas"), 54, false},
-        {QStringLiteral("OP"), QStringLiteral("op"), 83, false},
-        {QStringLiteral("Número"), QStringLiteral("numero_caixa"), 89, false},
-        {QStringLiteral("Mensagem"), QStringLiteral("mensagem"), 117, false},
+        {QStringLiteral("Registro"), QStringLiteral("data_criacao"), 142, false, false,
+         QStringLiteral("00/00/0000 00:00:00")},
+        {QStringLiteral("Serial"), QStringLiteral("id_pre_etiqueta"), 61, false, true,
+         QStringLiteral("0000000000")},
+        {QStringLiteral("Produto"), QStringLiteral("codigo_produto"), 70, false, false,
+         QStringLiteral("000000000")},
+        {QStringLiteral("Descrição"), QStringLiteral("descproduto"), 203, false, false, {}},
+        {QStringLiteral("Peso Bruto"), QStringLiteral("peso"), 96, true, true,
+         QStringLiteral("00.000,000")},
+        {QStringLiteral("Tara"), QStringLiteral("tara"), 65, true, true, QStringLiteral("00,000")},
+        {QStringLiteral("Peso Liquido"), QStringLiteral("peso_liquido"), 105, true, true,
+         QStringLiteral("00.000,000")},
+        {QStringLiteral("Qtd"), QStringLiteral("qtd_pecas"), 54, false, true,
+         QStringLiteral("000")},
+        {QStringLiteral("OP"), QStringLiteral("op"), 83, false, true, QStringLiteral("0000000000")},
+        {QStringLiteral("Número"), QStringLiteral("numero_caixa"), 89, false, true,
+         QStringLiteral("00000000000")},
+        {QStringLiteral("Mensagem"), QStringLiteral("mensagem"), 117, false, false, {}},
     };
     return colunas;
 }
 
-std::vector<int> largurasAjustadas(const std::vector<int>& larguras, int disponivel) {
+std::vector<int> minimasDaFonte(const QFontMetrics& fonte, const QFontMetrics& fonteTitulo) {
+    std::vector<int> minimas;
+    for (const ColunaGrade& coluna : colunasGrade()) {
+        const int texto = coluna.amostra.isEmpty()
+                              ? fonte.horizontalAdvance(QStringLiteral("0000000"))
+                              : fonte.horizontalAdvance(coluna.amostra);
+        minimas.push_back(std::max(texto, fonteTitulo.horizontalAdvance(coluna.titulo)) +
+                          kMargemCelula);
+    }
+    return minimas;
+}
+
+std::vector<int> largurasDaFonte(const QFontMetrics& fonte, const QFontMetrics& fonteTitulo) {
+    const double fator = std::max(1.0, fonte.averageCharWidth() / kLarguraMediaDesenho);
+    const std::vector<int> minimas = minimasDaFonte(fonte, fonteTitulo);
+    std::vector<int> larguras;
+    for (size_t i = 0; i < colunasGrade().size(); ++i)
+        larguras.push_back(
+            std::max(int(std::lround(colunasGrade()[i].largura * fator)), minimas[i]));
+    return larguras;
+}
+
+std::vector<int> largurasAjustadas(const std::vector<int>& larguras,
+                                   const std::vector<int>& minimas, int disponivel) {
     std::vector<int> ajustadas = larguras;
-    if (larguras.empty() || disponivel <= 0)
+    for (size_t i = 0; i < ajustadas.size() && i < minimas.size(); ++i)
+        ajustadas[i] = std::max(ajustadas[i], minimas[i]);
+    if (ajustadas.empty() || disponivel <= 0)
         return ajustadas;
     qint64 total = 0;
-    for (int l : larguras)
-        total += l;
-    if (total <= 0)
-        return ajustadas;
-    int usado = 0;
-    if (disponivel < total) {
-        for (size_t i = 0; i < ajustadas.size(); ++i) {
-            ajustadas[i] = std::max(1, int(qint64(larguras[i]) * disponivel / total));
-            usado += ajustadas[i];
-        }
-    } else {
-        usado = int(total);
+    qint64 folga = 0;
+    for (size_t i = 0; i < ajustadas.size(); ++i) {
+        total += ajustadas[i];
+        folga += ajustadas[i] - (i < minimas.size() ? minimas[i] : 1);
     }
-    ajustadas.back() = std::max(1, ajustadas.back() + disponivel - usado);
+    if (total <= disponivel) {
+        ajustadas.back() += int(disponivel - total);
+        return ajustadas;
+    }
+    const qint64 falta = total - disponivel;
+    if (folga < falta) {
+        for (size_t i = 0; i < ajustadas.size(); ++i)
+            ajustadas[i] = i < minimas.size() ? minimas[i] : 1;
+        return ajustadas;
+    }
+    // Each column gives in proportion to what it has above its minimum; what rounding
+    // leaves over comes from the last columns that can still give.
+    qint64 dado = 0;
+    for (size_t i = 0; i < ajustadas.size(); ++i) {
+        const int minima = i < minimas.size() ? minimas[i] : 1;
+        const qint64 parte = falta * (ajustadas[i] - minima) / folga;
+        ajustadas[i] -= int(parte);
+        dado += parte;
+    }
+    for (size_t i = ajustadas.size(); i-- > 0 && dado < falta;) {
+        const int minima = i < minimas.size() ? minimas[i] : 1;
+        const qint64 parte = std::min<qint64>(falta - dado, ajustadas[i] - minima);
+        ajustadas[i] -= int(parte);
+        dado += parte;
+    }
     return ajustadas;
+}
+
+int alturaMaximaLinha(const QFontMetrics& fonte) {
+    return 2 * fonte.lineSpacing() + 6;
 }
 
 void ProducaoGridModel::carregar(db::Query& mainTable) {
@@ -99,8 +154,13 @@ QVariant ProducaoGridModel::data(const QModelIndex& index, int role) const {
         if (v.kind() == db::Variant::Kind::DateTime || v.kind() == db::Variant::Kind::Date)
             return platform::dateTimeToStr(v.toDateTime());
         return v.toString();
+    case Qt::ToolTipRole:
+        // A row shows at most two lines; the whole text is one hover away.
+        if (coluna.numero || v.isNull())
+            return {};
+        return data(index, Qt::DisplayRole);
     case Qt::TextAlignmentRole:
-        if (coluna.peso)
+        if (coluna.numero)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -124,7 +184,7 @@ QVariant ProducaoGridModel::headerData(int section, Qt::Orientation orientation,
     const ColunaGrade& coluna = colunasGrade()[section];
     if (role == Qt::DisplayRole)
         return coluna.titulo;
-    if (role == Qt::TextAlignmentRole && coluna.peso)
+    if (role == Qt::TextAlignmentRole && coluna.numero)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

@@ -3,6 +3,7 @@
 #include "platform/db/variant.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QString>
 #include <vector>
 
@@ -12,21 +13,41 @@ class Query;
 
 namespace ui {
 
-// One column of the station's grid: caption, field of MainTable, width in pixels.
+// One column of the station's grid: caption, field of MainTable, width in pixels at the
+// design's font, whether it holds a weight, whether it is a number (right-aligned), and
+// the widest text that must always show whole (empty when the column may be cut).
 struct ColunaGrade {
     QString titulo;
     QString campo;
     int largura;
     bool peso;
+    bool numero;
+    QString amostra;
 };
 
 // The eleven columns, in display order.
 const std::vector<ColunaGrade>& colunasGrade();
 
+// The average character width of the font the design's widths were drawn for.
+inline constexpr double kLarguraMediaDesenho = 6.0;
+// Room a cell's text needs besides its glyphs (the style's margins on both sides).
+inline constexpr int kMargemCelula = 12;
+
+// The column widths in the grid's font: the design's widths scaled by the font's average
+// character width, and never less than what shows the column's sample text and caption
+// whole.
+std::vector<int> largurasDaFonte(const QFontMetrics& fonte, const QFontMetrics& fonteTitulo);
+std::vector<int> minimasDaFonte(const QFontMetrics& fonte, const QFontMetrics& fonteTitulo);
+
 // The column widths for a view `disponivel` pixels wide: the grid shows no scroll bar, so
-// a narrower view shrinks every column in proportion and a wider one gives the rest to
-// the last column.
-std::vector<int> largurasAjustadas(const std::vector<int>& larguras, int disponivel);
+// a narrower view takes the width from the columns that have more than their minimum, in
+// proportion to what they can give, and a wider one gives the rest to the last column.
+// When even the minimums do not fit, every column keeps its minimum.
+std::vector<int> largurasAjustadas(const std::vector<int>& larguras,
+                                   const std::vector<int>& minimas, int disponivel);
+
+// The tallest a row may grow: two lines of text; the whole text is in the cell's tooltip.
+int alturaMaximaLinha(const QFontMetrics& fonte);
 
 // The day's production-log rows as the grid shows them: read-only, weights with three
 // decimals and a decimal comma, and every cell of a row painted by its message's code.

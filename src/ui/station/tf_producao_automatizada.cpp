@@ -8,6 +8,7 @@
 #include "platform/messages/operator_messages.h"
 #include "platform/os/format_settings.h"
 #include "station/cor_mensagem.h"
+#include "station/modelos_dispositivos.h"
 #include "station/port_is_open.h"
 #include "station/station_context.h"
 #include "station/thread_leitura.h"
@@ -113,6 +114,11 @@ void TF_ProducaoAutomatizada::montarControles() {
     edtestacao = new QLineEdit(this);
     edtestacao->setObjectName(QStringLiteral("edtestacao"));
     edtestacao->setEnabled(false);
+    // Disabled, as the design has it, but the operator must still read the name.
+    QPalette paletaEstacao = edtestacao->palette();
+    paletaEstacao.setColor(QPalette::Disabled, QPalette::Text,
+                           paletaEstacao.color(QPalette::Active, QPalette::Text));
+    edtestacao->setPalette(paletaEstacao);
     Label1->setBuddy(DBLookupComboBox1);
     Label3->setBuddy(edtestacao);
 
@@ -178,6 +184,7 @@ void TF_ProducaoAutomatizada::montarControles() {
     cxGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cxGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cxGrid1->setWordWrap(true);
+    cxGrid1->setTextElideMode(Qt::ElideRight);
     cxGrid1->verticalHeader()->hide();
     cxGrid1->horizontalHeader()->setSectionsClickable(false);
     cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -293,11 +300,15 @@ bool TF_ProducaoAutomatizada::eventFilter(QObject* objeto, QEvent* evento) {
     return QDialog::eventFilter(objeto, evento);
 }
 
+std::vector<int> TF_ProducaoAutomatizada::largurasColunas() const {
+    const QFontMetrics fonte(cxGrid1->font());
+    const QFontMetrics fonteTitulo(cxGrid1->horizontalHeader()->font());
+    return largurasAjustadas(largurasDaFonte(fonte, fonteTitulo),
+                             minimasDaFonte(fonte, fonteTitulo), cxGrid1->viewport()->width());
+}
+
 void TF_ProducaoAutomatizada::ajustarColunas() {
-    std::vector<int> larguras;
-    for (const ColunaGrade& coluna : colunasGrade())
-        larguras.push_back(coluna.largura);
-    const std::vector<int> ajustadas = largurasAjustadas(larguras, cxGrid1->viewport()->width());
+    const std::vector<int> ajustadas = largurasColunas();
     for (int c = 0; c < int(ajustadas.size()); ++c)
         cxGrid1->setColumnWidth(c, ajustadas[c]);
     ajustarAlturasVisiveis();
@@ -305,12 +316,16 @@ void TF_ProducaoAutomatizada::ajustarColunas() {
 
 void TF_ProducaoAutomatizada::ajustarAlturasVisiveis() {
     // A day's log runs to thousands of rows and is reloaded after every box: only the
-    // rows on screen are measured, the others when they scroll into view.
+    // rows on screen are measured, the others when they scroll into view. A long message
+    // wraps to two lines at most, so that one row never hides the others.
     const int altura = cxGrid1->viewport()->height();
+    const int maxima = alturaMaximaLinha(QFontMetrics(cxGrid1->font()));
     for (int linha = std::max(0, cxGrid1->rowAt(0)); linha < gridModel_->rowCount(); ++linha) {
         if (cxGrid1->rowViewportPosition(linha) >= altura)
             break;
         cxGrid1->resizeRowToContents(linha);
+        if (cxGrid1->rowHeight(linha) > maxima)
+            cxGrid1->setRowHeight(linha, maxima);
     }
 }
 
@@ -497,6 +512,7 @@ void TF_ProducaoAutomatizada::ControlarProcesso(Processo acao) {
     btnInicio->setText(kIniciar);
     pintarPainelInicio(corPronto);
     TimerThread->stop();
+    ctx.modelos().desconectarSsClientAutomatizacao();
     if (t) {
         if (t->vEsteira() == kAsuan)
             t->EscreverItem(98, QStringLiteral("0"));
@@ -523,11 +539,11 @@ void TF_ProducaoAutomatizada::FormKeyDown(int tecla) {
 void TF_ProducaoAutomatizada::ExecutarDepoisThread(station::ThreadLeitura* thread) {
     if (fechada_)
         return;
-    contexto_->definirProgresso(QStringLiteral("Parado"));
     // A thread replaced by a restart ends after its successor has started: it must not
-    // stop, restart or forget the run that is going on now.
+    // show "Parado" over, stop, restart or forget the run that is going on now.
     if (thread != ThreadLeitura_)
         return;
+    contexto_->definirProgresso(QStringLiteral("Parado"));
     if (contexto_->vErroThread)
         ControlarProcesso(Processo::Parar);
     if (contexto_->vReiniciaThread && thread->Terminated())

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -92,6 +93,8 @@ public:
 
     ProducaoGridModel* gridModel() const { return gridModel_; }
     RelatorioListaErros& relatorioListaErros() const { return *ppRListError; }
+    // The column widths for the grid's font and its current width.
+    std::vector<int> largurasColunas() const;
 
 public slots:
     void reject() override;

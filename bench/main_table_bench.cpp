@@ -1,0 +1,203 @@
+// Time of the station grid's refresh (MainTable, run after every box on the main thread)
+// against the size of the production log's history: a day of 5,000 boxes, with 0, 100,000
+// and 1,000,000 rows of earlier days. The refresh must stay flat as history grows. The
+// statement as it first read (the day compared through date_trunc) is measured beside it.
+//
+// Needs the private PostgreSQL that `./run bench` starts (PG* variables and the template
+// database named by STATION_TEST_TEMPLATE); a copy of the template is made and dropped.
+#include "database/statement_catalog.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
+#include <QDate>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBoxesOfTheDay = 5000;
+
+// The grid's statement before the day became a range on the column.
+const char* const kDateTrunc = R"(
+select pa.id_producao_automatica, trim_scale(pa.id_pre_etiqueta)::text id_pre_etiqueta,
+       pa.id_linha_producao, pa.data_criacao, pa.mensagem_erro mensagem, le.data_etiqueta,
+       coalesce(le.id_tabela_pcp, pa.id_tabela_pcp) op, le.numero_caixa,
+       le.peso + CASE WHEN pr.tara_producao = 0 THEN le.tara_total ELSE pr.tara_producao END peso,
+       CASE WHEN pr.tara_producao = 0 THEN le.tara_total ELSE pr.tara_producao END tara,
+       coalesce(le.peso,pe.peso_liquido) peso_liquido, pr.codigo_produto,
+       pr.descricao descproduto, le.quantidade qtd_pecas
+  from norva_pcp.pre_etiqueta pe
+       left join norva_pcp.producao_automatica pa on pa.id_pre_etiqueta = pe.id_pre_etiqueta
+       left join norva_pcp.lote_entrada le on pa.id_lote_entrada = le.id_lote_entrada
+       join norva_ven.produto pr on pe.sequencial_produto = pr.sequencial_produto
+ where pa.id_producao_automatica is not null
+   and date_trunc('day', pa.data_criacao) = :data_criacao
+   and coalesce(pa.id_linha_producao,0) = CASE WHEN :id_linha_producao::numeric = 0 THEN coalesce(pa.id_linha_producao,0) ELSE :id_linha_producao::numeric END
+   and pa.origem_automatica = 1
+union
+select pa.id_producao_automatica, trim_scale(pa.id_pre_etiqueta)::text, pa.id_linha_producao,
+       pa.data_criacao, pa.mensagem_erro, null, null, null, null, null, null, null, null, null
+  from norva_pcp.producao_automatica pa
+ where pa.id_pre_etiqueta is null
+   and date_trunc('day', pa.data_criacao) = :data_criacao
+   and coalesce(pa.id_linha_producao,0) = CASE WHEN :id_linha_producao::numeric = 0 THEN coalesce(pa.id_linha_producao,0) ELSE :id_linha_producao::numeric END
+ order by id_producao_automatica desc)";
+
+void exec(PGconn* c, const std::string& sql) {
+    PGresult* r = PQexec(c, sql.c_str());
+    const auto status = PQresultStatus(r);
+    const std::string message = PQresultErrorMessage(r);
+    PQclear(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error(message + "\n" + sql);
+}
+
+PGconn* connect(const std::string& database) {
+    PGconn* c = PQconnectdb(("dbname=" + database).c_str());
+    if (PQstatus(c) != CONNECTION_OK)
+        throw std::runtime_error(std::string("start the benchmarks with ./run bench: ") +
+                                 PQerrorMessage(c));
+    return c;
+}
+
+// A copy of the plant's template with a growing production log, shared by the runs.
+class Plant {
+public:
+    Plant()
+        : name_("bench_main_table_" + std::to_string(getpid())) {
+        const char* templ = std::getenv("STATION_TEST_TEMPLATE");
+        PGconn* admin = connect("postgres");
+        exec(admin, "CREATE DATABASE " + name_ + " TEMPLATE " +
+                        (templ && *templ ? templ : "station_template"));
+        PQfinish(admin);
+        session_ = connect(name_);
+        db::connection(QStringLiteral("Data_Base")).attach(session_);
+        // The boxes of the day: four of five booked with their box, the rest rejected
+        // without a pre-label. Two lines share the log.
+        addBoxes(0, kBoxesOfTheDay, "current_date");
+    }
+    ~Plant() {
+        db::Connection& c = db::connection(QStringLiteral("Data_Base"));
+        c.close();
+        c.attach(nullptr);
+        PQfinish(session_);
+        PGconn* admin = connect("postgres");
+        exec(admin, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+        PQfinish(admin);
+    }
+
+    // Grows the log to `rows` rows before today, spread over the past two years.
+    void growHistory(long rows) {
+        if (rows > history_) {
+            addBoxes(kBoxesOfTheDay + history_, rows - history_, "current_date - 1 - (g % 730)");
+            history_ = rows;
+        }
+        exec(session_, "ANALYZE");
+    }
+
+private:
+    void addBoxes(long first, long count, const std::string& day) {
+        const std::string range = "generate_series(" + std::to_string(first + 1) + ", " +
+                                  std::to_string(first + count) + ") g";
+        exec(session_, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
+                       "sequencial_produto, peso_liquido) SELECT 5000000000 + g, 1 + g % 2, "
+                       "(SELECT min(sequencial_produto) FROM norva_ven.produto), 12.5 FROM " +
+                           range + " WHERE g % 5 <> 0");
+        exec(session_, "INSERT INTO norva_pcp.lote_entrada (id_lote_entrada, numero_caixa, "
+                       "sequencial_produto, peso, tara_total, quantidade, id_tabela_pcp) "
+                       "SELECT 6000000000 + g, lpad(g::text, 11, '0'), "
+                       "(SELECT min(sequencial_produto) FROM norva_ven.produto), 12.5, 0.5, 10, "
+                       "1001 FROM " +
+                           range + " WHERE g % 5 <> 0");
+        exec(session_,
+             "INSERT INTO norva_pcp.producao_automatica (id_producao_automatica, "
+             "id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_criacao, mensagem_erro, "
+             "origem_automatica) SELECT 7000000000 + g, 1 + g % 2, "
+             "CASE WHEN g % 5 <> 0 THEN 5000000000 + g END, "
+             "CASE WHEN g % 5 <> 0 THEN 6000000000 + g END, " +
+                 day +
+                 " + (g % 86400) * interval '1 second', "
+                 "CASE WHEN g % 5 <> 0 THEN 'Gerado Lote Entrada' ELSE "
+                 "'ERROR_0001: Pré-etiqueta não informada' END, 1 FROM " +
+                 range);
+    }
+
+    std::string name_;
+    PGconn* session_ = nullptr;
+    long history_ = 0;
+};
+
+Plant& plant() {
+    static Plant p;
+    return p;
+}
+
+// One refresh as the window makes it: the day's rows of all lines (the demo plant's own
+// rows of today besides the 5,000), every grid column read.
+void refresh(benchmark::State& state, const QString& sql) {
+    plant().growHistory(state.range(0));
+    db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(sql);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        q.close();
+        q.paramByName(QStringLiteral("data_criacao")).setAsDate(QDate::currentDate());
+        q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(0);
+        q.open();
+        rows = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            for (const char* campo :
+                 {"data_criacao", "id_pre_etiqueta", "codigo_produto", "descproduto", "peso",
+                  "tara", "peso_liquido", "qtd_pecas", "op", "numero_caixa", "mensagem"})
+                benchmark::DoNotOptimize(q.fieldByName(QString::fromLatin1(campo)).value());
+            ++rows;
+        }
+    }
+    if (rows < kBoxesOfTheDay)
+        state.SkipWithError("the refresh did not list the day's boxes");
+    state.counters["rows"] = double(rows);
+    state.counters["history"] = double(state.range(0));
+}
+
+void BM_MainTableRefresh(benchmark::State& state) {
+    refresh(state, database::statementSql(QStringLiteral("MainTable")));
+}
+
+void BM_MainTableRefreshDateTrunc(benchmark::State& state) {
+    refresh(state, QString::fromUtf8(kDateTrunc));
+}
+
+// Registered in order of growing history: the log only ever grows. Real time, since most
+// of the work is the server's.
+BENCHMARK(BM_MainTableRefresh)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefreshDateTrunc)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefreshDateTrunc)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefresh)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTableRefreshDateTrunc)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int status = 0;
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_main_table: %s\n", e.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    return status;
+}
