@@ -5,6 +5,7 @@
 #include "devices/port_settings_file.h"
 #include "platform/db/query.h"
 #include "platform/messages/operator_messages.h"
+#include "platform/os/thread_handoff.h"
 #include "platform/os/trim.h"
 
 #include <QAbstractSocket>
@@ -286,7 +287,7 @@ void FecharDispositivo(QObject* dispositivo) {
     // The reading thread closes the window's devices when its loop ends. A device is
     // closed in its own thread; the call is queued, not awaited, so that a main thread
     // that is waiting for the reading thread cannot deadlock with it.
-    QMetaObject::invokeMethod(
+    platform::callInThreadOf(
         dispositivo, [dispositivo] { fecharNaPropriaThread(dispositivo); }, Qt::QueuedConnection);
 }
 

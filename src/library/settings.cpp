@@ -22,8 +22,7 @@ void read(QString& target, const QSettings* file, const char* key, const char* e
         target = qEnvironmentVariable(env);
 }
 
-void read(int& target, const QSettings* file, const char* key, const char* env,
-          int minimum = 1) {
+void read(int& target, const QSettings* file, const char* key, const char* env, int minimum = 1) {
     QString text;
     read(text, file, key, env);
     bool ok = false;

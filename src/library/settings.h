@@ -20,13 +20,13 @@ struct StationSettings {
     // Waits on the server (see db::ConnectionOptions): a login of our own and the renewal
     // of a lost session give up after connect_timeout_s; idle TCP sessions are probed;
     // a statement running past statement_timeout_ms (0: no limit) is cancelled.
-    int connectTimeoutSeconds = 10;   // connect_timeout_s = / STATION_DB_CONNECT_TIMEOUT_S
-    int keepaliveIdleSeconds = 30;    // keepalive_idle_s = / STATION_DB_KEEPALIVE_IDLE_S
+    int connectTimeoutSeconds = 10;    // connect_timeout_s = / STATION_DB_CONNECT_TIMEOUT_S
+    int keepaliveIdleSeconds = 30;     // keepalive_idle_s = / STATION_DB_KEEPALIVE_IDLE_S
     int keepaliveIntervalSeconds = 10; // keepalive_interval_s = / STATION_DB_KEEPALIVE_INTERVAL_S
-    int keepaliveCount = 3;           // keepalive_count = / STATION_DB_KEEPALIVE_COUNT
-    int tcpUserTimeoutMs = 60'000;    // tcp_user_timeout_ms = / STATION_DB_TCP_USER_TIMEOUT_MS
-    int statementTimeoutMs = 60'000;  // statement_timeout_ms = / STATION_DB_STATEMENT_TIMEOUT_MS
-    int cancelGraceMs = 5'000;        // cancel_grace_ms = / STATION_DB_CANCEL_GRACE_MS
+    int keepaliveCount = 3;            // keepalive_count = / STATION_DB_KEEPALIVE_COUNT
+    int tcpUserTimeoutMs = 60'000;     // tcp_user_timeout_ms = / STATION_DB_TCP_USER_TIMEOUT_MS
+    int statementTimeoutMs = 60'000;   // statement_timeout_ms = / STATION_DB_STATEMENT_TIMEOUT_MS
+    int cancelGraceMs = 5'000;         // cancel_grace_ms = / STATION_DB_CANCEL_GRACE_MS
 
     // [station]
     int restartIntervalMs = 1'500'000; // restart_interval_ms = / STATION_RESTART_INTERVAL_MS

@@ -2,6 +2,7 @@
 
 #include "database/statement_catalog.h"
 #include "library/database_functions.h"
+#include "platform/os/thread_handoff.h"
 #include "platform/os/trim.h"
 #include "station/modelos_dispositivos.h"
 
@@ -143,7 +144,7 @@ void StationContext::noThreadPrincipal(std::function<void()> f) {
     if (QThread::currentThread() == thread())
         f();
     else
-        QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+        platform::callInThreadOf(this, std::move(f), Qt::QueuedConnection);
 }
 
 void StationContext::Monitoragem(const QString& texto) {

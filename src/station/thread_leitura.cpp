@@ -1,8 +1,8 @@
 #include "station/thread_leitura.h"
 
 #include "library/database_functions.h"
-#include "station/station_context.h"
 #include "platform/os/thread_handoff.h"
+#include "station/station_context.h"
 
 #include <QLoggingCategory>
 #include <exception>

@@ -17,21 +17,24 @@ TEST_F(DatabaseUnits, TheRolePasswordIsCheckedAndTheLoginUserStaysTheUser) {
     const auto failureOn = [login](const char* sql) {
         PGresult* r = PQexec(login, sql);
         const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
-        const QString state = ok ? QString() : QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString state =
+            ok ? QString() : QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
         PQclear(r);
         return state;
     };
     EXPECT_EQ(failureOn("select norva.set_role_norva_user('wrong')"), "28P01");
-    EXPECT_EQ(testing_support::scalar(login, "select current_user"), testing_support::stationLogin());
+    EXPECT_EQ(testing_support::scalar(login, "select current_user"),
+              testing_support::stationLogin());
     // Without the role the login reaches nothing of the plant.
     EXPECT_EQ(failureOn("select count(*) from norva_pcp.linha_producao"), "42501");
 
     const QByteArray password = testing_support::rolePassword().toUtf8();
     const char* values[] = {password.constData()};
-    PQclear(PQexecParams(login, "select norva.set_role_norva_user($1)", 1, nullptr, values,
-                         nullptr, nullptr, 0));
+    PQclear(PQexecParams(login, "select norva.set_role_norva_user($1)", 1, nullptr, values, nullptr,
+                         nullptr, 0));
     EXPECT_EQ(testing_support::scalar(login, "select current_user"), "norva_user");
-    EXPECT_EQ(testing_support::scalar(login, "select session_user"), testing_support::stationLogin());
+    EXPECT_EQ(testing_support::scalar(login, "select session_user"),
+              testing_support::stationLogin());
     // The station's role reads and writes the plant but never the password hashes.
     EXPECT_EQ(testing_support::scalar(login, "select count(*) from norva_pcp.linha_producao"), "0");
     EXPECT_EQ(failureOn("select * from norva.senha_papel"), "42501");
@@ -58,8 +61,9 @@ TEST_F(DatabaseUnits, KnownErrorsGetTheOperatorTextAndOthersStayAsRaised) {
 
 TEST_F(DatabaseUnits, ScratchListsAndHostParametersArePrivateToTheSession) {
     stationExec("insert into norva.clausula_in (chave, numero) values (9, 1000), (9, 1001)");
-    stationExec("insert into norva.norva_session (name, c_value, n_value) values ('*BDE*PASSWORD', 'x', "
-         "1)");
+    stationExec(
+        "insert into norva.norva_session (name, c_value, n_value) values ('*BDE*PASSWORD', 'x', "
+        "1)");
     PGconn* other = database().connect();
     EXPECT_EQ(testing_support::scalar(other, "select count(*) from norva.clausula_in"), "0");
     EXPECT_EQ(testing_support::scalar(other, "select count(*) from norva.norva_session"), "0");

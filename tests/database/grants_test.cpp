@@ -4,9 +4,9 @@
 #include "support/test_database.h"
 
 #include <QFile>
-#include <QThread>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QUuid>
 #include <libpq-fe.h>
 
@@ -87,7 +87,8 @@ TEST_F(Grants, TheRolePasswordNeverReachesTheServerLog) {
     const char* values[] = {w.constData()};
     PQclear(PQexecParams(station, "select norva.set_role_norva_user($1)", 1, nullptr, values,
                          nullptr, nullptr, 0));
-    const QString marker = QStringLiteral("select 'marker-%1'").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString marker =
+        QStringLiteral("select 'marker-%1'").arg(QUuid::createUuid().toString(QUuid::Id128));
     testing_support::exec(station, marker);
     PQfinish(station);
 
@@ -122,16 +123,16 @@ TEST(Install, TheRolePasswordOfTheInstallNeverReachesTheServerLog) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PGOPTIONS", "-c log_statement=all -c client_min_messages=warning");
     psql.setProcessEnvironment(env);
-    psql.start("psql", {"-q", "-v", "ON_ERROR_STOP=1", "-v", "role_password=" + secret, "-d",
-                        target.name(), "-f",
-                        qEnvironmentVariable("STATION_ROOT") + "/db/install.sql"});
+    psql.start("psql",
+               {"-q", "-v", "ON_ERROR_STOP=1", "-v", "role_password=" + secret, "-d", target.name(),
+                "-f", qEnvironmentVariable("STATION_ROOT") + "/db/install.sql"});
     ASSERT_TRUE(psql.waitForFinished(120'000));
     ASSERT_EQ(psql.exitCode(), 0) << psql.readAllStandardError().toStdString();
 
-    PGconn* station = PQconnectdb(("dbname=" + target.name() + " user=" +
-                                   testing_support::stationLogin())
-                                      .toUtf8()
-                                      .constData());
+    PGconn* station =
+        PQconnectdb(("dbname=" + target.name() + " user=" + testing_support::stationLogin())
+                        .toUtf8()
+                        .constData());
     const QByteArray s = secret.toUtf8();
     const char* values[] = {s.constData()};
     PGresult* r = PQexecParams(station, "select norva.set_role_norva_user($1)", 1, nullptr, values,

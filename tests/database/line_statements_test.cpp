@@ -25,7 +25,8 @@ protected:
                        (14, 3, 'Delta outra empresa', 1, 1, 'Aplipack', 'E', '10.1.1.4', 9304, 7000, 1),
                        (15, 2, 'Omega de outro usuario', 1, 1, 'Aplipack', 'E', '10.1.1.5', 9305, 7000, 1))");
         exec("insert into norva_pcp.usuario_linha_producao select '" +
-             testing_support::stationLogin() + "', g from "
+             testing_support::stationLogin() +
+             "', g from "
              "generate_series(10, 14) g");
         exec("insert into norva_pcp.usuario_linha_producao values ('outro', 15), ('outro', 10)");
         exec("insert into norva.usuario_empresa values ('outro', 2)");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/messages/operator_messages.h"
+#include "platform/os/thread_handoff.h"
 
 #include <QMutex>
 #include <QStringList>
@@ -82,7 +83,7 @@ public:
     }
     ~SimulatorThread() {
         run([this] { cleanup_.clear(); });
-        QMetaObject::invokeMethod(
+        platform::callInThreadOf(
             context_.get(), [this] { context_.release()->deleteLater(); },
             Qt::BlockingQueuedConnection);
         thread_.quit();
@@ -90,7 +91,7 @@ public:
     }
 
     void run(const std::function<void()>& work) {
-        QMetaObject::invokeMethod(context_.get(), work, Qt::BlockingQueuedConnection);
+        platform::callInThreadOf(context_.get(), work, Qt::BlockingQueuedConnection);
     }
 
     // Makes an object in the simulator thread; it is destroyed there with this helper.

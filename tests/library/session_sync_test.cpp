@@ -22,10 +22,11 @@ protected:
         DatabaseTest::TearDown();
     }
     void addRow(const QString& name, const QString& value, int position) {
-        stationExec(QStringLiteral(
-                 "insert into norva.norva_session(name, c_value, n_value) values ('%1', '%2', %3)")
-                 .arg(name, value)
-                 .arg(position));
+        stationExec(
+            QStringLiteral(
+                "insert into norva.norva_session(name, c_value, n_value) values ('%1', '%2', %3)")
+                .arg(name, value)
+                .arg(position));
     }
 
     QTemporaryDir folder;

@@ -64,8 +64,8 @@ TEST(SettingsFile, ProblemsAreReportedWithoutEchoingValues) {
 
 TEST(SettingsFile, AMalformedFileIsNotReadAndTheDefaultsHold) {
     QTemporaryDir dir;
-    const QString path = write(dir, "bad.ini", "[station]\nrestart_interval_ms=1000\ngarbage\n",
-                               kOwnerOnly);
+    const QString path =
+        write(dir, "bad.ini", "[station]\nrestart_interval_ms=1000\ngarbage\n", kOwnerOnly);
     qputenv("STATION_CONFIG", path.toUtf8());
     const library::StationSettings s = library::StationSettings::load();
     qunsetenv("STATION_CONFIG");
@@ -74,11 +74,10 @@ TEST(SettingsFile, AMalformedFileIsNotReadAndTheDefaultsHold) {
 
 TEST(SettingsFile, TimeOutsAndMessageModeAreReadWithTheirDefaults) {
     QTemporaryDir dir;
-    const QString path =
-        write(dir, "station.ini",
-              "[database]\nstatement_timeout_ms=0\nconnect_timeout_s=4\n"
-              "[station]\noperator_messages=log\n",
-              kOwnerOnly);
+    const QString path = write(dir, "station.ini",
+                               "[database]\nstatement_timeout_ms=0\nconnect_timeout_s=4\n"
+                               "[station]\noperator_messages=log\n",
+                               kOwnerOnly);
     qputenv("STATION_CONFIG", path.toUtf8());
     const library::StationSettings s = library::StationSettings::load();
     qunsetenv("STATION_CONFIG");

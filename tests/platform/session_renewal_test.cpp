@@ -40,9 +40,8 @@ protected:
         // The server ends the backend asynchronously.
         for (int i = 0; i < 100; ++i) {
             if (testing_support::scalar(
-                    admin(),
-                    QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) ==
-                u"0")
+                    admin(), QStringLiteral("select count(*) from pg_stat_activity where pid = %1")
+                                 .arg(pid)) == u"0")
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -206,8 +205,8 @@ TEST_F(SessionRenewal, TheStateIsReadableWhileAStatementRuns) {
 TEST_F(SessionRenewal, DateTimesAreSentInWholeSecondsCutNotRounded) {
     db::Query q;
     q.setSql(QStringLiteral("select (:t)::timestamp(0) as t"));
-    q.paramByName(QStringLiteral("t")).setAsDateTime(
-        QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59, 600)));
+    q.paramByName(QStringLiteral("t"))
+        .setAsDateTime(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59, 600)));
     q.open();
     EXPECT_EQ(q.fieldByName(QStringLiteral("t")).asDateTime(),
               QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)));

@@ -1,9 +1,9 @@
 #include "library/database_functions.h"
 #include "library/library_globals.h"
-#include "ui/library/station_opening.h"
 #include "library/settings.h"
 #include "linha_de_teste.h"
 #include "station/modelos_dispositivos.h"
+#include "ui/library/station_opening.h"
 #include "ui/station/campo_data.h"
 #include "ui/station/producao_grid_model.h"
 

@@ -26,8 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 // The server settings a host gives its session and that a renewed session must get back.
 // "role" is what SET ROLE changes.
-constexpr const char* kSharedSessionSettings[] = {
-    "role", "DateStyle", "IntervalStyle", "TimeZone", "norva.pkg_norva__empresa"};
+constexpr const char* kSharedSessionSettings[] = {"role", "DateStyle", "IntervalStyle", "TimeZone",
+                                                  "norva.pkg_norva__empresa"};
 
 // SQLSTATEs after which a prepared statement must be prepared again: it vanished with a
 // session renewed behind our back (26000), or a table under a "select *" changed shape
@@ -207,8 +207,8 @@ void Connection::captureSharedSessionSettings() {
         return;
     for (const char* name : kSharedSessionSettings) {
         const char* values[] = {name};
-        ResultPtr r(PQexecParams(h, "select current_setting($1, true)", 1, nullptr, values,
-                                 nullptr, nullptr, 0));
+        ResultPtr r(PQexecParams(h, "select current_setting($1, true)", 1, nullptr, values, nullptr,
+                                 nullptr, 0));
         if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 &&
             !PQgetisnull(r.get(), 0, 0))
             sharedSessionSettings_.emplace_back(name, PQgetvalue(r.get(), 0, 0));
@@ -250,8 +250,8 @@ void Connection::renewSharedSession() {
     }
     for (const auto& [name, value] : sharedSessionSettings_) {
         const char* values[] = {name.constData(), value.constData()};
-        ResultPtr r(PQexecParams(h, "select set_config($1, $2, false)", 2, nullptr, values,
-                                 nullptr, nullptr, 0));
+        ResultPtr r(PQexecParams(h, "select set_config($1, $2, false)", 2, nullptr, values, nullptr,
+                                 nullptr, 0));
         if (!succeeded(r.get()))
             throw errorFrom(h, r.get());
     }
@@ -377,8 +377,8 @@ ResultSet Connection::execute(const QString& positionalSql, const std::vector<Bo
     ResultPtr r;
     for (int attempt = 0;; ++attempt) {
         const QString name = prepare(positionalSql, params);
-        if (!PQsendQueryPrepared(h, name.toLatin1().constData(), int(values.size()),
-                                 values.data(), lengths.data(), formats.data(), 0))
+        if (!PQsendQueryPrepared(h, name.toLatin1().constData(), int(values.size()), values.data(),
+                                 lengths.data(), formats.data(), 0))
             sessionLost(QString::fromUtf8(PQerrorMessage(h)).trimmed());
         const int limit = options_.statementTimeoutMs;
         const auto deadline =

@@ -94,7 +94,8 @@ ScannedStatement scanParameters(const QString& sql) {
         } else if (c == u'[' || c == u']') {
             bracketDepth = qMax(0, bracketDepth + (c == u'[' ? 1 : -1));
             copyTo(i + 1);
-        } else if (c == u':' && bracketDepth == 0 && i + 1 < n && isNameChar(sql[i + 1]) && sql[i + 1] != u'$') {
+        } else if (c == u':' && bracketDepth == 0 && i + 1 < n && isNameChar(sql[i + 1]) &&
+                   sql[i + 1] != u'$') {
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql[j]))
                 ++j;

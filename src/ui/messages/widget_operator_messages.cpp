@@ -1,4 +1,5 @@
 #include "ui/messages/widget_operator_messages.h"
+
 #include "platform/os/thread_handoff.h"
 
 #include <QApplication>
