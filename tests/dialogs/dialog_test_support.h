@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/query_grid_model.h"
 #include "platform/messages/operator_messages.h"
 #include "support/test_database.h"
 
@@ -22,6 +23,14 @@ public:
     }
     std::vector<Mensagem> mensagens;
 };
+
+// The texts of one column of a dialog's grid, top to bottom.
+inline QStringList colunaDoModelo(const dialogs::QueryGridModel& modelo, int c) {
+    QStringList valores;
+    for (int r = 0; r < modelo.rowCount(); ++r)
+        valores << modelo.valor(r, c).toString();
+    return valores;
+}
 
 // A database with a small table for searches: an apostrophe in a value, a null, an active
 // flag, and texts whose upper and lower case differ.

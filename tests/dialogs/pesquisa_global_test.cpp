@@ -31,10 +31,7 @@ protected:
     }
 
     QStringList coluna(int c) const {
-        QStringList valores;
-        for (int r = 0; r < dialogo->modelo()->rowCount(); ++r)
-            valores << dialogo->modelo()->valor(r, c).toString();
-        return valores;
+        return testing_support::colunaDoModelo(*dialogo->modelo(), c);
     }
 
     std::unique_ptr<TF_PesquisaGlobal> dialogo;
