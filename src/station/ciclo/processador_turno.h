@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/db/variant.h"
+
+#include <QString>
+
+namespace station {
+
+struct CamposLeitura;
+
+// What one turn came to, for the frame of the cycle: it answers a "Torfresma" controller
+// ("200: Transação OK" or "400: " + the error) and posts the window's refresh.
+struct ResultadoTurno {
+    bool aceita = false;
+    // The box's error text when it was rejected (the final vERRO).
+    QString erro;
+};
+
+// The checks and recording of one box: the seam between the frame of the cycle (waiting,
+// turns, failure handler, exit) and the production rules. The frame resets the reading
+// fields, takes a reading, logs it and posts the synchronisation (checks 1 and 2); this
+// runs the rest of the turn on the reading thread.
+class ProcessadorTurno {
+public:
+    virtual ~ProcessadorTurno() = default;
+
+    // The processor's part of the per-box reset.
+    virtual void ZeraVariaveis() = 0;
+    // Set by the start transition before the run starts.
+    virtual void setUtilizaRendimento(const db::Variant& valor) = 0;
+    virtual void setIdioma(double idioma) = 0;
+
+    // Called when campos.FRetorno or campos.vERRO is not empty: the checks from check 3
+    // on (when a reading is present), then the recording of an accepted box or the
+    // rejection of the box with campos.vERRO. Unexpected failures raise; the frame's
+    // failure handler records them.
+    virtual ResultadoTurno processar(CamposLeitura& campos) = 0;
+};
+
+} // namespace station

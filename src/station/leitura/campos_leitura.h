@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/variant.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+
+namespace station {
+
+// The fields of the reading thread that carry one box from the line equipment through the
+// cycle. They belong to the reading thread; only `pesagemAtiva` is also written by the
+// main thread (closing the devices ends a weighing).
+struct CamposLeitura {
+    // Supplier of the line's automation: "Asuan", "Aplipack", "Torfresma" or any other
+    // value (serial reader and scale).
+    QString vEsteira;
+    // The station reading of the current box; empty when none was taken.
+    QString FRetorno;
+    // The last "Asuan" reading taken, so that a box still presented is not taken twice.
+    QString FStringAnterior;
+    // The current box's error text; empty while no check has failed.
+    QString vERRO;
+    // Production line of the last pre-label found; 0 until one is found.
+    qint32 vLinhaProducao = 0;
+    qint32 vImprimiEtiquetaErro = 0;
+    // Weighing window in milliseconds (the line's timeout_pesagem).
+    qint32 vLimite = 0;
+    // The last weight parsed (kg) and, after the checks, the net weight recorded.
+    double Peso_Gravar = 0;
+    std::atomic<bool> pesagemAtiva{false};
+
+    // Set by the checks; the failure handler and the rejection path record them.
+    QString numero_op;
+    double vIdLoteEntrada = 0;
+    db::Variant data_producao;
+};
+
+} // namespace station

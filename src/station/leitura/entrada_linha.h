@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <stop_token>
+
+namespace station {
+
+struct CamposLeitura;
+
+// One kind of line equipment as the reading thread sees it: it waits for the next box and
+// reduces what the equipment says about it to the station reading. Built in the main
+// thread while the run is created (its devices are opened there), then used by the
+// reading thread; the status calls run in the main thread.
+class EntradaLinha {
+public:
+    virtual ~EntradaLinha() = default;
+
+    // Reading thread. Empties campos.vERRO first; returns the station reading, or an
+    // empty text when there is no new box or a stop was requested while waiting (every
+    // wait ends well under a second after the stop). May set campos.vERRO (the reading
+    // may then be the equipment's raw text or the placeholder). Failures that are not the
+    // equipment's (database errors, a weight that is not a number) raise.
+    virtual QString LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) = 0;
+
+    // Main thread, queued by the cycle without waiting: the cycle starts waiting for a box
+    // (and after each box), and a reading has arrived.
+    virtual void Aguardando() = 0;
+    virtual void Sincronizar() = 0;
+
+    // Main thread: closes the equipment's devices or connection (never twice).
+    virtual void Desconectar() = 0;
+    // Main thread: writes a value to an item of the conveyor controller (98 is the
+    // station-ready item); lines without such a controller ignore it.
+    virtual void EscreverItem(int numero, const QString& texto) {
+        (void)numero;
+        (void)texto;
+    }
+};
+
+} // namespace station
