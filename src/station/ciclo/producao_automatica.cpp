@@ -1,0 +1,30 @@
+#include "station/ciclo/producao_automatica.h"
+
+#include "station/leitura/consultas_thread.h"
+
+namespace station {
+
+double gravarProducaoAutomatica(ConsultasThread& consultas, const LinhaProducaoAutomatica& linha) {
+    db::Query& aux = consultas.Q_Aux;
+    aux.close();
+    aux.setSql(QStringLiteral("select nextval('norva_pcp.sq_producao_automatica') "
+                              "id_producao_automatica from dual"));
+    aux.open();
+    const double chave = aux.fieldByName(QStringLiteral("id_producao_automatica")).asFloat();
+    aux.close();
+
+    db::Query& q = consultas.Q_InsereProducao_Automatica;
+    q.close();
+    q.paramByName(QStringLiteral("id_producao_automatica")).setAsFloat(chave);
+    q.paramByName(QStringLiteral("id_linha_producao")).setValue(linha.id_linha_producao);
+    q.paramByName(QStringLiteral("id_pre_etiqueta")).setValue(linha.id_pre_etiqueta);
+    q.paramByName(QStringLiteral("id_lote_entrada")).setValue(linha.id_lote_entrada);
+    q.paramByName(QStringLiteral("data_producao")).setValue(linha.data_producao);
+    q.paramByName(QStringLiteral("string_plc")).setValue(linha.string_plc);
+    q.paramByName(QStringLiteral("mensagem_erro")).setValue(linha.mensagem_erro);
+    q.paramByName(QStringLiteral("id_tabela_pcp")).setValue(linha.id_tabela_pcp);
+    q.execSql();
+    return chave;
+}
+
+} // namespace station

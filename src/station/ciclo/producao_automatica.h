@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/db/variant.h"
+
+namespace station {
+
+struct ConsultasThread;
+
+// The columns of one production-log row that vary. A null variant stores null; texts
+// of numbers and dates are accepted as the statement converts them (an empty text is
+// null).
+struct LinhaProducaoAutomatica {
+    db::Variant id_linha_producao;
+    db::Variant id_pre_etiqueta;
+    db::Variant id_lote_entrada;
+    db::Variant data_producao;
+    db::Variant string_plc;
+    db::Variant mensagem_erro;
+    db::Variant id_tabela_pcp;
+};
+
+// Takes a new key from norva_pcp.sq_producao_automatica on Q_Aux and inserts the row with
+// Q_InsereProducao_Automatica; returns the key.
+double gravarProducaoAutomatica(ConsultasThread& consultas, const LinhaProducaoAutomatica& linha);
+
+} // namespace station
