@@ -1,11 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <stdexcept>
 #include <stop_token>
 
 namespace station {
 
 struct CamposLeitura;
+
+// Raised by the creation of a run's line input when the operator has already been told
+// why the station cannot start (no scale configured for the station, for instance): the
+// run is not created and nothing more is shown.
+class CriacaoCancelada : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // One kind of line equipment as the reading thread sees it: it waits for the next box and
 // reduces what the equipment says about it to the station reading. Built in the main
