@@ -11,6 +11,7 @@
 #include "station/cor_mensagem.h"
 #include "station/modelos_dispositivos.h"
 #include "station/port_is_open.h"
+#include "station/preparacao_estacao.h"
 #include "station/station_context.h"
 #include "station/thread/fabrica_thread_leitura.h"
 #include "ui/library/station_opening.h"
@@ -373,17 +374,7 @@ void TF_ProducaoAutomatizada::FormShow() {
     // ready now.
     AtualizarBotaoInicio();
 
-    contexto_->comConsultas([&](station::ConsultasJanela& c) {
-        c.Q_Parametros.close();
-        c.Q_Parametros.paramByName(QStringLiteral("codigo_empresa"))
-            .setAsFloat(linha.codigo_empresa);
-        c.Q_Parametros.open();
-        c.Q_ParametrosProducao.close();
-        c.Q_ParametrosProducao.paramByName(QStringLiteral("CODIGO_EMPRESA"))
-            .setAsFloat(linha.codigo_empresa);
-        c.Q_ParametrosProducao.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
-        c.Q_ParametrosProducao.open();
-    });
+    station::abrirParametros(*contexto_, linha.codigo_empresa, estacao);
 
     contexto_->definirProgresso(QStringLiteral("Aguardando iniciar o processo..."));
     TimerThread->stop();
@@ -395,13 +386,7 @@ void TF_ProducaoAutomatizada::FormShow() {
 
 void TF_ProducaoAutomatizada::Q_EmpresaAfterScroll() {
     AtualizarBotaoInicio();
-    const station::LinhaAtual linha = contexto_->linhaAtual();
-    contexto_->comConsultas([&](station::ConsultasJanela& c) {
-        c.Q_Processo.close();
-        c.Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO"))
-            .setAsFloat(linha.id_linha_producao);
-        c.Q_Processo.open();
-    });
+    station::abrirProcessos(*contexto_);
 }
 
 bool TF_ProducaoAutomatizada::executando() const {
