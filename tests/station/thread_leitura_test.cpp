@@ -1,3 +1,4 @@
+#include "platform/os/thread_handoff.h"
 #include "station/controle/corpo_leitura.h"
 #include "station/controle/thread_leitura.h"
 #include "station/station_context.h"
@@ -45,6 +46,15 @@ public:
         threadDoCorpo = QThread::currentThread();
         if (falhar)
             throw std::runtime_error("falha no corpo");
+        if (perguntarAoPrincipal) {
+            ctx_.aguardarRecepcao(parada, [](const station::Recepcao&) { return false; });
+            // Like an operator message shown from the reading thread: it waits for the
+            // main thread to have run it.
+            platform::callInThreadOf(
+                QCoreApplication::instance(), [this] { *respondido = true; },
+                Qt::BlockingQueuedConnection);
+            return;
+        }
         ctx_.aguardarRecepcao(
             parada, [](const station::Recepcao& r) { return !r.vRetornoComPortLeitor.isEmpty(); });
         // The end of a turn: members used after the stop request.
@@ -58,6 +68,9 @@ public:
 
     std::atomic<int> execucoes{0};
     std::atomic<bool> falhar{false};
+    std::atomic<bool> perguntarAoPrincipal{false};
+    // Kept by the test: the body is gone when the test looks.
+    std::atomic<bool>* respondido = nullptr;
     std::atomic<bool> terminouTurno{false};
     std::atomic<QThread*> threadDoCorpo{nullptr};
 
@@ -130,6 +143,22 @@ TEST(ThreadLeitura, DestroyingARunWaitsForItsBodyToFinishWithItsMembers) {
     EXPECT_TRUE(e.destruido);
     EXPECT_TRUE(e.turnoCompletoAoDestruir);
     EXPECT_EQ(e.ctx.use_count(), 1);
+}
+
+// LibExit or a closing window destroys a run whose body, told to stop, is waiting for the
+// main thread: the wait is served instead of both waiting for each other.
+TEST(ThreadLeitura, DestroyingARunServesABodyWaitingForTheMainThread) {
+    Execucao e;
+    e.corpo->perguntarAoPrincipal = true;
+    e.run->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.corpo->execucoes.load() == 1; }, 5000));
+    CorpoDeTeste* corpo = e.corpo;
+    std::atomic<bool> respondido{false};
+    QObject::connect(e.run.get(), &QObject::destroyed,
+                     [&] { respondido = corpo->respondido.load(); });
+    e.run.reset();
+    EXPECT_TRUE(respondido);
+    EXPECT_TRUE(e.destruido);
 }
 
 TEST(ThreadLeitura, AFailureThatEscapesTheBodyIsSeenByTheOperator) {

@@ -4,7 +4,10 @@
 #include "station/controle/corpo_leitura.h"
 #include "station/station_context.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QThread>
+#include <chrono>
 #include <exception>
 
 namespace station {
@@ -18,13 +21,22 @@ ThreadLeitura::ThreadLeitura(std::shared_ptr<StationContext> contexto,
 
 ThreadLeitura::~ThreadLeitura() {
     parada_.request_stop();
-    if (trabalhador_.joinable())
-        trabalhador_.join();
+    AguardarTermino();
 }
 
 void ThreadLeitura::AguardarTermino() {
-    if (trabalhador_.joinable() && trabalhador_.get_id() != std::this_thread::get_id())
-        trabalhador_.join();
+    if (!trabalhador_.joinable() || trabalhador_.get_id() == std::this_thread::get_id())
+        return;
+    // A body may be waiting for the main thread to run something for it (an operator
+    // message): joining without serving those calls would wait for ever.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        while (!Terminou()) {
+            QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    trabalhador_.join();
 }
 
 void ThreadLeitura::Start() {
