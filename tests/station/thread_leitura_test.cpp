@@ -149,13 +149,11 @@ TEST(ThreadLeitura, DestroyingARunWaitsForItsBodyToFinishWithItsMembers) {
 // main thread: the wait is served instead of both waiting for each other.
 TEST(ThreadLeitura, DestroyingARunServesABodyWaitingForTheMainThread) {
     Execucao e;
+    std::atomic<bool> respondido{false};
+    e.corpo->respondido = &respondido;
     e.corpo->perguntarAoPrincipal = true;
     e.run->Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e.corpo->execucoes.load() == 1; }, 5000));
-    CorpoDeTeste* corpo = e.corpo;
-    std::atomic<bool> respondido{false};
-    QObject::connect(e.run.get(), &QObject::destroyed,
-                     [&] { respondido = corpo->respondido.load(); });
     e.run.reset();
     EXPECT_TRUE(respondido);
     EXPECT_TRUE(e.destruido);
