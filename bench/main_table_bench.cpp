@@ -198,8 +198,9 @@ private:
     double start_;
 };
 
-// One refresh as the window makes it: the day's rows of all lines (the demo plant's own
-// rows of today besides the 5,000), every grid column read.
+// The statement alone for the day's rows of all lines (the demo plant's own rows of today
+// besides the 5,000), with every grid column of every row read through the query: what a
+// reader that converts every field pays.
 void refresh(benchmark::State& state, const QString& sql) {
     plant().growHistory(state.range(0));
     db::Query q(QStringLiteral("Data_Base"));
