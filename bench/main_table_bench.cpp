@@ -3,18 +3,29 @@
 // and 1,000,000 rows of earlier days. The refresh must stay flat as history grows. The
 // statement as it first read (the day compared through date_trunc) is measured beside it.
 //
+// CPU is the benchmark thread's (the station's side); the counter server_cpu_ms is the
+// server's share per refresh (the session's process and any parallel workers), read from
+// /proc: the private server runs on the same machine.
+//
 // Needs the private PostgreSQL that `./run bench` starts (PG* variables and the template
 // database named by STATION_TEST_TEMPLATE); a copy of the template is made and dropped.
 #include "database/statement_catalog.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "ui/station/campo_data.h"
+#include "ui/station/producao_grid_model.h"
+#include "ui/station/tf_producao_automatizada.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <libpq-fe.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -58,6 +69,34 @@ void exec(PGconn* c, const std::string& sql) {
         throw std::runtime_error(message + "\n" + sql);
 }
 
+// CPU seconds of a process from /proc/PID/stat: its own time, and with `children` also
+// that of the children it has waited for (the postmaster's ended parallel workers).
+double cpuSeconds(int pid, bool children) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    // The command name may hold blanks; the fields after it are plain numbers.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int number = 3; fields >> field && number <= 17; ++number) {
+        if (number == 14 || number == 15 || (children && (number == 16 || number == 17)))
+            ticks += std::stod(field);
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+int parentOf(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string state;
+    int parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
 PGconn* connect(const std::string& database) {
     PGconn* c = PQconnectdb(("dbname=" + database).c_str());
     if (PQstatus(c) != CONNECTION_OK)
@@ -90,6 +129,12 @@ public:
         PGconn* admin = connect("postgres");
         exec(admin, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
         PQfinish(admin);
+    }
+
+    // The server's CPU seconds spent so far for this session, its parallel workers included.
+    double serverCpuSeconds() const {
+        const int backend = PQbackendPID(session_);
+        return cpuSeconds(backend, false) + cpuSeconds(parentOf(backend), true);
     }
 
     // Grows the log to `rows` rows before today, spread over the past two years.
@@ -138,13 +183,30 @@ Plant& plant() {
     return p;
 }
 
-// One refresh as the window makes it: the day's rows of all lines (the demo plant's own
-// rows of today besides the 5,000), every grid column read.
+// Reports the server's CPU per iteration besides the benchmark's own times.
+class ServerCpu {
+public:
+    ServerCpu()
+        : start_(plant().serverCpuSeconds()) {}
+    void report(benchmark::State& state) const {
+        const double seconds = plant().serverCpuSeconds() - start_;
+        state.counters["server_cpu_ms"] =
+            benchmark::Counter(seconds * 1e3 / double(state.iterations()));
+    }
+
+private:
+    double start_;
+};
+
+// The statement alone for the day's rows of all lines (the demo plant's own rows of today
+// besides the 5,000), with every grid column of every row read through the query: what a
+// reader that converts every field pays.
 void refresh(benchmark::State& state, const QString& sql) {
     plant().growHistory(state.range(0));
     db::Query q(QStringLiteral("Data_Base"));
     q.setSql(sql);
     qint64 rows = 0;
+    const ServerCpu server;
     for (auto _ : state) {
         q.close();
         q.paramByName(QStringLiteral("data_criacao")).setAsDate(QDate::currentDate());
@@ -159,9 +221,32 @@ void refresh(benchmark::State& state, const QString& sql) {
             ++rows;
         }
     }
+    server.report(state);
     if (rows < kBoxesOfTheDay)
         state.SkipWithError("the refresh did not list the day's boxes");
     state.counters["rows"] = double(rows);
+    state.counters["history"] = double(state.range(0));
+}
+
+// The refresh as the window makes it after every box (its refresh button's handler):
+// reopen MainTable with the day and the line "TODAS", load the grid's model, size the rows
+// on screen. The window is a real one on Qt's offscreen platform.
+void BM_GridRefresh(benchmark::State& state) {
+    plant().growHistory(state.range(0));
+    ui::TF_ProducaoAutomatizada janela;
+    janela.show();
+    const int todas = janela.DBLookupComboBox1->findText(QStringLiteral("TODAS"));
+    if (todas >= 0)
+        janela.DBLookupComboBox1->setCurrentIndex(todas);
+    janela.cxDateEdit1->setDate(QDate::currentDate());
+    QApplication::processEvents();
+    const ServerCpu server;
+    for (auto _ : state)
+        janela.btnatualizarClick();
+    server.report(state);
+    if (janela.gridModel()->rowCount() < kBoxesOfTheDay)
+        state.SkipWithError("the refresh did not list the day's boxes");
+    state.counters["rows"] = double(janela.gridModel()->rowCount());
     state.counters["history"] = double(state.range(0));
 }
 
@@ -175,10 +260,13 @@ void BM_MainTableRefreshDateTrunc(benchmark::State& state) {
 
 // Registered in order of growing history: the log only ever grows. Real time, since most
 // of the work is the server's.
+BENCHMARK(BM_GridRefresh)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainTableRefresh)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainTableRefreshDateTrunc)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GridRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainTableRefresh)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainTableRefreshDateTrunc)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GridRefresh)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainTableRefresh)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainTableRefreshDateTrunc)
     ->Arg(1'000'000)
@@ -188,6 +276,9 @@ BENCHMARK(BM_MainTableRefreshDateTrunc)
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -467,6 +467,10 @@ CREATE TABLE norva_pcp.producao_automatica (
 );
 CREATE INDEX producao_automatica_criacao ON norva_pcp.producao_automatica (data_criacao);
 CREATE INDEX producao_automatica_pre_etiqueta ON norva_pcp.producao_automatica (id_pre_etiqueta);
+-- The station grid's failed readings of a day (no pre-label), found without reading the
+-- rejections of every earlier day.
+CREATE INDEX producao_automatica_criacao_sem_etiqueta ON norva_pcp.producao_automatica (data_criacao)
+    WHERE id_pre_etiqueta IS NULL;
 
 CREATE TABLE norva_pcp.pre_etiqueta (
     id_pre_etiqueta         numeric PRIMARY KEY,

@@ -72,6 +72,32 @@ TEST_F(QueryTest, RowsAreWalkedInOrderAndEofFollowsTheLastRow) {
     EXPECT_TRUE(q.fieldByName("?column?").isNull());
 }
 
+// Fields are converted when read; the rows stay readable from a copy after the query
+// that fetched them runs again or closes (the station's grid keeps its rows so).
+TEST_F(QueryTest, RowsTakenFromAQueryOutliveItsNextRunAndItsClose) {
+    db::Query q;
+    q.setSql("select g as n, g * 1.5 as f, 'ç' || g as t, case when g <> 2 then g end as z, "
+             "timestamp '2026-12-15 05:06:07.891234' + g * interval '1 day' as d "
+             "from generate_series(1, 3) g order by g");
+    q.open();
+    const db::ResultSet linhas = q.rows();
+    q.setSql("select 'outra' as t");
+    q.open();
+    EXPECT_EQ(q.fieldByName("t").asString(), "outra");
+    q.close();
+    ASSERT_EQ(linhas.rowCount(), 3);
+    ASSERT_EQ(linhas.columnCount(), 5);
+    EXPECT_EQ(linhas.columnOf("F"), 1);
+    EXPECT_EQ(linhas.columnOf("nenhum"), -1);
+    EXPECT_EQ(linhas.value(2, 0), db::Variant(qint64(3)));
+    EXPECT_EQ(linhas.value(1, 1), db::Variant(3.0));
+    EXPECT_EQ(linhas.value(0, 2), db::Variant("ç1"));
+    EXPECT_TRUE(linhas.isNull(1, 3));
+    EXPECT_TRUE(linhas.value(1, 3).isNull());
+    EXPECT_FALSE(linhas.isNull(0, 3));
+    EXPECT_EQ(linhas.value(0, 4).toDateTime(), QDateTime(QDate(2026, 12, 16), QTime(5, 6, 7, 891)));
+}
+
 TEST_F(QueryTest, UnknownFieldsAndParametersRaise) {
     db::Query q;
     q.setSql("select 1 as a where 1 = :p");

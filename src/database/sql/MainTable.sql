@@ -22,7 +22,7 @@ select pa.id_producao_automatica
    and coalesce(pa.id_linha_producao,0) = CASE WHEN :id_linha_producao::numeric = 0 THEN coalesce(pa.id_linha_producao,0) ELSE :id_linha_producao::numeric END
    and pa.origem_automatica        = 1
 
-union
+union all
 
 select pa.id_producao_automatica
      , trim_scale(pa.id_pre_etiqueta)::text id_pre_etiqueta

@@ -419,30 +419,10 @@ ResultSet Connection::execute(const QString& positionalSql, const std::vector<Bo
         throw error;
     }
 
-    ResultSet out;
-    const int columns = PQnfields(r.get());
-    const int rows = PQntuples(r.get());
-    std::vector<unsigned int> columnTypes;
-    for (int c = 0; c < columns; ++c) {
-        out.fieldNames.append(QString::fromUtf8(PQfname(r.get(), c)));
-        columnTypes.push_back(PQftype(r.get(), c));
-    }
-    out.rows.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
-        std::vector<Variant> rowValues;
-        rowValues.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(r.get(), row, c))
-                rowValues.emplace_back();
-            else
-                rowValues.push_back(decodeValue(columnTypes[c], PQgetvalue(r.get(), row, c),
-                                                PQgetlength(r.get(), row, c)));
-        }
-        out.rows.push_back(std::move(rowValues));
-    }
     const char* affected = PQcmdTuples(r.get());
-    out.rowsAffected = (affected && *affected) ? QByteArray(affected).toLongLong() : rows;
-    return out;
+    const qint64 rowsAffected =
+        (affected && *affected) ? QByteArray(affected).toLongLong() : PQntuples(r.get());
+    return ResultSet(r.release(), rowsAffected);
 }
 
 void Connection::registerDataset(Query* query) {

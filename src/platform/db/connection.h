@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/result_set.h"
 #include "platform/db/variant.h"
 
 #include <QHash>
@@ -17,13 +18,6 @@ using PGconn = pg_conn;
 namespace db {
 
 class Query;
-
-// What a statement hands back: every row fetched while the connection was locked.
-struct ResultSet {
-    QStringList fieldNames;
-    std::vector<std::vector<Variant>> rows;
-    qint64 rowsAffected = 0;
-};
 
 // The type a parameter was bound with; it picks the server type of the placeholder.
 enum class ParamType { Unknown, String, Integer, Float, Date, DateTime, Boolean, Blob };

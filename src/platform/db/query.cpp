@@ -111,33 +111,24 @@ void Query::close() {
         registeredWith_ = nullptr;
     }
     active_ = false;
-    result_.fieldNames.clear();
-    result_.rows.clear();
+    result_ = ResultSet();
     current_ = 0;
 }
 
 void Query::next() {
-    if (current_ < qsizetype(result_.rows.size()))
+    if (current_ < result_.rowCount())
         ++current_;
 }
 
 void Query::moveTo(int recNo) {
-    current_ = qBound(qsizetype(0), qsizetype(recNo - 1), qsizetype(result_.rows.size()));
-}
-
-int Query::fieldIndex(const QString& name) const {
-    for (qsizetype i = 0; i < result_.fieldNames.size(); ++i) {
-        if (result_.fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
+    current_ = qBound(0, recNo - 1, result_.rowCount());
 }
 
 Field Query::field(int index) const {
     if (index < 0 || index >= fieldCount())
         throw Error(QStringLiteral("Field index %1 out of range").arg(index));
-    const bool onRow = active_ && current_ < qsizetype(result_.rows.size());
-    return Field(result_.fieldNames[index], onRow ? result_.rows[current_][index] : Variant());
+    const bool onRow = active_ && current_ < result_.rowCount();
+    return Field(result_.fieldNames()[index], onRow ? result_.value(current_, index) : Variant());
 }
 
 Field Query::fieldByName(const QString& name) const {

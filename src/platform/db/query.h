@@ -93,32 +93,34 @@ public:
     void close();
     bool active() const { return active_; }
 
-    bool eof() const { return !active_ || current_ >= qsizetype(result_.rows.size()); }
-    bool isEmpty() const { return result_.rows.empty(); }
+    bool eof() const { return !active_ || current_ >= result_.rowCount(); }
+    bool isEmpty() const { return result_.rowCount() == 0; }
     void first() { current_ = 0; }
     void next();
-    int recordCount() const { return int(result_.rows.size()); }
+    int recordCount() const { return result_.rowCount(); }
     int recNo() const { return int(current_) + 1; }
     void moveTo(int recNo);
-    qint64 rowsAffected() const { return result_.rowsAffected; }
+    qint64 rowsAffected() const { return result_.rowsAffected(); }
 
-    int fieldCount() const { return int(result_.fieldNames.size()); }
-    QStringList fieldNames() const { return result_.fieldNames; }
+    int fieldCount() const { return result_.columnCount(); }
+    QStringList fieldNames() const { return result_.fieldNames(); }
     // Case-insensitive; throws db::Error for an unknown field.
     Field fieldByName(const QString& name) const;
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     Field field(int index) const;
+    // Every row of the last open, for a reader that walks them by column index (a grid).
+    const ResultSet& rows() const { return result_; }
 
 private:
     void run(bool expectRows);
-    int fieldIndex(const QString& name) const;
+    int fieldIndex(const QString& name) const { return result_.columnOf(name); }
 
     QString databaseName_;
     QString sql_;
     QString positionalSql_;
     std::vector<Param> params_;
     ResultSet result_;
-    qsizetype current_ = 0;
+    int current_ = 0;
     bool active_ = false;
     Connection* registeredWith_ = nullptr;
 };

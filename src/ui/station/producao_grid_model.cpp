@@ -1,8 +1,8 @@
 #include "ui/station/producao_grid_model.h"
 
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/format_settings.h"
-#include "station/cor_mensagem.h"
 #include "station/formato_grade.h"
 
 #include <QBrush>
@@ -104,47 +104,66 @@ int alturaMaximaLinha(const QFontMetrics& fonte) {
     return 2 * fonte.lineSpacing() + 6;
 }
 
-void ProducaoGridModel::carregar(db::Query& mainTable) {
-    beginResetModel();
-    linhas_.clear();
+void ProducaoGridModel::carregar(const db::Query& mainTable) {
+    db::ResultSet resultado;
+    std::vector<int> colunas;
+    int mensagem = -1;
     if (mainTable.active()) {
-        linhas_.reserve(mainTable.recordCount());
-        for (mainTable.first(); !mainTable.eof(); mainTable.next()) {
-            Linha linha;
-            for (const ColunaGrade& coluna : colunasGrade())
-                linha.valores.push_back(mainTable.fieldByName(coluna.campo).value());
-            linha.mensagem = mainTable.fieldByName(QStringLiteral("mensagem")).value();
-            linhas_.push_back(std::move(linha));
-        }
-        mainTable.first();
+        resultado = mainTable.rows();
+        const auto coluna = [&resultado](const QString& campo) {
+            const int indice = resultado.columnOf(campo);
+            if (indice < 0)
+                throw db::Error(QStringLiteral("Field '%1' not found").arg(campo));
+            return indice;
+        };
+        for (const ColunaGrade& c : colunasGrade())
+            colunas.push_back(coluna(c.campo));
+        mensagem = coluna(QStringLiteral("mensagem"));
     }
+    beginResetModel();
+    resultado_ = std::move(resultado);
+    colunasResultado_ = std::move(colunas);
+    colunaMensagem_ = mensagem;
+    convertidas_.assign(size_t(resultado_.rowCount()), std::nullopt);
     endResetModel();
 }
 
+const ProducaoGridModel::Linha& ProducaoGridModel::linha(int indice) const {
+    std::optional<Linha>& convertida = convertidas_.at(size_t(indice));
+    if (!convertida) {
+        Linha nova;
+        nova.valores.reserve(colunasResultado_.size());
+        for (const int coluna : colunasResultado_)
+            nova.valores.push_back(resultado_.value(indice, coluna));
+        nova.cor = station::corDaMensagem(resultado_.value(indice, colunaMensagem_));
+        convertida = std::move(nova);
+    }
+    return *convertida;
+}
+
 int ProducaoGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(linhas_.size());
+    return parent.isValid() ? 0 : int(convertidas_.size());
 }
 
 int ProducaoGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(colunasGrade().size());
 }
 
-const db::Variant& ProducaoGridModel::valor(int linha, const QString& campo) const {
+db::Variant ProducaoGridModel::valor(int indice, const QString& campo) const {
     const auto& colunas = colunasGrade();
     for (size_t c = 0; c < colunas.size(); ++c) {
         if (colunas[c].campo == campo)
-            return linhas_.at(linha).valores.at(c);
+            return linha(indice).valores.at(c);
     }
-    static const db::Variant nulo;
-    return nulo;
+    return {};
 }
 
 QVariant ProducaoGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    const Linha& linha = linhas_[index.row()];
+    const Linha& convertida = linha(index.row());
     const ColunaGrade& coluna = colunasGrade()[index.column()];
-    const db::Variant& v = linha.valores[index.column()];
+    const db::Variant& v = convertida.valores[index.column()];
     switch (role) {
     case Qt::DisplayRole:
         if (v.isNull())
@@ -164,7 +183,7 @@ QVariant ProducaoGridModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        switch (station::corDaMensagem(linha.mensagem)) {
+        switch (convertida.cor) {
         case station::CorMensagem::CaixaJaUtilizada:
             return QBrush(station::corERROR_0005);
         case station::CorMensagem::ErroGeral:

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/db/result_set.h"
 #include "platform/db/variant.h"
+#include "station/cor_mensagem.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -51,13 +54,18 @@ int alturaMaximaLinha(const QFontMetrics& fonte);
 
 // The day's production-log rows as the grid shows them: read-only, weights with three
 // decimals and a decimal comma, and every cell of a row painted by its message's code.
+//
+// The grid is reloaded after every box and shows a screenful of a day's thousands of
+// rows: loading keeps the fetched rows as they are, and a row is converted the first time
+// it is shown.
 class ProducaoGridModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Copies every row of an open MainTable (its current row is left as it was read).
-    void carregar(db::Query& mainTable);
+    // Takes every row of an open MainTable (its current row is left where it was).
+    // Throws db::Error when a column of the grid is missing from the statement.
+    void carregar(const db::Query& mainTable);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -65,14 +73,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    const db::Variant& valor(int linha, const QString& campo) const;
+    db::Variant valor(int linha, const QString& campo) const;
 
 private:
     struct Linha {
         std::vector<db::Variant> valores; // one per column of colunasGrade()
-        db::Variant mensagem;
+        station::CorMensagem cor = station::CorMensagem::Padrao;
     };
-    std::vector<Linha> linhas_;
+    const Linha& linha(int indice) const;
+
+    db::ResultSet resultado_;
+    std::vector<int> colunasResultado_; // the result's column of each grid column
+    int colunaMensagem_ = -1;
+    mutable std::vector<std::optional<Linha>> convertidas_; // filled as rows are shown
 };
 
 } // namespace ui

@@ -1,0 +1,94 @@
+#include "database/statement_catalog.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "support/test_database.h"
+#include "ui/station/producao_grid_model.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::DatabaseTest;
+
+class ProducaoGridModelTest : public DatabaseTest {
+protected:
+    void abrir(db::Query& mainTable, double linha) {
+        mainTable.close();
+        mainTable.paramByName(QStringLiteral("data_criacao")).setAsDate(QDate::currentDate());
+        mainTable.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(linha);
+        mainTable.open();
+    }
+
+    // Every grid column of every row, as the query itself reads its fields.
+    static std::vector<std::vector<db::Variant>> lidas(db::Query& mainTable) {
+        std::vector<std::vector<db::Variant>> linhas;
+        for (mainTable.first(); !mainTable.eof(); mainTable.next()) {
+            std::vector<db::Variant> linha;
+            for (const ui::ColunaGrade& coluna : ui::colunasGrade())
+                linha.push_back(mainTable.fieldByName(coluna.campo).value());
+            linhas.push_back(linha);
+        }
+        return linhas;
+    }
+
+    static std::vector<std::vector<db::Variant>> doModelo(const ui::ProducaoGridModel& modelo) {
+        std::vector<std::vector<db::Variant>> linhas;
+        for (int r = 0; r < modelo.rowCount(); ++r) {
+            std::vector<db::Variant> linha;
+            for (const ui::ColunaGrade& coluna : ui::colunasGrade())
+                linha.push_back(modelo.valor(r, coluna.campo));
+            linhas.push_back(linha);
+        }
+        return linhas;
+    }
+};
+
+// The window reopens MainTable for each refresh while the view may still paint the rows
+// of the last load: the model keeps them, converted only when shown, equal to what the
+// query reads.
+TEST_F(ProducaoGridModelTest, KeepsTheRowsOfItsLoadWhileTheQueryIsReopenedOrClosed) {
+    db::Query mainTable;
+    mainTable.setSql(database::statementSql(QStringLiteral("MainTable")));
+    abrir(mainTable, 0);
+    const auto todas = lidas(mainTable);
+    ASSERT_GT(todas.size(), 1u);
+    mainTable.moveTo(2);
+    ui::ProducaoGridModel modelo;
+    modelo.carregar(mainTable);
+    EXPECT_EQ(mainTable.recNo(), 2) << "loading leaves the query's current row alone";
+    // A row shown before the query moves on is converted once and kept.
+    const QString primeira = modelo.data(modelo.index(0, 10)).toString();
+
+    abrir(mainTable, 2);
+    const auto daLinha2 = lidas(mainTable);
+    ASSERT_LT(daLinha2.size(), todas.size());
+    EXPECT_EQ(doModelo(modelo), todas);
+    EXPECT_EQ(modelo.data(modelo.index(0, 10)).toString(), primeira);
+    mainTable.close();
+    EXPECT_EQ(doModelo(modelo), todas);
+
+    abrir(mainTable, 2);
+    modelo.carregar(mainTable);
+    EXPECT_EQ(doModelo(modelo), daLinha2);
+    mainTable.close();
+    modelo.carregar(mainTable);
+    EXPECT_EQ(modelo.rowCount(), 0) << "a closed query lists nothing";
+}
+
+TEST_F(ProducaoGridModelTest, AStatementWithoutAGridColumnIsRefusedAndTheRowsStay) {
+    db::Query mainTable;
+    mainTable.setSql(database::statementSql(QStringLiteral("MainTable")));
+    abrir(mainTable, 0);
+    ui::ProducaoGridModel modelo;
+    modelo.carregar(mainTable);
+    const auto antes = doModelo(modelo);
+
+    db::Query outra;
+    outra.setSql(QStringLiteral("select 1 as id_producao_automatica, 'x' as mensagem"));
+    outra.open();
+    EXPECT_THROW(modelo.carregar(outra), db::Error);
+    EXPECT_EQ(doModelo(modelo), antes);
+}
+
+} // namespace
