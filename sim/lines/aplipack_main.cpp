@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
         const QByteArray message =
             noReadEvery > 0 && box % noReadEvery == 0
                 ? sim::AplipackSimulator::noRead(productCode)
-                : sim::AplipackSimulator::message(
-                      cli.value(prefix).toLatin1() + QByteArray::number(n).rightJustified(6, '0'),
-                      productCode, piecesField, weightText);
+                : sim::AplipackSimulator::message(cli.value(prefix).toLatin1() +
+                                                      QByteArray::number(n).rightJustified(6, '0'),
+                                                  productCode, piecesField, weightText);
         controller.present(message);
         out << "box " << QString::fromLatin1(message.trimmed()) << " to "
             << controller.clientCount() << " station(s)" << Qt::endl;

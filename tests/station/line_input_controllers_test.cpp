@@ -90,8 +90,7 @@ TEST_F(AplipackLine, FailuresKeepTheControllerText) {
     };
     auto entrada = conectar();
     for (const Caso& caso : casos) {
-        EXPECT_EQ(apresentar(*entrada, caso.mensagem),
-                  QString::fromLatin1(caso.mensagem.trimmed()))
+        EXPECT_EQ(apresentar(*entrada, caso.mensagem), QString::fromLatin1(caso.mensagem.trimmed()))
             << caso.mensagem.toStdString();
         EXPECT_EQ(campos.vERRO, caso.erro) << caso.mensagem.toStdString();
     }
@@ -139,9 +138,8 @@ TEST_F(AplipackLine, AControllerThatCannotBeReachedIsReportedAndCreationGoesOn) 
     auto entrada =
         station::criarEntradaAplipack(*contexto, *consultas, {QStringLiteral("127.0.0.1"), porta});
     ASSERT_NE(entrada, nullptr);
-    EXPECT_EQ(mensagens.texts(),
-              QStringList{devices::mensagemPortaIndisponivel(
-                  QStringLiteral("127.0.0.1:%1").arg(porta))});
+    EXPECT_EQ(mensagens.texts(), QStringList{devices::mensagemPortaIndisponivel(
+                                     QStringLiteral("127.0.0.1:%1").arg(porta))});
     EXPECT_EQ(mensagens.all().front().title, QStringLiteral(".:: Advertência ::."));
 }
 
@@ -185,13 +183,13 @@ TEST_F(TorfresmaLine, TheReadingPassesThroughAndTheControllerGetsTheAnswers) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.answers().size() == 2; }, 5000))
         << controlador.answers().join(u'|').toStdString();
     // The simulator reads one byte per character: "ç" and "ã" arrived as 0xE7 and 0xE3.
-    EXPECT_EQ(controlador.answers(),
-              (QStringList{QStringLiteral("200: Transação OK"),
-                           QStringLiteral("400: ") + erros::ERROR_0005}));
+    EXPECT_EQ(controlador.answers(), (QStringList{QStringLiteral("200: Transação OK"),
+                                                  QStringLiteral("400: ") + erros::ERROR_0005}));
 }
 
 TEST_F(TorfresmaLine, TheLastTextTakenIsIgnoredAlsoAcrossAStopAndStart) {
-    const QByteArray primeira = sim::TorfresmaSimulator::stationReading(1002, 3000000005, 10, 12500);
+    const QByteArray primeira =
+        sim::TorfresmaSimulator::stationReading(1002, 3000000005, 10, 12500);
     const QByteArray segunda = sim::TorfresmaSimulator::stationReading(1002, 3000000006, 8, 9900);
     {
         auto entrada = escutar();

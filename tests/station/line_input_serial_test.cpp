@@ -45,8 +45,8 @@ protected:
         devices::setPortMapping(QStringLiteral("COM1"), linhaBalanca.devicePath());
         devices::setPortMapping(QStringLiteral("COM2"), linhaLeitor.devicePath());
         devices::setPortMapping(QStringLiteral("COM3"), linhaReserva.devicePath());
-        exec(QStringLiteral(
-            "UPDATE norva_pcp.linha_producao SET timeout_pesagem = 600 WHERE id_linha_producao = 4"));
+        exec(QStringLiteral("UPDATE norva_pcp.linha_producao SET timeout_pesagem = 600 WHERE "
+                            "id_linha_producao = 4"));
         balanca.setFormat(formatoDemo(true));
         balanca.setIntervalMs(30);
         balanca.setReading(12.5, true);
@@ -108,8 +108,9 @@ TEST_F(SerialReaderAndScale, APacketOfAnotherLengthGivesThePlaceholderAndError00
         LeituraEmCurso leitura(*entrada, campos);
         leitor.scan(pacote);
         EXPECT_EQ(leitura.aguardar(), kSubstituta) << pacote.toStdString();
-        const QString texto = pacote.startsWith('\x01') ? QString::fromLatin1(kPacote.left(22) + " \x7f")
-                                                        : QString::fromLatin1(pacote);
+        const QString texto = pacote.startsWith('\x01')
+                                  ? QString::fromLatin1(kPacote.left(22) + " \x7f")
+                                  : QString::fromLatin1(pacote);
         EXPECT_EQ(campos.vERRO, erros::ERROR_0019 + QStringLiteral(": ") + texto);
     }
 

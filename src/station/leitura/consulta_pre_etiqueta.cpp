@@ -9,10 +9,10 @@ namespace station {
 namespace {
 void prepararPreEtiqueta(db::Query& Q_Aux, const QString& condicao) {
     Q_Aux.close();
-    Q_Aux.setSql(QStringList{QStringLiteral("select pe.id_pre_etiqueta"),
-                             QStringLiteral(", pe.id_linha_producao"), QStringLiteral(", pe.amostra"),
-                             QStringLiteral(", pe.data_coleta_amostra"),
-                             QStringLiteral("from norva_pcp.pre_Etiqueta pe"), condicao}
+    Q_Aux.setSql(QStringList{
+        QStringLiteral("select pe.id_pre_etiqueta"), QStringLiteral(", pe.id_linha_producao"),
+        QStringLiteral(", pe.amostra"), QStringLiteral(", pe.data_coleta_amostra"),
+        QStringLiteral("from norva_pcp.pre_Etiqueta pe"), condicao}
                      .join(u'\n'));
 }
 } // namespace

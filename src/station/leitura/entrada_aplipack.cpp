@@ -26,8 +26,8 @@ QString preencherComZeros(const QString& texto, qsizetype tamanho) {
 }
 
 [[noreturn]] void mensagemInvalida(const QString& campo, const QString& mensagem) {
-    throw library::LibraryError(QStringLiteral("Mensagem da Aplipack com %1 inválido: \"%2\"")
-                                    .arg(campo, mensagem));
+    throw library::LibraryError(
+        QStringLiteral("Mensagem da Aplipack com %1 inválido: \"%2\"").arg(campo, mensagem));
 }
 } // namespace
 
@@ -53,12 +53,11 @@ void EntradaAplipack::Conectar(const ConfiguracaoAplipack& configuracao) {
     if (configuracao.porta < 0 || configuracao.porta > 65535) {
         platform::operatorMessages().warning(
             devices::tituloAdvertencia(),
-            mensagemFalhaAberturaSocket(QStringLiteral("Porta TCP inválida: %1")
-                                            .arg(configuracao.porta)));
+            mensagemFalhaAberturaSocket(
+                QStringLiteral("Porta TCP inválida: %1").arg(configuracao.porta)));
         return;
     }
-    devices::ConectarSocket(ssClientAutomatizacao_, configuracao.host,
-                            quint16(configuracao.porta));
+    devices::ConectarSocket(ssClientAutomatizacao_, configuracao.host, quint16(configuracao.porta));
     if (ssClientAutomatizacao_->state() == QAbstractSocket::UnconnectedState &&
         ssClientAutomatizacao_->error() != QAbstractSocket::UnknownSocketError)
         platform::operatorMessages().warning(
@@ -90,8 +89,8 @@ QString EntradaAplipack::LeituraEquipamento(std::stop_token parada, CamposLeitur
         campos.vERRO = erros::ERROR_0023;
         return *mensagem;
     }
-    if (parada.stop_requested())
-        return {};
+    // A message once taken is handed on even when a stop came meanwhile: it is already
+    // vControleValor, so dropping it here would lose the box for good.
     const QString leitura = comporLeitura(*mensagem, campos);
     return campos.vERRO.isEmpty() ? leitura : *mensagem;
 }

@@ -37,7 +37,8 @@ QString caractere(qint32 codigo) {
 // Takes a reception field's text and empties it, so that each packet or chunk the scale
 // sends is handled once and the weighing can sleep until the next one.
 QString tomar(StationContext& contexto, QString Recepcao::*campo) {
-    return contexto.comRecepcao([campo](Recepcao& r) { return std::exchange(r.*campo, QString()); });
+    return contexto.comRecepcao(
+        [campo](Recepcao& r) { return std::exchange(r.*campo, QString()); });
 }
 } // namespace
 
@@ -198,8 +199,8 @@ QString EntradaLeitorBalanca::LeituraEquipamento(std::stop_token parada, CamposL
     const bool leu = contexto_.aguardarRecepcao(parada, [](const Recepcao& r) {
         return !platform::trim(r.vRetornoComPortLeitor).isEmpty();
     });
-    const QString leitor = leu ? platform::trim(contexto_.ler(&Recepcao::vRetornoComPortLeitor))
-                               : QString();
+    const QString leitor =
+        leu ? platform::trim(contexto_.ler(&Recepcao::vRetornoComPortLeitor)) : QString();
     if (leitor.isEmpty()) {
         limparPortasSeriais();
         return {};
@@ -226,10 +227,11 @@ QString EntradaLeitorBalanca::LeituraEquipamento(std::stop_token parada, CamposL
                 qint32(Q_Aux.fieldByName(QStringLiteral("id_linha_producao")).asInteger());
             db::Query& Q_LinhaProducao = consultas_.Q_LinhaProducao;
             if (abrirLinhaProducao(Q_LinhaProducao, campos)) {
-                campos.vLimite =
-                    qint32(Q_LinhaProducao.fieldByName(QStringLiteral("timeout_pesagem")).asInteger());
-                campos.vImprimiEtiquetaErro = qint32(
-                    Q_LinhaProducao.fieldByName(QStringLiteral("imprime_etiqueta_erro")).asInteger());
+                campos.vLimite = qint32(
+                    Q_LinhaProducao.fieldByName(QStringLiteral("timeout_pesagem")).asInteger());
+                campos.vImprimiEtiquetaErro =
+                    qint32(Q_LinhaProducao.fieldByName(QStringLiteral("imprime_etiqueta_erro"))
+                               .asInteger());
             } else {
                 campos.vERRO = erros::ERROR_0014;
             }
