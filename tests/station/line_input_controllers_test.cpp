@@ -3,7 +3,6 @@
 #include "library/database_functions.h"
 #include "line_input_test_support.h"
 #include "station/ciclo/codigos_erro.h"
-#include "station/ciclo/processador_turno.h"
 #include "station/leitura/entrada_aplipack.h"
 #include "station/leitura/entrada_torfresma.h"
 #include "torfresma_simulator.h"
@@ -178,8 +177,8 @@ TEST_F(TorfresmaLine, TheReadingPassesThroughAndTheControllerGetsTheAnswers) {
     EXPECT_EQ(apresentar(*entrada, caixa), QString::fromLatin1(caixa));
     EXPECT_EQ(campos.vERRO, QString());
 
-    entrada->Responder({true, QString()});
-    entrada->Responder({false, erros::ERROR_0005});
+    entrada->ResponderControlador(QStringLiteral("200: Transação OK"));
+    entrada->ResponderControlador(QStringLiteral("400: ") + erros::ERROR_0005);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.answers().size() == 2; }, 5000))
         << controlador.answers().join(u'|').toStdString();
     // The simulator reads one byte per character: "ç" and "ã" arrived as 0xE7 and 0xE3.
@@ -214,7 +213,7 @@ TEST_F(TorfresmaLine, TheLastTextTakenIsIgnoredAlsoAcrossAStopAndStart) {
     EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(segunda));
 
     // The answer reaches the controller on its new connection.
-    entrada->Responder({true, QString()});
+    entrada->ResponderControlador(QStringLiteral("200: Transação OK"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return controlador.answers().size() == 1; }, 5000));
 }
 

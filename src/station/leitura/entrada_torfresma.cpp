@@ -3,7 +3,6 @@
 #include "devices/port_setup.h"
 #include "platform/messages/operator_messages.h"
 #include "platform/os/thread_handoff.h"
-#include "station/ciclo/processador_turno.h"
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/entrada_aplipack.h"
 #include "station/leitura/texto_controlador.h"
@@ -16,11 +15,6 @@
 #include <QThread>
 
 namespace station {
-
-QString respostaTorfresma(const ResultadoTurno& resultado) {
-    return resultado.aceita ? QStringLiteral("200: Transação OK")
-                            : QStringLiteral("400: ") + resultado.erro;
-}
 
 EntradaTorfresma::EntradaTorfresma(StationContext& contexto)
     : contexto_(contexto) {}
@@ -65,15 +59,11 @@ QString EntradaTorfresma::LeituraEquipamento(std::stop_token parada, CamposLeitu
         .value_or(QString());
 }
 
-void EntradaTorfresma::Responder(const ResultadoTurno& resultado) {
-    Enviar(respostaTorfresma(resultado));
-}
-
-void EntradaTorfresma::Enviar(const QString& texto) {
+void EntradaTorfresma::ResponderControlador(const QString& resposta) {
     QTcpServer* servidor = ssServerAutomatizacao_;
     if (!servidor)
         return;
-    const QByteArray bytes = texto.toLatin1();
+    const QByteArray bytes = resposta.toLatin1();
     platform::callInThreadOf(
         servidor,
         [servidor, bytes] {

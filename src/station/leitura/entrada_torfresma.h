@@ -12,7 +12,6 @@ class QTcpServer;
 namespace station {
 
 class StationContext;
-struct ResultadoTurno;
 
 // Where the station listens for the "Torfresma" controller: port_automatizacao of the
 // line.
@@ -33,12 +32,10 @@ public:
     // Any thread: stops listening and drops the controller's connections, once.
     void Desconectar() override;
 
-    // Any thread, never waits: answers the controller about the box just handled, "200:
-    // Transação OK" for a recorded box, "400: " + the error text for a rejected one.
-    void Responder(const ResultadoTurno& resultado);
-    // Any thread, never waits: sends a text to the first connected client, one byte per
-    // character in the system code page (Latin-1).
-    void Enviar(const QString& texto);
+    // Any thread, never waits: sends the answer about the box just handled ("200:
+    // Transação OK" or "400: " + the error text) to the first connected client, one byte
+    // per character in the system code page (Latin-1).
+    void ResponderControlador(const QString& resposta) override;
 
     // Main thread: starts listening; a port that cannot be opened is reported to the
     // operator and the creation goes on.
@@ -54,8 +51,5 @@ private:
 
 std::unique_ptr<EntradaTorfresma> criarEntradaTorfresma(StationContext& contexto,
                                                         const ConfiguracaoTorfresma& configuracao);
-
-// "200: Transação OK", or "400: " followed by the error text.
-QString respostaTorfresma(const ResultadoTurno& resultado);
 
 } // namespace station
