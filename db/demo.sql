@@ -218,13 +218,14 @@ INSERT INTO norva_pcp.historico_horas_tabela_pcp (id_tabela_pcp, data_inicio, da
 (2000, current_date - 1 + time '05:00', NULL, 'S', 'supervisor'),
 (2001, current_date + time '00:00', NULL, 'A', 'supervisor');
 
--- Pre-labels: 1000000001.. on line 4, 2000000001.. (alphanumeric A0001..) on the
+-- Pre-labels: 1000000001.. on line 4, 2000000001.. (alphanumeric A000001.., the seven
+-- characters an Aplipack controller sends) on the
 -- Aplipack line, 3000000001.. on the Torfresma line, 4000000001.. on the Asuan line,
 -- 6000000001.. on line 6 of company 2.
 INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, amostra)
 SELECT 1000000000 + n, NULL, 4, CASE WHEN n % 3 = 0 THEN 1003 ELSE 1001 END, 'N' FROM generate_series(1, 50) n
 UNION ALL
-SELECT 2000000000 + n, 'A' || lpad(n::text, 4, '0'), 2, 1002, 'N' FROM generate_series(1, 50) n
+SELECT 2000000000 + n, 'A' || lpad(n::text, 6, '0'), 2, 1002, 'N' FROM generate_series(1, 50) n
 UNION ALL
 SELECT 3000000000 + n, NULL, 3, 1002, 'N' FROM generate_series(1, 50) n
 UNION ALL
@@ -387,7 +388,9 @@ VALUES
 -- Peripherals of the station "ESTACAO-DEMO" ----------------------------------------------
 
 -- Scale frames: STX, then 12 characters: the stability mark ('S' when stable) and the
--- weight in seven digits with three implied decimals, "kg", CR LF (S0012345kg = 12.345 kg).
+-- weight in seven digits with three implied decimals, "kg", CR LF (S0012345kg = 12.345 kg);
+-- a serial scale ends the frame with ETX, and its packet reaches the parser trimmed, 10
+-- characters long.
 -- Reader packets: the 25-character station reading, ended by CR. Printer: the first CUPS
 -- queue whose name contains "GENERIC", at 203 dpi.
 INSERT INTO norva_pcp.balanca
@@ -429,8 +432,8 @@ INSERT INTO norva_pcp.parametro_balanca_item
      comunicacao, porta, ip, ip_porta, detectar_porta_serial, comando_leitura_balanca,
      protocolo_captura_peso, tamanho_buffer)
 VALUES
-(11, 1, 1, 1, 'Balança da linha', 'S', 'COM1', NULL, NULL, 0, 0, 0, 12),
-(12, 1, 1, 0, 'Balança reserva',  'S', 'COM3', NULL, NULL, 0, 0, 0, 12),
+(11, 1, 1, 1, 'Balança da linha', 'S', 'COM1', NULL, NULL, 0, 0, 0, 10),
+(12, 1, 1, 0, 'Balança reserva',  'S', 'COM3', NULL, NULL, 0, 0, 0, 10),
 (21, 2, 2, 1, 'Balança de rede',  'I', NULL, '127.0.0.1', 9303, 0, 0, 0, 12);
 
 -- Today's production log --------------------------------------------------------------

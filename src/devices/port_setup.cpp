@@ -16,6 +16,7 @@
 #include <QLoggingCategory>
 #include <QSignalBlocker>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
 #include <array>
@@ -214,6 +215,11 @@ void fecharNaPropriaThread(QObject* dispositivo) {
     } else if (auto* servidor = qobject_cast<QTcpServer*>(dispositivo)) {
         if (servidor->isListening())
             servidor->close();
+        // A closed server socket also drops the connections it accepted, so that the
+        // peer notices and connects again to the next run's server.
+        for (QTcpSocket* cliente :
+             servidor->findChildren<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly))
+            cliente->abort();
     }
 }
 } // namespace

@@ -28,8 +28,9 @@ inline constexpr char kArquivoConfiguracaoPorta[] = "PORT.INI";
 bool PortaSerialExiste(const QString& nomePorta);
 
 // Closes a serial port (saving its settings to "PORT.INI" first), a client socket or a
-// server socket; anything else is left alone. Never fails. Called from another thread
-// than the device's, the closing is handed to the device's thread and done there.
+// server socket with the connections it accepted; anything else is left alone. Never fails. Called
+// from another thread than the device's, the closing is handed to the device's thread and done
+// there.
 void FecharDispositivo(QObject* dispositivo);
 // Stores the settings of a serial port into pasta + arquivo (the working folder when
 // pasta is blank); errors are ignored.

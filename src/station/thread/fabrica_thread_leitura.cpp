@@ -1,13 +1,30 @@
 #include "station/thread/fabrica_thread_leitura.h"
 
 #include "station/ciclo/processador_turno.h"
+#include "station/leitura/entrada_aplipack.h"
+#include "station/leitura/entrada_leitor_balanca.h"
 #include "station/leitura/entrada_linha.h"
+#include "station/leitura/entrada_torfresma.h"
+#include "station/station_context.h"
 #include "station/thread/t_thread_leitura.h"
 
 namespace station {
 
 ServicosLeitura servicosDaInstalacao() {
     ServicosLeitura servicos;
+    servicos.leitorBalanca = [](StationContext& contexto, ConsultasThread& consultas,
+                                CamposLeitura& campos) -> std::unique_ptr<EntradaLinha> {
+        const ConfiguracaoLeitorBalanca configuracao{qint32(contexto.linhaAtual().codigo_empresa)};
+        return criarEntradaLeitorBalanca(contexto, consultas, campos, configuracao);
+    };
+    servicos.aplipack = [](StationContext& contexto, ConsultasThread& consultas, CamposLeitura&,
+                           const QString& host, int porta) -> std::unique_ptr<EntradaLinha> {
+        return criarEntradaAplipack(contexto, consultas, {host, porta});
+    };
+    servicos.torfresma = [](StationContext& contexto, ConsultasThread&, CamposLeitura&,
+                            int porta) -> std::unique_ptr<EntradaLinha> {
+        return criarEntradaTorfresma(contexto, {porta});
+    };
     return servicos;
 }
 
