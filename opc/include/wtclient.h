@@ -47,8 +47,8 @@ WTCLIENT_API int32_t GetOPCItemName(int32_t connection, int32_t index, char* buf
 /* The item handle, or -1 when the server has no such item. */
 WTCLIENT_API int32_t AddOPCItem(int32_t connection, int32_t group, const char* itemName);
 /* 0 with the value, its time stamp and quality written; -1 on failure (nothing written). */
-WTCLIENT_API int32_t ReadOPCItem(int32_t connection, int32_t group, int32_t item,
-                                 WTVariant* value, WTFileTime* timeStamp, int32_t* quality);
+WTCLIENT_API int32_t ReadOPCItem(int32_t connection, int32_t group, int32_t item, WTVariant* value,
+                                 WTFileTime* timeStamp, int32_t* quality);
 /* Days since 1899-12-30 (the fraction is the time of day); 0, or -1 for a null argument. */
 WTCLIENT_API int32_t ConvertFileTimeToVBDate(const WTFileTime* fileTime, double* date);
 /* 0, or -1 on failure. The last argument is reserved and passed on as it is. */

@@ -120,7 +120,9 @@ std::optional<int32_t> toInt(const std::string& field) {
     return int32_t(value);
 }
 
-LineSocket::~LineSocket() { close(); }
+LineSocket::~LineSocket() {
+    close();
+}
 
 void LineSocket::close() {
     if (fd_ >= 0)

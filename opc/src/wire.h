@@ -28,7 +28,8 @@ public:
     enum class Status { Ok, Timeout, Closed, TooLong };
     static constexpr std::size_t maxLine = 4096;
 
-    explicit LineSocket(int fd = -1) : fd_(fd) {}
+    explicit LineSocket(int fd = -1)
+        : fd_(fd) {}
     ~LineSocket();
     LineSocket(const LineSocket&) = delete;
     LineSocket& operator=(const LineSocket&) = delete;

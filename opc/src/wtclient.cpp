@@ -2,8 +2,9 @@
 // (or any server speaking the line protocol of wire.h). Calls on one connection are
 // serialised; every call waits at most the time-out for its answer, and an answer that
 // arrives too late is recognised by its request number and dropped.
-#include "wire.h"
 #include "wtclient.h"
+
+#include "wire.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -113,12 +114,15 @@ std::shared_ptr<Connection> find(int32_t handle) {
     return it == connections.end() ? nullptr : it->second;
 }
 
-std::string text(const char* s) { return s ? std::string(s) : std::string(); }
+std::string text(const char* s) {
+    return s ? std::string(s) : std::string();
+}
 
 std::string encodeValue(const WTVariant& value) {
     switch (value.type) {
     case WT_VT_STRING:
-        return "S " + wtwire::encode(std::string(value.text, strnlen(value.text, sizeof value.text)));
+        return "S " +
+               wtwire::encode(std::string(value.text, strnlen(value.text, sizeof value.text)));
     case WT_VT_INT:
         return "I " + std::to_string(value.intValue);
     default:
@@ -277,8 +281,8 @@ int32_t WriteOPCItem(int32_t connection, int32_t group, int32_t item, const WTVa
                      int32_t reserved) {
     if (!value)
         return -1;
-    return callForStatus(connection, "WRITE " + std::to_string(group) + ' ' +
-                                         std::to_string(item) + ' ' + encodeValue(*value) + ' ' +
+    return callForStatus(connection, "WRITE " + std::to_string(group) + ' ' + std::to_string(item) +
+                                         ' ' + encodeValue(*value) + ' ' +
                                          std::to_string(reserved));
 }
 

@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Station-ready item (DSR)."),
                                    QStringLiteral("name"), QStringLiteral("Esteira.Confirmacao"));
     const QCommandLineOption ident(QStringLiteral("ident-item"),
-                                   QStringLiteral("Data-ready item (DTR)."),
-                                   QStringLiteral("name"),
+                                   QStringLiteral("Data-ready item (DTR)."), QStringLiteral("name"),
                                    QStringLiteral("Esteira.Identificador"));
     const QCommandLineOption read(QStringLiteral("read-item"),
                                   QStringLiteral("Base name of the 32 data items."),
@@ -37,9 +36,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption interval(QStringLiteral("interval"),
                                       QStringLiteral("Least milliseconds between boxes."),
                                       QStringLiteral("ms"), QStringLiteral("0"));
-    const QCommandLineOption fault(QStringLiteral("fault"),
-                                   QStringLiteral("garbage, silence, disconnect, duplicate or slow."),
-                                   QStringLiteral("name"), QStringLiteral("none"));
+    const QCommandLineOption fault(
+        QStringLiteral("fault"), QStringLiteral("garbage, silence, disconnect, duplicate or slow."),
+        QStringLiteral("name"), QStringLiteral("none"));
     const QCommandLineOption slow(QStringLiteral("slow-ms"),
                                   QStringLiteral("Delay of every answer with --fault slow."),
                                   QStringLiteral("ms"), QStringLiteral("200"));

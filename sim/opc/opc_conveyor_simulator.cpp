@@ -16,8 +16,8 @@ constexpr int qualityGood = 192;
 
 uint64_t fileTimeNow() {
     using namespace std::chrono;
-    const auto since1970 =
-        duration_cast<duration<int64_t, std::ratio<1, 10000000>>>(system_clock::now().time_since_epoch());
+    const auto since1970 = duration_cast<duration<int64_t, std::ratio<1, 10000000>>>(
+        system_clock::now().time_since_epoch());
     return uint64_t(since1970.count()) + 116444736000000000ull;
 }
 
@@ -44,7 +44,9 @@ OpcConveyorSimulator::OpcConveyorSimulator(OpcConveyorConfig config)
     values_[1] = OpcValue::integer(0);
 }
 
-OpcConveyorSimulator::~OpcConveyorSimulator() { stop(); }
+OpcConveyorSimulator::~OpcConveyorSimulator() {
+    stop();
+}
 
 std::string OpcConveyorSimulator::dataItemName(int index) const {
     return config_.tagRead + '[' + std::to_string(index) + ']';
@@ -183,7 +185,9 @@ bool OpcConveyorSimulator::waitUntil(const std::function<bool()>& pred,
     }
 }
 
-void OpcConveyorSimulator::changed() { changed_.notify_all(); }
+void OpcConveyorSimulator::changed() {
+    changed_.notify_all();
+}
 
 int32_t OpcConveyorSimulator::itemHandle(const std::string& name) const {
     for (std::size_t i = 0; i < itemNames_.size(); ++i)

@@ -118,9 +118,8 @@ QString EntradaAsuan::consultar(CamposLeitura& campos) {
     try {
         for (int i = 0; i <= conexao_->QtdeTagLeitura; ++i) {
             const QString valor = conexao_->LerItem(i);
-            contexto_.Monitoragem(QStringLiteral("\"GetValue myitemdata%1\" : valor retornado ")
-                                      .arg(i) +
-                                  valor);
+            contexto_.Monitoragem(
+                QStringLiteral("\"GetValue myitemdata%1\" : valor retornado ").arg(i) + valor);
             if (valor.isEmpty())
                 continue;
             const std::optional<QChar> caractere = caractereDoCodigo(valor);
@@ -158,9 +157,13 @@ void EntradaAsuan::Sincronizar() {
     contexto_.Monitoragem(QStringLiteral("DTR: ") + conexao_->TagRead + QStringLiteral(" = 0"));
 }
 
-void EntradaAsuan::Desconectar() { conexao_->Desconectar(); }
+void EntradaAsuan::Desconectar() {
+    conexao_->Desconectar();
+}
 
-void EntradaAsuan::EscreverItem(int numero, const QString& texto) { escrever(numero, texto); }
+void EntradaAsuan::EscreverItem(int numero, const QString& texto) {
+    escrever(numero, texto);
+}
 
 // The handshake runs in the main thread: a controller that does not answer must not bring
 // the window down; the next poll reports it.

@@ -40,8 +40,8 @@ template <class F> F resolver(void* biblioteca, const char* nome) {
 // missing): the station then records the failure of the step that called it.
 template <class F> F entrada(F f, const char* nome) {
     if (!f)
-        throw FalhaOpc(QStringLiteral("%1 não carregada (%2)").arg(nomeBibliotecaOpc,
-                                                                  QLatin1String(nome)));
+        throw FalhaOpc(
+            QStringLiteral("%1 não carregada (%2)").arg(nomeBibliotecaOpc, QLatin1String(nome)));
     return f;
 }
 
@@ -120,8 +120,8 @@ qint32 BibliotecaOpc::ConnectOPC(const QByteArray& maquina, const QByteArray& se
 
 qint32 BibliotecaOpc::AddOPCGroup(qint32 conexao, const QByteArray& grupo, qint32& taxa,
                                   float& bandaMorta) {
-    const qint32 g =
-        entrada(funcoes_->AddOPCGroup, "AddOPCGroup")(conexao, grupo.constData(), &taxa, &bandaMorta);
+    const qint32 g = entrada(funcoes_->AddOPCGroup, "AddOPCGroup")(conexao, grupo.constData(),
+                                                                   &taxa, &bandaMorta);
     verificar(g, "AddOPCGroup");
     return g;
 }
@@ -151,9 +151,9 @@ void BibliotecaOpc::ReadOPCItem(qint32 conexao, qint32 grupo, qint32 item, QVari
                                 quint64& horario, qint32& qualidade) {
     WTVariant v{};
     WTFileTime ft{};
-    verificar(entrada(funcoes_->ReadOPCItem, "ReadOPCItem")(conexao, grupo, item, &v, &ft,
-                                                            &qualidade),
-              "ReadOPCItem");
+    verificar(
+        entrada(funcoes_->ReadOPCItem, "ReadOPCItem")(conexao, grupo, item, &v, &ft, &qualidade),
+        "ReadOPCItem");
     valor = paraVariante(v);
     horario = (quint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
 }
@@ -169,9 +169,8 @@ double BibliotecaOpc::ConvertFileTimeToVBDate(quint64 horario) {
 void BibliotecaOpc::WriteOPCItem(qint32 conexao, qint32 grupo, qint32 item, const QVariant& valor,
                                  qint32 reservado) {
     const WTVariant v = deVariante(valor);
-    verificar(
-        entrada(funcoes_->WriteOPCItem, "WriteOPCItem")(conexao, grupo, item, &v, reservado),
-        "WriteOPCItem");
+    verificar(entrada(funcoes_->WriteOPCItem, "WriteOPCItem")(conexao, grupo, item, &v, reservado),
+              "WriteOPCItem");
 }
 
 void BibliotecaOpc::RemoveOPCItem(qint32 conexao, qint32 grupo, qint32 item) {

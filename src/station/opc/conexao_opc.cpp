@@ -2,7 +2,6 @@
 
 #include "station/opc/log_opc.h"
 
-
 namespace station::opc {
 
 Q_LOGGING_CATEGORY(lcOpc, "station.opc")
@@ -46,8 +45,8 @@ void ConexaoOpc::ConectarOPC(const QString& servidor) {
     const qint32 n = qMin(cliente_->NumberOfOPCItems(myconnectionhandle_), qint32(100));
     myitemlist_.clear();
     for (qint32 i = 1; i <= n; ++i)
-        myitemlist_.append(QString::fromLatin1(
-            cliente_->GetOPCItemName(myconnectionhandle_, i - 1, mybuffer_)));
+        myitemlist_.append(
+            QString::fromLatin1(cliente_->GetOPCItemName(myconnectionhandle_, i - 1, mybuffer_)));
 }
 
 void ConexaoOpc::AdicionarItem(const QString& nome, int numero) {
@@ -102,7 +101,8 @@ void ConexaoOpc::desconectarSemTrava() {
     for (const auto& [numero, handle] : handles_)
         tentar("RemoveOPCItem",
                [&] { cliente_->RemoveOPCItem(myconnectionhandle_, mygrouphandle_, handle); });
-    tentar("RemoveOPCGroup", [&] { cliente_->RemoveOPCGroup(myconnectionhandle_, mygrouphandle_); });
+    tentar("RemoveOPCGroup",
+           [&] { cliente_->RemoveOPCGroup(myconnectionhandle_, mygrouphandle_); });
     tentar("DisconnectOPC", [&] { cliente_->DisconnectOPC(myconnectionhandle_); });
     handles_.clear();
     mynumselecteditems_ = 0;

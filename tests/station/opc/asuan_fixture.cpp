@@ -5,7 +5,9 @@
 
 namespace testing_support {
 
-QString pastaWTClient() { return QStringLiteral(WTCLIENT_DIR); }
+QString pastaWTClient() {
+    return QStringLiteral(WTCLIENT_DIR);
+}
 
 void AsuanTest::SetUp() {
     DatabaseTest::SetUp();

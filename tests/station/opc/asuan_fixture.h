@@ -47,8 +47,8 @@ protected:
     void definirParametroPLC(const QString& coluna, const QString& valor);
     // Runs the creation as the reading thread's creation does, with the real library
     // (or the folder given) unless a factory is given.
-    std::unique_ptr<station::EntradaLinha>
-    criar(const QString& pasta = pastaWTClient(), station::opc::FabricaClienteOpc fabrica = {});
+    std::unique_ptr<station::EntradaLinha> criar(const QString& pasta = pastaWTClient(),
+                                                 station::opc::FabricaClienteOpc fabrica = {});
     // Polls as the cycle does until a reading or an error comes (or the time-out).
     QString proximaLeitura(station::EntradaLinha& entrada, int tentativas = 200);
     // The cycle's part of a reading taken: acknowledge, keep it, ask for the next box.

@@ -56,10 +56,9 @@ TEST(WTClientFile, ExportsTheElevenOperationsUnderTheirUndecoratedNames) {
     ASSERT_TRUE(QFile::exists(caminho));
     void* biblioteca = dlopen(QFile::encodeName(caminho).constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(biblioteca, nullptr) << dlerror();
-    for (const char* nome :
-         {"ConnectOPC", "AddOPCGroup", "NumberOfOPCItems", "GetOPCItemName", "AddOPCItem",
-          "ReadOPCItem", "ConvertFileTimeToVBDate", "WriteOPCItem", "RemoveOPCItem",
-          "RemoveOPCGroup", "DisconnectOPC"})
+    for (const char* nome : {"ConnectOPC", "AddOPCGroup", "NumberOfOPCItems", "GetOPCItemName",
+                             "AddOPCItem", "ReadOPCItem", "ConvertFileTimeToVBDate", "WriteOPCItem",
+                             "RemoveOPCItem", "RemoveOPCGroup", "DisconnectOPC"})
         EXPECT_NE(dlsym(biblioteca, nome), nullptr) << nome;
 }
 
@@ -70,9 +69,8 @@ TEST(WTClientFile, AMissingOrUnloadableLibraryFailsWithTheOperatorsOrTheLoadersT
         biblioteca.carregar(pasta.path());
         FAIL() << "loaded from an empty folder";
     } catch (const FalhaOpc& e) {
-        EXPECT_EQ(e.texto(),
-                  QStringLiteral("Ocorreu uma falha na carga da biblioteca dinâmica "
-                                 "\"WTClient.DLL\"!"));
+        EXPECT_EQ(e.texto(), QStringLiteral("Ocorreu uma falha na carga da biblioteca dinâmica "
+                                            "\"WTClient.DLL\"!"));
     }
     // Before a load every operation fails, including the connection.
     EXPECT_THROW(biblioteca.ConnectOPC({}, "x", -1), FalhaOpc);
@@ -92,7 +90,8 @@ TEST(WTClientFile, AMissingOrUnloadableLibraryFailsWithTheOperatorsOrTheLoadersT
 
 TEST_F(BibliotecaOpcTest, ConnectingFailsWithMinusOneForAServerThatCannotBeReached) {
     const QByteArray porta = QByteArray::number(esteira.port());
-    setenv("WTCLIENT_SERVERS", ("Outro=127.0.0.1:1;Demo.Esteira.Servidor=127.0.0.1:" + porta).constData(), 1);
+    setenv("WTCLIENT_SERVERS",
+           ("Outro=127.0.0.1:1;Demo.Esteira.Servidor=127.0.0.1:" + porta).constData(), 1);
     struct Caso {
         QByteArray servidor;
         bool conecta;
@@ -183,13 +182,29 @@ TEST(CaractereDoCodigo, ReadsIntegersAsThePlantsProgramsDo) {
         std::optional<char16_t> caractere;
     };
     const Caso casos[] = {
-        {"65", u'A'},   {"  65", u'A'},       {"+65", u'A'},        {"$41", u'A'},
-        {"0x41", u'A'}, {"0", u'\0'},         {"-0", u'\0'},        {"231", u'ç'},
+        {"65", u'A'},
+        {"  65", u'A'},
+        {"+65", u'A'},
+        {"$41", u'A'},
+        {"0x41", u'A'},
+        {"0", u'\0'},
+        {"-0", u'\0'},
+        {"231", u'ç'},
         {"65535", u'\xFFFF'},
-        {"65 ", std::nullopt}, {"\t65", std::nullopt}, {"65536", std::nullopt},
-        {"-1", std::nullopt},  {"6 5", std::nullopt},  {"", std::nullopt},
-        {" ", std::nullopt},   {"$", std::nullopt},    {"0x", std::nullopt},
-        {"4A", std::nullopt},  {"\x02" "65", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"65 ", std::nullopt},
+        {"\t65", std::nullopt},
+        {"65536", std::nullopt},
+        {"-1", std::nullopt},
+        {"6 5", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"4A", std::nullopt},
+        {"\x02"
+         "65",
+         std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.valor);

@@ -52,10 +52,10 @@ TEST_F(AsuanTest, PresentedBoxesBecomeTheirStationReadingsThroughTheLoadedLibrar
                        "myitemdata99\""),
         QStringLiteral("Valor DTR = 1"), QStringLiteral("Try Balança DATA")};
     for (int i = 0; i < 32; ++i)
-        esperado.append(QStringLiteral("\"GetValue myitemdata%1\" : valor retornado %2")
-                            .arg(i)
-                            .arg(i < caixa1.size() ? QString::number(caixa1.at(i).unicode())
-                                                   : QString()));
+        esperado.append(
+            QStringLiteral("\"GetValue myitemdata%1\" : valor retornado %2")
+                .arg(i)
+                .arg(i < caixa1.size() ? QString::number(caixa1.at(i).unicode()) : QString()));
     esperado << QStringLiteral("String Lida Atual = ") + caixa1
              << QStringLiteral("FStringAnterior = ")
              << QStringLiteral("Valor Retorno Balanca: ") + caixa1;
@@ -317,13 +317,13 @@ TEST_F(AsuanTest, NamesReachTheLibraryAsEightBitTextsOfAtMostOneHundredCharacter
     definirParametroPLC(QStringLiteral("plc_tag_server"), longo);
     definirParametroPLC(QStringLiteral("plc_tag_write_item1"), acentuado);
     auto chamadas = std::make_shared<testing_support::ChamadasOpc>();
-    auto entrada = criar(QString(), [&] {
-        return std::make_unique<testing_support::ClienteOpcFalso>(chamadas);
-    });
+    auto entrada = criar(
+        QString(), [&] { return std::make_unique<testing_support::ClienteOpcFalso>(chamadas); });
     ASSERT_EQ(chamadas->servidores.size(), 1);
     EXPECT_EQ(chamadas->servidores[0], longo.left(100).toLatin1());
     // "ç" is its Latin-1 byte; U+0141 keeps only its low byte 0x41.
-    EXPECT_EQ(chamadas->itensAdicionados.value(0), QByteArray("Balan\xe7" "a.Ainha"));
+    EXPECT_EQ(chamadas->itensAdicionados.value(0), QByteArray("Balan\xe7"
+                                                              "a.Ainha"));
 }
 
 TEST_F(AsuanTest, TheReadItemBaseNameGivesItsThirtyTwoDataItems) {
@@ -359,8 +359,8 @@ TEST_F(AsuanTest, AFailureEscapingWhileTheDataItemsAreAddedGives9993) {
         return c;
     });
     EXPECT_EQ(chamadas->itensAdicionados,
-              (QByteArrayList{"Esteira.Confirmacao", "Esteira.Identificador",
-                              "Esteira.Leitura[0]", "Esteira.Leitura[1]"}));
+              (QByteArrayList{"Esteira.Confirmacao", "Esteira.Identificador", "Esteira.Leitura[0]",
+                              "Esteira.Leitura[1]"}));
     EXPECT_EQ(novasLinhasProducao(), QStringList{linhaDe(linhaAsuan, erros::ERROR_9993)});
     EXPECT_EQ(campos.vERRO, erros::ERROR_9993);
     EXPECT_TRUE(contexto->vErroThread);
