@@ -97,9 +97,9 @@ TEST_F(ImprimirLayout, EveryRowGivesOneLabelAndAnUnknownResolutionSendsEmptyText
     TParametrosEtiquetaList l = lista();
     l.Add(QStringLiteral("NUMERO_CAIXA"), db::Variant(QStringLiteral("x")), labels::ftString);
     l.Add(QStringLiteral("NAO_USADO"), db::Variant(1), labels::ftInteger);
-    const QString tresLinhas = QStringLiteral(
-        "select g::text as \"NUMERO_CAIXA\" from generate_series(1, 3) g where "
-        ":NUMERO_CAIXA::text is not null");
+    const QString tresLinhas =
+        QStringLiteral("select g::text as \"NUMERO_CAIXA\" from generate_series(1, 3) g where "
+                       ":NUMERO_CAIXA::text is not null");
     ASSERT_TRUE(l.ImprimirLayout(QStringLiteral("X"), tresLinhas, QStringLiteral("2"), 800));
     ASSERT_EQ(enviadas.size(), 3u);
     EXPECT_TRUE(enviadas[2].texto.contains("^FD3^FS"));
