@@ -2,11 +2,14 @@
 
 #include "station/ciclo/processador_turno.h"
 #include "station/leitura/entrada_aplipack.h"
+#include "station/leitura/entrada_asuan.h"
 #include "station/leitura/entrada_leitor_balanca.h"
 #include "station/leitura/entrada_linha.h"
 #include "station/leitura/entrada_torfresma.h"
 #include "station/station_context.h"
 #include "station/thread/t_thread_leitura.h"
+
+#include <QCoreApplication>
 
 namespace station {
 
@@ -24,6 +27,12 @@ ServicosLeitura servicosDaInstalacao() {
     servicos.torfresma = [](StationContext& contexto, ConsultasThread&, CamposLeitura&,
                             int porta) -> std::unique_ptr<EntradaLinha> {
         return criarEntradaTorfresma(contexto, {porta});
+    };
+    // The OPC client library is looked for next to the host program.
+    servicos.asuan = [](StationContext& contexto, ConsultasThread& consultas,
+                        CamposLeitura& campos) {
+        return criarEntradaAsuan(contexto, consultas, campos,
+                                 QCoreApplication::applicationDirPath());
     };
     return servicos;
 }
