@@ -32,7 +32,9 @@ Transaction::Transaction(Connection& connection)
     active_ = true;
 }
 
-Transaction::~Transaction() { rollback(); }
+Transaction::~Transaction() {
+    rollback();
+}
 
 void Transaction::commit() {
     if (!active_)

@@ -17,9 +17,13 @@ Q_LOGGING_CATEGORY(lcBuscaProduto, "station.cycle")
 const QString kAlias = QStringLiteral("Data_Base");
 constexpr int kChaveCandidatas = 9;
 
-QString S(const char* texto) { return QString::fromUtf8(texto); }
+QString S(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
-double diasParaData(double pData, double dias) { return pData + dias; }
+double diasParaData(double pData, double dias) {
+    return pData + dias;
+}
 } // namespace
 
 void CicloProducao::BuscaProduto(const QString& codigo, CamposLeitura& campos) {
@@ -179,7 +183,8 @@ void CicloProducao::BuscaOrdemProducao(const QString& codigo, CamposLeitura& cam
         caixa_.generica = valorCampo(padrao, QStringLiteral("generica")).toFloat();
         substituirCandidatas(padrao);
     } else {
-        prioridade.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(campos.vLinhaProducao);
+        prioridade.paramByName(QStringLiteral("id_linha_producao"))
+            .setAsFloat(campos.vLinhaProducao);
         prioridade.paramByName(QStringLiteral("codigo_produto")).setAsString(caixa_.FCodigoProduto);
         prioridade.paramByName(QStringLiteral("id_processo")).setAsFloat(janela_.id_processo);
         prioridade.open();
@@ -266,14 +271,17 @@ void CicloProducao::CalculaTara() {
     if (valorCampo(detalhes, QStringLiteral("tipo_classificacao")).toString() == u"CCO") {
         const double carretilhaProduto =
             valorCampo(detalhes, QStringLiteral("tara_carretilha")).toFloat();
-        caixa_.p_pesoCarretilha = carretilhaProduto > 0 ? carretilhaProduto : janela_.tara_carretilha;
+        caixa_.p_pesoCarretilha =
+            carretilhaProduto > 0 ? carretilhaProduto : janela_.tara_carretilha;
         if (valorCampo(detalhes, QStringLiteral("utiliza_gancheira")).toFloat() == 1) {
             const double gancheiraProduto =
                 valorCampo(detalhes, QStringLiteral("tara_gancheira")).toFloat();
-            caixa_.p_pesoGancheira = gancheiraProduto > 0 ? gancheiraProduto : janela_.tara_gancheira;
+            caixa_.p_pesoGancheira =
+                gancheiraProduto > 0 ? gancheiraProduto : janela_.tara_gancheira;
         }
     }
-    caixa_.p_tara = arredondarPeso(caixa_.p_tara + caixa_.p_pesoCarretilha + caixa_.p_pesoGancheira);
+    caixa_.p_tara =
+        arredondarPeso(caixa_.p_tara + caixa_.p_pesoCarretilha + caixa_.p_pesoGancheira);
 }
 
 } // namespace station

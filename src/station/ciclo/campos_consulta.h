@@ -18,7 +18,9 @@ inline db::Variant valorCampo(const db::Query& q, const QString& nome) {
 
 // Weights computed by adding and subtracting tares, to the milligram: what a scale and the
 // database can tell apart, without the binary fractions of the arithmetic.
-inline double arredondarPeso(double quilos) { return std::round(quilos * 1e6) / 1e6; }
+inline double arredondarPeso(double quilos) {
+    return std::round(quilos * 1e6) / 1e6;
+}
 
 // A numeric field of the reading: blanks count as 0; anything else that is not a number
 // raises, as the cycle's conversions always have.

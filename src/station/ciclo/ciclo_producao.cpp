@@ -1,5 +1,6 @@
 #include "station/ciclo/ciclo_producao.h"
 
+#include "devices/numeric_text.h"
 #include "library/database_functions.h"
 #include "platform/db/transaction.h"
 #include "platform/os/format_settings.h"
@@ -12,8 +13,6 @@
 #include "station/leitura/consultas_thread.h"
 #include "station/station_context.h"
 
-#include "devices/numeric_text.h"
-
 namespace station {
 
 namespace {
@@ -23,7 +22,9 @@ const QString kGeradoLoteEntrada = QStringLiteral("Gerado Lote Entrada");
 // gram is the arithmetic's, not the scale's.
 constexpr double kFolgaPeso = 1e-9;
 
-QString S(const char* texto) { return QString::fromUtf8(texto); }
+QString S(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 double proximoValor(db::Query& aux, const QString& sql, const QString& coluna) {
     aux.close();
@@ -46,7 +47,9 @@ CicloProducao::CicloProducao(StationContext& contexto, ConsultasThread& consulta
 
 CicloProducao::~CicloProducao() = default;
 
-double CicloProducao::agora() const { return relogio_(); }
+double CicloProducao::agora() const {
+    return relogio_();
+}
 
 void CicloProducao::ZeraVariaveis() {
     caixa_.FCodigoProduto.clear();
@@ -67,7 +70,9 @@ void CicloProducao::setUtilizaRendimento(const db::Variant& valor) {
     caixa_.utiliza_rendimento = valor;
 }
 
-void CicloProducao::setIdioma(double idioma) { caixa_.idioma = idioma; }
+void CicloProducao::setIdioma(double idioma) {
+    caixa_.idioma = idioma;
+}
 
 void CicloProducao::lerJanela(bool reabrirParametros) {
     const LinhaAtual linha = contexto_.linhaAtual();
@@ -159,8 +164,7 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
 
     if (campos.vERRO.isEmpty()) {
         caixa_.FPecas = leitura.mid(22, 2);
-        if (campos.vEsteira == u"Asuan" &&
-            (caixa_.FPecas.isEmpty() || caixa_.FPecas == u"00"))
+        if (campos.vEsteira == u"Asuan" && (caixa_.FPecas.isEmpty() || caixa_.FPecas == u"00"))
             campos.vERRO = erros::ERROR_0010;
     }
 
@@ -174,7 +178,8 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
         caixa_.reprocessa = false;
         caixa_.reimpressao = false;
         if (caixa_.utiliza_rendimento.isNull() || caixa_.utiliza_rendimento.toString().isEmpty()) {
-            const db::Variant valor = library::ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
+            const db::Variant valor =
+                library::ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
             caixa_.utiliza_rendimento = valor.isNull() ? db::Variant(0) : valor;
         }
     }
@@ -228,7 +233,8 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
         caixa_.utilizaControlePC) {
         db::Query& v = q_.Q_ValidarEtiqueta;
         v.close();
-        v.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(caixa_.FCodigoProduto.trimmed());
+        v.paramByName(QStringLiteral("CODIGO_PRODUTO"))
+            .setAsString(caixa_.FCodigoProduto.trimmed());
         v.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP"))
             .setAsFloat(detalhe("id_item_tabela_pcp").toFloat());
         v.open();
@@ -279,11 +285,11 @@ void CicloProducao::verificarPreEtiqueta(CamposLeitura& campos) {
         campos.vERRO = erros::ERROR_0004;
         return;
     }
-    campos.vLinhaProducao = qint32(aux.fieldByName(QStringLiteral("id_linha_producao")).asInteger());
+    campos.vLinhaProducao =
+        qint32(aux.fieldByName(QStringLiteral("id_linha_producao")).asInteger());
     caixa_.vEmpresa = aux.fieldByName(QStringLiteral("codigo_empresa")).asFloat();
-    const bool amostraPendente =
-        aux.fieldByName(QStringLiteral("amostra")).asString() == u"S" &&
-        aux.fieldByName(QStringLiteral("data_coleta_amostra")).isNull();
+    const bool amostraPendente = aux.fieldByName(QStringLiteral("amostra")).asString() == u"S" &&
+                                 aux.fieldByName(QStringLiteral("data_coleta_amostra")).isNull();
     aux.close();
     contexto_.Monitoragem(S("vLinhaProducao: ") + QString::number(campos.vLinhaProducao));
     contexto_.Monitoragem(S("vEmpresa: ") + platform::floatToStr(caixa_.vEmpresa));
@@ -411,8 +417,9 @@ void CicloProducao::gravarCaixa(CamposLeitura& campos) {
     LinhaProducaoAutomatica linha;
     linha.id_pre_etiqueta = numeroCampo(caixa_.FNumeroCaixa);
     linha.id_lote_entrada = campos.vIdLoteEntrada;
-    linha.data_producao = campos.data_producao.isNull() ? db::Variant()
-                                                        : db::Variant(campos.data_producao.toString());
+    linha.data_producao = campos.data_producao.isNull()
+                              ? db::Variant()
+                              : db::Variant(campos.data_producao.toString());
     linha.id_linha_producao = campos.vLinhaProducao;
     linha.string_plc = campos.FRetorno;
     linha.mensagem_erro = kGeradoLoteEntrada;
@@ -428,7 +435,8 @@ QString CicloProducao::rejeitarCaixa(CamposLeitura& campos) {
     linha.id_linha_producao =
         campos.vLinhaProducao == 0 ? db::Variant() : db::Variant(campos.vLinhaProducao);
     linha.string_plc = campos.FRetorno;
-    linha.id_tabela_pcp = campos.numero_op.isEmpty() ? db::Variant() : db::Variant(campos.numero_op);
+    linha.id_tabela_pcp =
+        campos.numero_op.isEmpty() ? db::Variant() : db::Variant(campos.numero_op);
     linha.mensagem_erro = campos.vERRO;
     const auto preEtiqueta = platform::strToFloat(caixa_.FNumeroCaixa);
     if (preEtiqueta && campos.vERRO != erros::ERROR_0004)

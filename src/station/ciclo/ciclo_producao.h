@@ -37,8 +37,9 @@ public:
 
     // etiquetas and separacao may be null: the label steps and the lot separation are
     // then skipped (their monitor lines are still written).
-    CicloProducao(StationContext& contexto, ConsultasThread& consultas, RelogioServidor relogio = {},
-                  EtiquetasCiclo* etiquetas = nullptr, SeparacaoLote* separacao = nullptr);
+    CicloProducao(StationContext& contexto, ConsultasThread& consultas,
+                  RelogioServidor relogio = {}, EtiquetasCiclo* etiquetas = nullptr,
+                  SeparacaoLote* separacao = nullptr);
     ~CicloProducao() override;
 
     void ZeraVariaveis() override;

@@ -8,10 +8,10 @@
 
 namespace station {
 
-QDate diaProducao(double agoraServidor, const QString& horaInicioDia, const QString& horaTransacao) {
-    const double dia = !horaInicioDia.isEmpty() && horaTransacao < horaInicioDia
-                           ? agoraServidor - 1
-                           : agoraServidor;
+QDate diaProducao(double agoraServidor, const QString& horaInicioDia,
+                  const QString& horaTransacao) {
+    const double dia = !horaInicioDia.isEmpty() && horaTransacao < horaInicioDia ? agoraServidor - 1
+                                                                                 : agoraServidor;
     return platform::fromDayCount(std::floor(dia)).date();
 }
 

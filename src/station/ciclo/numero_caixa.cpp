@@ -16,7 +16,9 @@ Q_LOGGING_CATEGORY(lcNumeroCaixa, "station.cycle")
 const QString kAlias = QStringLiteral("Data_Base");
 const QString kMascaraPadrao = QStringLiteral("00000000");
 
-bool ehDigito(QChar c) { return c == u'0' || c == u'#'; }
+bool ehDigito(QChar c) {
+    return c == u'0' || c == u'#';
+}
 
 QString codigoFabrica(double idLinhaProducao) {
     db::Savepoint savepoint(db::connection(kAlias));
@@ -108,7 +110,8 @@ QString GeraNumeroCaixa(double idLinhaProducao) {
         if (parametros.eof())
             throw std::runtime_error("no box number settings for the line's company");
 
-        const double sequencial = library::ProximoSequencial(QStringLiteral("NORVA_PCP.SQ_NUMERO_CAIXA"));
+        const double sequencial =
+            library::ProximoSequencial(QStringLiteral("NORVA_PCP.SQ_NUMERO_CAIXA"));
         QString mascara = parametros.fieldByName(QStringLiteral("formato_numero_caixa")).asString();
         if (mascara.isEmpty())
             mascara = kMascaraPadrao;

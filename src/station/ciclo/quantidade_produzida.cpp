@@ -15,8 +15,8 @@ void CicloProducao::VerificaQuantidadeProduzida() {
     const db::Query& detalhes = q_.Q_DetalhesProduto;
     const bool unidades =
         valorCampo(detalhes, QStringLiteral("tipo_unidade_medida")).toString() == u"U";
-    const QString produzida = unidades ? QStringLiteral("count(1) /*PRG# 4902*/")
-                                       : QStringLiteral("sum(peso)");
+    const QString produzida =
+        unidades ? QStringLiteral("count(1) /*PRG# 4902*/") : QStringLiteral("sum(peso)");
     db::Query q(kAlias);
     q.setSql(QStringLiteral("select p.codigo_produto,\n"
                             "       coalesce(i.quantidade_produzir,0) quantidade_produzir,\n"

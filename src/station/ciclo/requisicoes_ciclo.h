@@ -20,8 +20,9 @@ public:
 };
 
 // The lot separation and sampling rules of an accepted box, run inside the box's
-// transaction on the shared connection. They may update the box's separation lot and
-// pre-label and may set campos.vERRO.
+// transaction on the shared connection (its lock is held: they must not wait for another
+// thread's statement, nor take the window's queries' lock). They may update the box's
+// separation lot and pre-label and may set campos.vERRO.
 class SeparacaoLote {
 public:
     virtual ~SeparacaoLote() = default;

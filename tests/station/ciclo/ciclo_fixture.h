@@ -90,9 +90,7 @@ protected:
         return ciclo->processar(campos);
     }
 
-    QString consultar(const QString& sql) const {
-        return testing_support::scalar(admin(), sql);
-    }
+    QString consultar(const QString& sql) const { return testing_support::scalar(admin(), sql); }
     int contar(const QString& sql) const { return consultar(sql).toInt(); }
 
     std::unique_ptr<station::StationContext> contexto;

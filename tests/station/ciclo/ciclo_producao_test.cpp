@@ -1,5 +1,4 @@
 #include "ciclo_fixture.h"
-
 #include "platform/db/error.h"
 #include "station/ciclo/codigos_erro.h"
 #include "station/ciclo/producao_automatica.h"
@@ -23,17 +22,19 @@ protected:
     // The production-log rows the cycle wrote (fixtures use negative keys), as
     // "message|pre-label|line|order|entry lot".
     QStringList linhasProducao() const {
-        const QString texto = consultar(QStringLiteral(
-            "select string_agg(concat_ws('|', coalesce(mensagem_erro, ''), "
-            "coalesce(trim_scale(id_pre_etiqueta)::text, 'null'), "
-            "coalesce(trim_scale(id_linha_producao)::text, 'null'), "
-            "coalesce(trim_scale(id_tabela_pcp)::text, 'null'), "
-            "coalesce(trim_scale(id_lote_entrada)::text, 'null')), E'\\n' "
-            "order by id_producao_automatica) from norva_pcp.producao_automatica "
-            "where id_producao_automatica > 0"));
+        const QString texto = consultar(
+            QStringLiteral("select string_agg(concat_ws('|', coalesce(mensagem_erro, ''), "
+                           "coalesce(trim_scale(id_pre_etiqueta)::text, 'null'), "
+                           "coalesce(trim_scale(id_linha_producao)::text, 'null'), "
+                           "coalesce(trim_scale(id_tabela_pcp)::text, 'null'), "
+                           "coalesce(trim_scale(id_lote_entrada)::text, 'null')), E'\\n' "
+                           "order by id_producao_automatica) from norva_pcp.producao_automatica "
+                           "where id_producao_automatica > 0"));
         return texto.isEmpty() ? QStringList() : texto.split(u'\n');
     }
-    int lotes() const { return contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada")); }
+    int lotes() const {
+        return contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada"));
+    }
 };
 
 struct CasoErro {
@@ -55,10 +56,12 @@ TEST_F(Ciclo, EachCheckRejectsItsBoxWithOneLogRowAndNoEntryLot) {
          "0|null|null"},
         {"0002 weight of zeros", nada, leitura(kPicanha, "1000000001", "10", "00000"),
          erros::ERROR_0002, "1000000001|4|null"},
+        {"0002 no weight digits", nada, leitura(kPicanha, "1000000001", "10", ""),
+         erros::ERROR_0002, "1000000001|4|null"},
         {"0005 box already booked",
          ("insert into norva_pcp.producao_automatica (id_producao_automatica, "
-              "id_pre_etiqueta, id_lote_entrada, mensagem_erro) values (-1, 1000000002, 77, "
-              "'Gerado Lote Entrada')"),
+          "id_pre_etiqueta, id_lote_entrada, mensagem_erro) values (-1, 1000000002, 77, "
+          "'Gerado Lote Entrada')"),
          leitura(kPicanha, "1000000002", "10", "20000"), erros::ERROR_0005, "1000000002|null|null"},
         {"0006 product without an order on the line", nada,
          leitura("100102", "1000000001", "02", "25000"), erros::ERROR_0006, "1000000001|4|null"},
@@ -74,7 +77,7 @@ TEST_F(Ciclo, EachCheckRejectsItsBoxWithOneLogRowAndNoEntryLot) {
          erros::ERROR_0012, "1000000001|4|1001"},
         {"0014 line not active",
          ("insert into norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, amostra) "
-              "values (7000000001, 7, 'N')"),
+          "values (7000000001, 7, 'N')"),
          leitura(kPicanha, "7000000001", "10", "20000"), erros::ERROR_0014, "7000000001|7|null"},
         {"0015 standard weight one gram under the window", nada,
          leitura("100104", "1000000001", "02", "10699"), erros::ERROR_0015, "1000000001|4|1001"},
@@ -82,12 +85,12 @@ TEST_F(Ciclo, EachCheckRejectsItsBoxWithOneLogRowAndNoEntryLot) {
          leitura("100104", "1000000001", "02", "11201"), erros::ERROR_0015, "1000000001|4|1001"},
         {"0017 more pieces than raw material entered",
          ("update norva_pcp.tabela_pcp set operacao = 'P' where id_tabela_pcp = 1001; "
-              "update norva_pec.destino_abate set utiliza_controle_peca = 1 "
-              "where id_destino_abate = 1"),
+          "update norva_pec.destino_abate set utiliza_controle_peca = 1 "
+          "where id_destino_abate = 1"),
          leitura(kPicanha, "1000000001", "10", "20000"), erros::ERROR_0017, "1000000001|4|1001"},
         {"0018 uncollected sample on an inactive line",
          ("insert into norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, amostra) "
-              "values (7000000002, 7, 'S')"),
+          "values (7000000002, 7, 'S')"),
          leitura(kPicanha, "7000000002", "10", "20000"), erros::ERROR_0018, "7000000002|7|null"},
     };
     for (const CasoErro& caso : casos) {
@@ -99,10 +102,24 @@ TEST_F(Ciclo, EachCheckRejectsItsBoxWithOneLogRowAndNoEntryLot) {
         const station::ResultadoTurno r = turno(caso.leitura);
         EXPECT_FALSE(r.aceita);
         EXPECT_EQ(r.erro, caso.erro);
-        EXPECT_EQ(linhasProducao(), QStringList{caso.erro + u'|' + caso.linha + QStringLiteral("|null")});
+        EXPECT_EQ(linhasProducao(),
+                  QStringList{caso.erro + u'|' + caso.linha + QStringLiteral("|null")});
         EXPECT_EQ(lotes(), 0);
         EXPECT_TRUE(monitor.contains(QStringLiteral("Processo de ERRO")));
     }
+}
+
+// A field that is not a number is a failure of the turn, for the frame's failure handler.
+TEST_F(Ciclo, FieldThatIsNotANumberRaisesAndWritesNothing) {
+    for (const QString& caixa : {leitura("10010X", "1000000001", "10", "20000"),
+                                 leitura(kPicanha, "10000000A1", "10", "20000"),
+                                 leitura(kPicanha, "1000000001", "10", "2O000"),
+                                 leitura(kPicanha, "1000000001", "1X", "20000")}) {
+        SCOPED_TRACE(caixa);
+        EXPECT_THROW(turno(caixa), db::ConversionError);
+    }
+    EXPECT_EQ(linhasProducao(), QStringList());
+    EXPECT_EQ(lotes(), 0);
 }
 
 TEST_F(Ciclo, BoxAlreadyBookedIsRejectedBeforeThePreLabelIsLookedUp) {
@@ -237,16 +254,14 @@ TEST_F(Ciclo, LabelsAreAskedForAfterTheirRowsAreCommitted) {
     campos.vImprimiEtiquetaErro = 1;
     turno(leitura(kPicanha, "1000000002", "10", "30000"));
     EXPECT_EQ(monitor.mid(monitor.size() - 5),
-              (QStringList{QStringLiteral("Processo de ERRO"),
-                           QStringLiteral("Gerando Producao Automatica"),
-                           QStringLiteral("Producao Automatica Gerado"),
-                           QStringLiteral("Inicio Impressao Erro"),
-                           QStringLiteral("Fim Impressao Erro")}));
+              (QStringList{
+                  QStringLiteral("Processo de ERRO"), QStringLiteral("Gerando Producao Automatica"),
+                  QStringLiteral("Producao Automatica Gerado"),
+                  QStringLiteral("Inicio Impressao Erro"), QStringLiteral("Fim Impressao Erro")}));
     const QString chave = consultar(QStringLiteral(
         "select trim_scale(max(id_producao_automatica)) from norva_pcp.producao_automatica"));
-    EXPECT_EQ(etiquetas.chamadas,
-              (QStringList{QStringLiteral("caixa 1 00000001004"),
-                           QStringLiteral("erro 1 14 ") + chave}));
+    EXPECT_EQ(etiquetas.chamadas, (QStringList{QStringLiteral("caixa 1 00000001004"),
+                                               QStringLiteral("erro 1 14 ") + chave}));
 }
 
 TEST_F(Ciclo, FailedBoxLabelKeepsTheBookingAndRejectsTheBoxAsWell) {
@@ -266,8 +281,10 @@ TEST_F(Ciclo, FailedBoxLabelKeepsTheBookingAndRejectsTheBoxAsWell) {
 TEST_F(Ciclo, ConcludedItemIsRejectedWhenTheHeldOrderIsReused) {
     // A reprocessing line keeps the order of the box before it.
     exec(QStringLiteral(
-        "update norva_pcp.item_tabela_pcp set quantidade_produzir = 1 where id_item_tabela_pcp = 10011;"
-        "insert into norva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, "
+        "update norva_pcp.item_tabela_pcp set quantidade_produzir = 1 where id_item_tabela_pcp = "
+        "10011;"
+        "insert into norva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, "
+        "ativa, "
         "  utiliza_esteira_automatizada, fornecedor_esteira_automat, codigo_almoxarifado_producao, "
         "  tipo_processo, codigo_fabrica, desativar_controle_pc_produz, permite_selecionar_op, "
         "  imprime_etiqueta_erro, timeout_pesagem) "
@@ -277,9 +294,10 @@ TEST_F(Ciclo, ConcludedItemIsRejectedWhenTheHeldOrderIsReused) {
         "insert into norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, amostra) "
         "values (9000000001, 9, 'N')"));
     ASSERT_TRUE(turno(leitura(kPicanha, "1000000001", "10", "20000")).aceita);
-    EXPECT_EQ(consultar(QStringLiteral(
-                  "select situacao from norva_pcp.item_tabela_pcp where id_item_tabela_pcp = 10011")),
-              QStringLiteral("C"));
+    EXPECT_EQ(
+        consultar(QStringLiteral(
+            "select situacao from norva_pcp.item_tabela_pcp where id_item_tabela_pcp = 10011")),
+        QStringLiteral("C"));
     EXPECT_EQ(turno(leitura(kPicanha, "9000000001", "10", "20000")).erro, erros::ERROR_0016);
 }
 
@@ -301,9 +319,10 @@ TEST_F(Ciclo, OrderItemIsConcludedByTheBoxThatReachesItsQuantity) {
     int preEtiqueta = 1;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        exec(QStringLiteral("update norva_pcp.item_tabela_pcp set situacao = 'A', "
-                            "tipo_unidade_medida = '%1', quantidade_produzir = %2, limite_maximo_peso = 40 "
-                            "where id_item_tabela_pcp = 10011; delete from norva_pcp.lote_entrada")
+        exec(QStringLiteral(
+                 "update norva_pcp.item_tabela_pcp set situacao = 'A', "
+                 "tipo_unidade_medida = '%1', quantidade_produzir = %2, limite_maximo_peso = 40 "
+                 "where id_item_tabela_pcp = 10011; delete from norva_pcp.lote_entrada")
                  .arg(QString::fromUtf8(caso.unidade), QString::fromUtf8(caso.quantidade)));
         for (int caixa = 1; caixa <= caso.caixaQueConclui; ++caixa) {
             ASSERT_TRUE(turno(leitura(kPicanha, QString::number(1000000000 + preEtiqueta++), "10",
@@ -320,13 +339,15 @@ TEST_F(Ciclo, OrderItemIsConcludedByTheBoxThatReachesItsQuantity) {
 // Production that is not a production entry does not count.
 TEST_F(Ciclo, OnlyProductionEntriesCountTowardsTheItem) {
     exec(QStringLiteral(
-        "update norva_pcp.item_tabela_pcp set quantidade_produzir = 2 where id_item_tabela_pcp = 10011;"
+        "update norva_pcp.item_tabela_pcp set quantidade_produzir = 2 where id_item_tabela_pcp = "
+        "10011;"
         "insert into norva_pcp.lote_entrada (id_lote_entrada, id_item_tabela_pcp, producao, peso) "
         "values (-1, 10011, 0, 20)"));
     ASSERT_TRUE(turno(leitura(kPicanha, "1000000001", "10", "20000")).aceita);
-    EXPECT_EQ(consultar(QStringLiteral(
-                  "select situacao from norva_pcp.item_tabela_pcp where id_item_tabela_pcp = 10011")),
-              QStringLiteral("A"));
+    EXPECT_EQ(
+        consultar(QStringLiteral(
+            "select situacao from norva_pcp.item_tabela_pcp where id_item_tabela_pcp = 10011")),
+        QStringLiteral("A"));
 }
 
 TEST_F(Ciclo, OnAnAsuanLineTheItemIsNotChecked) {
@@ -334,9 +355,10 @@ TEST_F(Ciclo, OnAnAsuanLineTheItemIsNotChecked) {
     exec(QStringLiteral("update norva_pcp.item_tabela_pcp set quantidade_produzir = 1, "
                         "id_processo = 1 where id_item_tabela_pcp = 10041"));
     ASSERT_TRUE(turno(leitura(kPicanha, "4000000001", "10", "20000")).aceita);
-    EXPECT_EQ(consultar(QStringLiteral(
-                  "select situacao from norva_pcp.item_tabela_pcp where id_item_tabela_pcp = 10041")),
-              QStringLiteral("A"));
+    EXPECT_EQ(
+        consultar(QStringLiteral(
+            "select situacao from norva_pcp.item_tabela_pcp where id_item_tabela_pcp = 10041")),
+        QStringLiteral("A"));
 }
 
 TEST_F(Ciclo, SugerePesoPadraoGivesTheStandardNetWeightOrZero) {

@@ -1,5 +1,4 @@
 #include "ciclo_fixture.h"
-
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "station/ciclo/codigos_erro.h"
@@ -67,9 +66,10 @@ TEST_F(CicloTransacao, FailedLogRowRollsBackTheWholeBookingOfTheTurn) {
     EXPECT_THROW(turno(caixa), db::Error);
     EXPECT_EQ(contarLinhas("norva_pcp.lote_entrada"), 0);
     EXPECT_EQ(contarLinhas("norva_pcp.producao_automatica"), 0);
-    EXPECT_EQ(consultar(QStringLiteral("select coalesce(pecas::text, 'null') from "
-                                       "norva_pcp.pre_etiqueta where id_pre_etiqueta = 1000000010")),
-              QStringLiteral("null"));
+    EXPECT_EQ(
+        consultar(QStringLiteral("select coalesce(pecas::text, 'null') from "
+                                 "norva_pcp.pre_etiqueta where id_pre_etiqueta = 1000000010")),
+        QStringLiteral("null"));
     EXPECT_EQ(consultar(QStringLiteral("select situacao from norva_pcp.item_tabela_pcp where "
                                        "id_item_tabela_pcp = 10011")),
               QStringLiteral("A"));
@@ -95,9 +95,9 @@ TEST_F(CicloTransacao, StatementOfAnotherThreadWaitsForTheTurnAndIsNotRolledBack
     SeparacaoDeTeste separacao([&] {
         grade = std::thread([&] {
             iniciou.set_value();
-            executarNoBanco(QStringLiteral(
-                "insert into norva_pcp.producao_automatica (id_producao_automatica, "
-                "mensagem_erro) values (-5, 'outra thread')"));
+            executarNoBanco(
+                QStringLiteral("insert into norva_pcp.producao_automatica (id_producao_automatica, "
+                               "mensagem_erro) values (-5, 'outra thread')"));
             terminou = true;
         });
         iniciou.get_future().wait();
@@ -120,9 +120,8 @@ TEST_F(CicloTransacao, StatementOfAnotherThreadWaitsForTheTurnAndIsNotRolledBack
 
 TEST_F(CicloTransacao, SessionDroppedDuringTheTurnLeavesNothingAndTheFailureRowIsWritten) {
     const QString pid = QString::number(PQbackendPID(session()));
-    SeparacaoDeTeste separacao([&] {
-        exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-    });
+    SeparacaoDeTeste separacao(
+        [&] { exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid)); });
     criarCiclo(nullptr, &separacao);
 
     EXPECT_THROW(turno(leitura(QStringLiteral("100101"), QStringLiteral("1000000010"),

@@ -1,5 +1,4 @@
 #include "ciclo_fixture.h"
-
 #include "platform/db/transaction.h"
 #include "station/ciclo/numero_caixa.h"
 
@@ -85,7 +84,8 @@ TEST_F(NumeroCaixa, MaskAndFactoryCodeOfTheLinesCompany) {
 }
 
 TEST_F(NumeroCaixa, MissingSettingsOrSequenceGiveAnEmptyNumberAndLeaveTheTransactionUsable) {
-    exec(QStringLiteral("delete from norva_pcp.parametro_numero_etiqueta where codigo_empresa = 1"));
+    exec(
+        QStringLiteral("delete from norva_pcp.parametro_numero_etiqueta where codigo_empresa = 1"));
     EXPECT_EQ(station::GeraNumeroCaixa(4), QString());
 
     exec(QStringLiteral("insert into norva_pcp.parametro_numero_etiqueta (codigo_empresa, "

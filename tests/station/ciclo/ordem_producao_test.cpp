@@ -1,5 +1,4 @@
 #include "ciclo_fixture.h"
-
 #include "station/ciclo/codigos_erro.h"
 
 #include <QDateTime>
@@ -20,10 +19,8 @@ TEST(DiaProducao, BeforeTheDayStartHourTheBoxBelongsToTheDayBefore) {
     };
     const QDateTime agora(QDate(2026, 3, 10), QTime(4, 59));
     const Caso casos[] = {
-        {"05:00", "04:59", QDate(2026, 3, 9)},
-        {"05:00", "05:00", QDate(2026, 3, 10)},
-        {"06:00", "05:59", QDate(2026, 3, 9)},
-        {"", "04:59", QDate(2026, 3, 10)},
+        {"05:00", "04:59", QDate(2026, 3, 9)},  {"05:00", "05:00", QDate(2026, 3, 10)},
+        {"06:00", "05:59", QDate(2026, 3, 9)},  {"", "04:59", QDate(2026, 3, 10)},
         {"00:00", "00:00", QDate(2026, 3, 10)},
     };
     for (const Caso& caso : casos) {
@@ -92,8 +89,8 @@ TEST_F(OrdemProducao, ProductionDayFollowsTheCompanysDayStartAndTheItemsOwnDate)
                                   "to_char(data_abate, 'DD/MM/YYYY HH24:MI') || ' ' || "
                                   "to_char(data_impressa, 'DD/MM/YYYY') || ' ' || "
                                   "to_char(data_validade, 'DD/MM/YYYY')")),
-                  // Validity from the item's label date plus its 45 days.
-                  QStringLiteral("05/01/2026 02/01/2026 00:00 06/01/2026 20/02/2026"));
+              // Validity from the item's label date plus its 45 days.
+              QStringLiteral("05/01/2026 02/01/2026 00:00 06/01/2026 20/02/2026"));
 }
 
 TEST_F(OrdemProducao, SlaughterDateDefaultsToTheServerClock) {
@@ -119,15 +116,17 @@ TEST_F(OrdemProducao, TareOfPlasticPackagingTrolleyAndHookRack) {
     // Outer packaging 1,0 kg with 0,2 kg of plastic, and a programmed tare of 1,2 kg.
     exec(QStringLiteral(
         "update norva_ven.embalagem set peso_embalagem_plastica = 0.2 where id_embalagem = 2;"
-        "update norva_pcp.item_tabela_pcp set tara_embalagem = 1.2 where id_item_tabela_pcp = 10011"));
+        "update norva_pcp.item_tabela_pcp set tara_embalagem = 1.2 where id_item_tabela_pcp = "
+        "10011"));
     turno(leitura(kPicanha, "1000000001", "10", "20000"));
     EXPECT_NEAR(ciclo->caixa().p_tara, 0.4, 1e-9);
     EXPECT_DOUBLE_EQ(ciclo->caixa().taraAgregada, 1.0);
     EXPECT_DOUBLE_EQ(ciclo->caixa().peso_embalagem_agregado, 0.2);
 
     // A carcass product adds the company's trolley and the product's own hook rack.
-    exec(QStringLiteral("update norva_ven.produto set tipo_classificacao = 'CCO', "
-                        "utiliza_gancheira = 1, tara_gancheira = 0.5 where sequencial_produto = 1001"));
+    exec(QStringLiteral(
+        "update norva_ven.produto set tipo_classificacao = 'CCO', "
+        "utiliza_gancheira = 1, tara_gancheira = 0.5 where sequencial_produto = 1001"));
     turno(leitura(kPicanha, "1000000002", "10", "20000"));
     EXPECT_DOUBLE_EQ(ciclo->caixa().p_pesoCarretilha, 1.5);
     EXPECT_DOUBLE_EQ(ciclo->caixa().p_pesoGancheira, 0.5);
