@@ -115,7 +115,7 @@ TEST_F(Ciclo, FieldThatIsNotANumberRaisesAndWritesNothing) {
                                  leitura(kPicanha, "10000000A1", "10", "20000"),
                                  leitura(kPicanha, "1000000001", "10", "2O000"),
                                  leitura(kPicanha, "1000000001", "1X", "20000")}) {
-        SCOPED_TRACE(caixa);
+        SCOPED_TRACE(caixa.toStdString());
         EXPECT_THROW(turno(caixa), db::ConversionError);
     }
     EXPECT_EQ(linhasProducao(), QStringList());
