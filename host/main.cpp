@@ -10,8 +10,26 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <QTimer>
+#include <cstring>
+
+namespace {
+bool hasArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 int main(int argc, char** argv) {
+    // Without a window nobody can click a message away, and there may be no display.
+    if (hasArgument(argc, argv, "--headless")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("STATION_OPERATOR_MESSAGES"))
+            qputenv("STATION_OPERATOR_MESSAGES", "log");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("station_host"));
 
@@ -38,13 +56,38 @@ int main(int argc, char** argv) {
     const QCommandLineOption syncOnlyOption(
         QStringLiteral("sync-only"),
         QStringLiteral("Load, DBSync, LibExit and report; no window."));
-    parser.addOptions(
-        {libraryOption, connOption, languageOption, companyOption, openOption, syncOnlyOption});
+    const QCommandLineOption headlessOption(
+        QStringLiteral("headless"),
+        QStringLiteral("Run one line without a window until SIGINT or SIGTERM."));
+    const QCommandLineOption lineOption(QStringLiteral("line"),
+                                        QStringLiteral("Production line id (with --headless)."),
+                                        QStringLiteral("id"));
+    const QCommandLineOption dateOption(
+        QStringLiteral("date"),
+        QStringLiteral("Production date YYYY-MM-DD (default: the server's production day)."),
+        QStringLiteral("date"));
+    const QCommandLineOption stationOption(
+        QStringLiteral("station"),
+        QStringLiteral("Workstation name (default: this computer's, as the window)."),
+        QStringLiteral("name"));
+    const QCommandLineOption restartOption(QStringLiteral("restart"),
+                                           QStringLiteral("Restart the station after a failure."));
+    const QCommandLineOption monitorOption(QStringLiteral("monitor"),
+                                           QStringLiteral("Write the monitor log."));
+    parser.addOptions({libraryOption, connOption, languageOption, companyOption, openOption,
+                       syncOnlyOption, headlessOption, lineOption, dateOption, stationOption,
+                       restartOption, monitorOption});
     parser.process(app);
 
     QTextStream err(stderr);
     if (!parser.isSet(libraryOption)) {
         err << "station_host: --library is required\n";
+        return 2;
+    }
+    bool lineOk = false;
+    const double line = parser.value(lineOption).toDouble(&lineOk);
+    if (parser.isSet(headlessOption) && !lineOk) {
+        err << "station_host: --headless needs --line ID\n";
         return 2;
     }
     try {
@@ -60,6 +103,20 @@ int main(int argc, char** argv) {
                                 << session.parameterRowCount() << "\n";
             library.exit();
             return 0;
+        }
+
+        if (parser.isSet(headlessOption)) {
+            const QByteArray date = parser.value(dateOption).toUtf8();
+            const QByteArray station = parser.value(stationOption).toUtf8();
+            EstacaoSemJanelaOpcoes options{};
+            options.id_linha_producao = line;
+            options.data = date.constData();
+            options.estacao = station.constData();
+            options.reiniciar = parser.isSet(restartOption) ? 1 : 0;
+            options.monitorar = parser.isSet(monitorOption) ? 1 : 0;
+            const int status = library.runHeadless(options);
+            library.exit();
+            return status;
         }
 
         HostWindow window(session, library, parser.value(libraryOption));

@@ -21,6 +21,7 @@ StationLibrary::StationLibrary(const QString& path) {
         dbSync_ = resolve<DBSyncFn>(handle_, "DBSync");
         open_ = resolve<OpenFn>(handle_, "Ex_F_ProducaoAutomatizada");
         exit_ = resolve<ExitFn>(handle_, "LibExit");
+        headless_ = resolve<HeadlessFn>(handle_, "Ex_ProducaoAutomatizadaSemJanela");
     } catch (...) {
         dlclose(handle_);
         throw;
@@ -30,6 +31,10 @@ StationLibrary::StationLibrary(const QString& path) {
 StationLibrary::~StationLibrary() {
     exit();
     dlclose(handle_);
+}
+
+int StationLibrary::runHeadless(const EstacaoSemJanelaOpcoes& options) const {
+    return headless_(&options);
 }
 
 void StationLibrary::exit() {

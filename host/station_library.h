@@ -1,5 +1,7 @@
 #pragma once
 
+#include "producao_automatizada.h"
+
 #include <QString>
 
 // The station library loaded by path at run time, with its three entry points resolved by
@@ -9,6 +11,7 @@ public:
     using DBSyncFn = void (*)(void*, void*, void*);
     using OpenFn = void (*)(void*, bool);
     using ExitFn = void (*)();
+    using HeadlessFn = int (*)(const EstacaoSemJanelaOpcoes*);
 
     explicit StationLibrary(const QString& path); // throws HostError with the loader's text
     ~StationLibrary();
@@ -17,6 +20,8 @@ public:
 
     void dbSync(void* databaseHandle) const { dbSync_(nullptr, databaseHandle, nullptr); }
     void open(bool modal) const { open_(nullptr, modal); }
+    // The station without a window; returns its exit status.
+    int runHeadless(const EstacaoSemJanelaOpcoes& options) const;
     // Calls LibExit once; unloading happens in the destructor.
     void exit();
 
@@ -25,5 +30,6 @@ private:
     DBSyncFn dbSync_ = nullptr;
     OpenFn open_ = nullptr;
     ExitFn exit_ = nullptr;
+    HeadlessFn headless_ = nullptr;
     bool exited_ = false;
 };

@@ -1,9 +1,12 @@
-// The three entry points the host resolves by name, with C linkage. Nothing may cross
+// The entry points the host resolves by name, with C linkage. Nothing may cross
 // into the host but a return: the host may be plain C, and an exception or a static
 // destructor of ours running after its own would take its process down.
 
 #include "devices/port_names.h"
 #include "dialogs/dialogos_globais.h"
+#include "exports/producao_automatizada.h"
+#include "headless/estacao_sem_janela.h"
+#include "headless/saida_console.h"
 #include "library/data_module.h"
 #include "library/library_globals.h"
 #include "library/session_sync.h"
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <exception>
@@ -135,6 +139,35 @@ STATION_EXPORT void Ex_F_ProducaoAutomatizada(void* /*ignorado*/, bool modal) no
         ensureLoaded();
         ui::abrirProducaoAutomatizada(modal);
     });
+}
+
+// The station without a window, for service staff: the host has synchronised the session
+// and waits here until the station is stopped by a signal or stops by itself.
+STATION_EXPORT int Ex_ProducaoAutomatizadaSemJanela(const EstacaoSemJanelaOpcoes* opcoes) noexcept {
+    int codigo = 1;
+    guarded("Ex_ProducaoAutomatizadaSemJanela", [&](LibraryRuntime&) {
+        ensureApplication();
+        ensureLoaded();
+        if (!opcoes)
+            throw std::invalid_argument("Opções da estação ausentes.");
+        headless::OpcoesSemJanela o;
+        o.idLinhaProducao = opcoes->id_linha_producao;
+        const QString data = QString::fromUtf8(opcoes->data ? opcoes->data : "");
+        if (!data.isEmpty()) {
+            o.data = QDate::fromString(data, Qt::ISODate);
+            if (!o.data.isValid())
+                throw std::invalid_argument(
+                    QStringLiteral("Data de produção inválida: %1 (use AAAA-MM-DD).")
+                        .arg(data)
+                        .toStdString());
+        }
+        o.estacao = QString::fromUtf8(opcoes->estacao ? opcoes->estacao : "");
+        o.reiniciar = opcoes->reiniciar != 0;
+        o.monitorar = opcoes->monitorar != 0;
+        headless::SaidaConsole saida;
+        codigo = headless::executarEstacaoSemJanela(o, saida);
+    });
+    return codigo;
 }
 
 // Every station window goes first (each stopping and joining its runs), then the other

@@ -17,6 +17,10 @@ struct Expected {
 // Parameters and read columns of every statement, as the station uses them.
 const std::vector<Expected>& expectedStatements() {
     static const std::vector<Expected> all = {
+        {"EtiquetaLayoutModelo",
+         {"id_layout_exp"},
+         {"sql", "layout_etiqueta", "layout_etiqueta_300dpi", "layout_etiqueta_600dpi"}},
+        {"EtiquetaResolucaoEstacao", {"codigo_empresa", "estacao"}, {"resolucao_impressora_zebra"}},
         {"MainTable",
          {"data_criacao", "id_linha_producao"},
          {"id_producao_automatica", "id_pre_etiqueta", "id_linha_producao", "data_criacao",

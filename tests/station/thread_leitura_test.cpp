@@ -1,25 +1,38 @@
-#include "library/database_functions.h"
+#include "platform/os/thread_handoff.h"
+#include "station/controle/corpo_leitura.h"
+#include "station/controle/thread_leitura.h"
 #include "station/station_context.h"
-#include "station/thread_leitura.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 using station::StationContext;
+using station::ThreadLeitura;
 
-// A body that waits for the reader's field the way the real acquisition does, and
-// records where it ran.
-class ThreadDeTeste final : public station::ThreadLeitura {
+// A body that waits for the reader's field the way the real acquisition does, records
+// where it ran, and after being told to stop keeps working on its own members for a while,
+// as a real body finishing its turn does.
+class CorpoDeTeste final : public station::CorpoLeitura {
 public:
-    using ThreadLeitura::ThreadLeitura;
+    CorpoDeTeste(StationContext& ctx, std::atomic<bool>& destruido,
+                 std::atomic<bool>& turnoCompletoAoDestruir)
+        : ctx_(ctx)
+        , destruido_(destruido)
+        , turnoCompletoAoDestruir_(turnoCompletoAoDestruir) {}
+    ~CorpoDeTeste() override {
+        turnoCompletoAoDestruir_ = terminouTurno.load();
+        destruido_ = true;
+    }
 
     void ZeraVariaveisThread() override {}
     void setUtilizaRendimento(const db::Variant&) override {}
@@ -28,92 +41,139 @@ public:
     void DesconectarThread() override {}
     void EscreverItem(int, const QString&) override {}
 
-    std::atomic<int> execucoes{0};
-    std::atomic<bool> falhar{false};
-    std::atomic<QThread*> threadDoCorpo{nullptr};
-
-protected:
     void Execute(std::stop_token parada) override {
         ++execucoes;
         threadDoCorpo = QThread::currentThread();
         if (falhar)
             throw std::runtime_error("falha no corpo");
-        contexto().aguardarRecepcao(
+        if (perguntarAoPrincipal) {
+            ctx_.aguardarRecepcao(parada, [](const station::Recepcao&) { return false; });
+            // Like an operator message shown from the reading thread: it waits for the
+            // main thread to have run it.
+            platform::callInThreadOf(
+                QCoreApplication::instance(), [this] { *respondido = true; },
+                Qt::BlockingQueuedConnection);
+            return;
+        }
+        ctx_.aguardarRecepcao(
             parada, [](const station::Recepcao& r) { return !r.vRetornoComPortLeitor.isEmpty(); });
+        // The end of a turn: members used after the stop request.
+        const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (std::chrono::steady_clock::now() < fim) {
+            pesos_.push_back(double(pesos_.size()));
+            soma_ = std::accumulate(pesos_.begin(), pesos_.end(), 0.0);
+        }
+        terminouTurno = true;
+    }
+
+    std::atomic<int> execucoes{0};
+    std::atomic<bool> falhar{false};
+    std::atomic<bool> perguntarAoPrincipal{false};
+    // Kept by the test: the body is gone when the test looks.
+    std::atomic<bool>* respondido = nullptr;
+    std::atomic<bool> terminouTurno{false};
+    std::atomic<QThread*> threadDoCorpo{nullptr};
+
+private:
+    StationContext& ctx_;
+    std::atomic<bool>& destruido_;
+    std::atomic<bool>& turnoCompletoAoDestruir_;
+    std::vector<double> pesos_;
+    double soma_ = 0;
+};
+
+struct Execucao {
+    std::shared_ptr<StationContext> ctx = std::make_shared<StationContext>();
+    std::atomic<bool> destruido{false};
+    std::atomic<bool> turnoCompletoAoDestruir{false};
+    CorpoDeTeste* corpo = nullptr;
+    std::unique_ptr<ThreadLeitura> run;
+
+    Execucao() {
+        auto c = std::make_unique<CorpoDeTeste>(*ctx, destruido, turnoCompletoAoDestruir);
+        corpo = c.get();
+        run = std::make_unique<ThreadLeitura>(ctx, std::move(c));
     }
 };
 
-TEST(ThreadLeitura, RunsOnceOffTheMainThreadAndFreesItselfAfterItsHandler) {
-    auto ctx = std::make_shared<StationContext>();
-    auto* t = new ThreadDeTeste(ctx);
-    QPointer<ThreadDeTeste> vigia(t);
-    QSignalSpy termino(t, &station::ThreadLeitura::OnTerminate);
+TEST(ThreadLeitura, RunsOnceOffTheMainThreadAndReportsItsEndInTheMainThread) {
+    Execucao e;
+    QSignalSpy termino(e.run.get(), &ThreadLeitura::OnTerminate);
     QThread* threadDoHandler = nullptr;
-    QObject::connect(t, &station::ThreadLeitura::OnTerminate,
+    QObject::connect(e.run.get(), &ThreadLeitura::OnTerminate,
                      [&] { threadDoHandler = QThread::currentThread(); });
 
-    EXPECT_FALSE(t->Started());
-    t->Start();
-    t->Start();
-    EXPECT_TRUE(t->Started());
-    EXPECT_FALSE(t->Terminated());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->execucoes.load() == 1; }, 5000));
-    EXPECT_NE(t->threadDoCorpo.load(), QCoreApplication::instance()->thread());
+    EXPECT_FALSE(e.run->Started());
+    e.run->Start();
+    e.run->Start();
+    EXPECT_TRUE(e.run->Started());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.corpo->execucoes.load() == 1; }, 5000));
+    EXPECT_NE(e.corpo->threadDoCorpo.load(), QCoreApplication::instance()->thread());
+    EXPECT_FALSE(e.run->Terminated());
 
-    t->Terminate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vigia.isNull(); }, 5000));
-    EXPECT_EQ(termino.count(), 1);
+    e.run->Terminate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return termino.count() == 1; }, 5000));
+    EXPECT_TRUE(e.run->Terminou());
     EXPECT_EQ(threadDoHandler, QCoreApplication::instance()->thread());
-    // The context outlives the thread that held it, and is now the caller's alone.
-    EXPECT_EQ(ctx.use_count(), 1);
+    EXPECT_FALSE(e.destruido) << "the run owns its body until the run itself goes";
+    e.run.reset();
+    EXPECT_TRUE(e.destruido);
+    EXPECT_EQ(e.ctx.use_count(), 1);
 }
 
 TEST(ThreadLeitura, ABodyThatEndsByItselfCountsAsTerminated) {
-    auto ctx = std::make_shared<StationContext>();
-    auto* t = new ThreadDeTeste(ctx);
-    QPointer<ThreadDeTeste> vigia(t);
+    Execucao e;
     bool terminadaNoHandler = false;
-    QObject::connect(t, &station::ThreadLeitura::OnTerminate,
-                     [&] { terminadaNoHandler = t->Terminated(); });
-    t->Start();
-    ctx->DataPacketLeitorPacket(QStringLiteral("pacote"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vigia.isNull(); }, 5000));
-    EXPECT_TRUE(terminadaNoHandler);
+    QObject::connect(e.run.get(), &ThreadLeitura::OnTerminate,
+                     [&] { terminadaNoHandler = e.run->Terminated(); });
+    e.run->Start();
+    e.ctx->DataPacketLeitorPacket(QStringLiteral("pacote"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.run->Terminou(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminadaNoHandler; }, 5000));
 }
 
-TEST(ThreadLeitura, AFailureInTheBodyStillReachesTheHandler) {
-    auto ctx = std::make_shared<StationContext>();
-    auto* t = new ThreadDeTeste(ctx);
-    t->falhar = true;
-    QPointer<ThreadDeTeste> vigia(t);
-    QSignalSpy termino(t, &station::ThreadLeitura::OnTerminate);
-    t->Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vigia.isNull(); }, 5000));
-    EXPECT_EQ(termino.count(), 1);
+// Destroying a run right after the stop request, while its body still works on its own
+// members: the run joins before the body goes (the sanitizers see any use after free).
+TEST(ThreadLeitura, DestroyingARunWaitsForItsBodyToFinishWithItsMembers) {
+    Execucao e;
+    e.run->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.corpo->execucoes.load() == 1; }, 5000));
+    e.run->Terminate();
+    e.run.reset();
+    EXPECT_TRUE(e.destruido);
+    EXPECT_TRUE(e.turnoCompletoAoDestruir);
+    EXPECT_EQ(e.ctx.use_count(), 1);
 }
 
-TEST(ThreadLeitura, DestroyingARunningThreadStopsAndJoinsIt) {
-    auto ctx = std::make_shared<StationContext>();
-    auto t = std::make_unique<ThreadDeTeste>(ctx);
-    t->Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->execucoes.load() == 1; }, 5000));
-    t.reset(); // must not hang: the wait on the context is woken by the stop
-    EXPECT_EQ(ctx.use_count(), 1);
+// LibExit or a closing window destroys a run whose body, told to stop, is waiting for the
+// main thread: the wait is served instead of both waiting for each other.
+TEST(ThreadLeitura, DestroyingARunServesABodyWaitingForTheMainThread) {
+    Execucao e;
+    std::atomic<bool> respondido{false};
+    e.corpo->respondido = &respondido;
+    e.corpo->perguntarAoPrincipal = true;
+    e.run->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.corpo->execucoes.load() == 1; }, 5000));
+    e.run.reset();
+    EXPECT_TRUE(respondido);
+    EXPECT_TRUE(e.destruido);
 }
 
-TEST(ThreadLeitura, TheFactoryGivesTheRegisteredThreadOrAClearFailure) {
-    auto ctx = std::make_shared<StationContext>();
-    station::setFabricaThreadLeitura({});
-    EXPECT_THROW(station::criarThreadLeitura(ctx), library::LibraryError);
-
-    station::setFabricaThreadLeitura([](std::shared_ptr<StationContext> c) {
-        return std::make_unique<ThreadDeTeste>(std::move(c));
-    });
-    const auto t = station::criarThreadLeitura(ctx);
-    ASSERT_NE(t, nullptr);
-    EXPECT_FALSE(t->Started());
-    EXPECT_EQ(&t->contexto(), ctx.get());
-    station::setFabricaThreadLeitura({});
+TEST(ThreadLeitura, AFailureThatEscapesTheBodyIsSeenByTheOperator) {
+    Execucao e;
+    e.ctx->monitorando = true;
+    e.ctx->reiniciarAutomaticamente = true;
+    QStringList linhas;
+    QObject::connect(e.ctx.get(), &StationContext::linhaMonitorada,
+                     [&](const QString& l) { linhas << l; });
+    QSignalSpy termino(e.run.get(), &ThreadLeitura::OnTerminate);
+    e.corpo->falhar = true;
+    e.run->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return termino.count() == 1; }, 5000));
+    EXPECT_TRUE(e.ctx->vErroThread);
+    EXPECT_TRUE(e.ctx->vReiniciaThread) << "the restart option decides";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !linhas.isEmpty(); }, 5000));
+    EXPECT_TRUE(linhas.last().endsWith(QStringLiteral("falha no corpo")));
 }
 
 } // namespace

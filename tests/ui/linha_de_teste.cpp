@@ -14,9 +14,15 @@ namespace testing_support {
 LinhaDeTeste::LinhaDeTeste(std::shared_ptr<station::StationContext> contexto,
                            std::shared_ptr<RegistroThread> registro,
                            ComportamentoThread comportamento)
-    : ThreadLeitura(std::move(contexto))
-    , registro_(std::move(registro))
-    , comportamento_(std::move(comportamento)) {}
+    : registro_(std::move(registro))
+    , comportamento_(std::move(comportamento))
+    , contexto_(std::move(contexto)) {
+    registro_->corpo = this;
+}
+
+LinhaDeTeste::~LinhaDeTeste() {
+    registro_->liberado = true;
+}
 
 void LinhaDeTeste::ZeraVariaveisThread() {
     ++registro_->zeradas;
@@ -42,7 +48,7 @@ void LinhaDeTeste::EscreverItem(int numero, const QString& texto) {
 }
 
 void LinhaDeTeste::Execute(std::stop_token parada) {
-    station::StationContext& ctx = contexto();
+    station::StationContext& ctx = *contexto_;
     registro_->corpoIniciado = true;
     ctx.limparMonitoragem();
     ctx.Monitoragem(QStringLiteral("Thread de teste iniciada"));
@@ -60,7 +66,11 @@ void JanelaTest::SetUp() {
     library::StationSettings s;
     s.serviceControls = true;
     library::setSettingsForTesting(s);
-    station::setFabricaThreadLeitura([this](std::shared_ptr<station::StationContext> ctx) {
+}
+
+station::FabricaCorpoLeitura JanelaTest::fabrica() {
+    return [this](std::shared_ptr<station::StationContext> ctx)
+               -> std::unique_ptr<station::CorpoLeitura> {
         if (comportamento.falharCriacao)
             throw library::LibraryError(QStringLiteral("Não existem balanças parametrizadas."));
         auto registro = std::make_shared<RegistroThread>();
@@ -68,31 +78,26 @@ void JanelaTest::SetUp() {
             std::lock_guard lock(mutex_);
             registros_.push_back(registro);
         }
-        auto thread = std::make_unique<LinhaDeTeste>(std::move(ctx), registro, comportamento);
-        registro->thread = thread.get();
-        return thread;
-    });
+        return std::make_unique<LinhaDeTeste>(std::move(ctx), registro, comportamento);
+    };
+}
+
+station::CorpoLeitura* JanelaTest::corpoAtual() const {
+    station::ThreadLeitura* run = janela->ThreadLeitura();
+    return run ? &run->corpo() : nullptr;
 }
 
 void JanelaTest::TearDown() {
-    if (janela) {
-        // Let running test threads end before the database goes away.
-        if (janela->ThreadLeitura())
-            janela->ThreadLeitura()->Terminate();
-        janela.reset();
-    }
-    for (const auto& r : registros_) {
-        if (r->thread && !r->thread->Started())
-            delete r->thread.data();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return r->thread.isNull(); }, 5000));
-    }
-    station::setFabricaThreadLeitura({});
+    // The window's controller stops and joins its runs before the database goes away.
+    janela.reset();
+    for (const auto& r : registros_)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return r->liberado.load(); }, 5000));
     library::setSettingsForTesting(library::StationSettings{});
     DatabaseTest::TearDown();
 }
 
 void JanelaTest::abrir() {
-    janela = std::make_unique<ui::TF_ProducaoAutomatizada>();
+    janela = std::make_unique<ui::TF_ProducaoAutomatizada>(fabrica());
     janela->show();
     janela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "station/controle/corpo_leitura.h"
+#include "station/controle/thread_leitura.h"
 #include "station/station_context.h"
-#include "station/thread_leitura.h"
 #include "support/test_database.h"
 #include "ui/station/tf_producao_automatizada.h"
 
@@ -24,8 +25,9 @@ struct RegistroThread {
     db::Variant rendimento;
     double idioma = -1;
     std::vector<std::pair<int, QString>> itensEscritos;
-    // Main thread only; null once the thread has freed itself.
-    QPointer<station::ThreadLeitura> thread;
+    // The body, and whether its run has destroyed it.
+    std::atomic<station::CorpoLeitura*> corpo{nullptr};
+    std::atomic<bool> liberado{false};
 };
 
 // How the next test threads behave.
@@ -40,10 +42,11 @@ struct ComportamentoThread {
 
 // Stands in for the reading thread of the line equipment, which arrives with a later
 // issue: it waits on the station context until it is told to stop.
-class LinhaDeTeste final : public station::ThreadLeitura {
+class LinhaDeTeste final : public station::CorpoLeitura {
 public:
     LinhaDeTeste(std::shared_ptr<station::StationContext> contexto,
                  std::shared_ptr<RegistroThread> registro, ComportamentoThread comportamento);
+    ~LinhaDeTeste() override;
 
     void ZeraVariaveisThread() override;
     void setUtilizaRendimento(const db::Variant& valor) override;
@@ -51,13 +54,12 @@ public:
     QString vEsteira() const override { return comportamento_.esteira; }
     void DesconectarThread() override;
     void EscreverItem(int numero, const QString& texto) override;
-
-protected:
     void Execute(std::stop_token parada) override;
 
 private:
     std::shared_ptr<RegistroThread> registro_;
     ComportamentoThread comportamento_;
+    std::shared_ptr<station::StationContext> contexto_;
 };
 
 // A station window on a fresh copy of the demo plant, with test reading threads.
@@ -73,6 +75,10 @@ protected:
     QColor corDoPainel() const;
     int threadsCriadas();
     std::shared_ptr<RegistroThread> registro(int indice);
+    // The body of the window's current run, null when none.
+    station::CorpoLeitura* corpoAtual() const;
+    // Runs of the test line.
+    station::FabricaCorpoLeitura fabrica();
 
     std::unique_ptr<ui::TF_ProducaoAutomatizada> janela;
     ComportamentoThread comportamento;

@@ -45,7 +45,7 @@ TEST_F(StationRun, StartingCreatesAndStartsAThreadAndLocksTheChoices) {
     EXPECT_EQ(r->zeradas, 1);
     EXPECT_EQ(r->rendimento.toInteger(), 1);
     EXPECT_EQ(r->idioma, 0);
-    EXPECT_EQ(janela->ThreadLeitura(), r->thread.data());
+    EXPECT_EQ(corpoAtual(), r->corpo.load());
     EXPECT_EQ(janela->edtprogresso->text(), QStringLiteral("Aguardando a pesagem..."));
     EXPECT_TRUE(janela->TimerThread->isActive());
     EXPECT_EQ(janela->TimerThread->interval(), 1'500'000);
@@ -95,7 +95,7 @@ TEST_F(StationRun, StoppingDisconnectsAndEndsTheThreadOnceAndLogsIt) {
     EXPECT_EQ(r->desconexoes, 1);
     EXPECT_TRUE(r->itensEscritos.empty()); // not a conveyor line
     EXPECT_TRUE(janela->mmMonitorar->toPlainText().endsWith(": Finalizando Processo"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r->thread.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r->liberado.load(); }, 5000));
     EXPECT_EQ(janela->ThreadLeitura(), nullptr);
 
     // A second stop finds no thread to disconnect.
@@ -149,14 +149,14 @@ TEST_F(StationRun, TheTimerRestartsARunningStationWithANewThread) {
     const auto primeira = registro(0);
     const auto segunda = registro(1);
     EXPECT_EQ(primeira->desconexoes, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return primeira->thread.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return primeira->liberado.load(); }, 5000));
     // The first thread's end does not stop, restart or forget its successor's run, nor
     // show the stopped state over it.
     EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Parar"));
     EXPECT_NE(janela->edtprogresso->text(), QStringLiteral("Parado"));
     EXPECT_NE(janela->edtprogresso->palette().color(QPalette::Text), QColor(Qt::red));
-    EXPECT_EQ(janela->ThreadLeitura(), segunda->thread.data());
-    EXPECT_NE(segunda->thread, nullptr);
+    EXPECT_EQ(corpoAtual(), segunda->corpo.load());
+    EXPECT_FALSE(segunda->liberado);
     EXPECT_TRUE(janela->TimerThread->isActive());
     EXPECT_EQ(segunda->desconexoes, 0);
 }
@@ -180,7 +180,7 @@ TEST_F(StationRun, AThreadThatStopsOnAnErrorStopsTheStation) {
     abrir();
     iniciar();
     const auto r = registro(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r->thread.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r->liberado.load(); }, 5000));
     EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Iniciar"));
     EXPECT_EQ(janela->edtprogresso->text(), QStringLiteral("Parado"));
     EXPECT_EQ(janela->edtprogresso->palette().color(QPalette::Text), QColor(Qt::red));
@@ -199,7 +199,7 @@ TEST_F(StationRun, WithTheRestartOptionAnErrorStopIsFollowedByANewRun) {
     janela->cbReiniciaThread->setChecked(true);
     iniciar();
     const auto r = registro(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r->thread.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r->liberado.load(); }, 5000));
     // Shown running again at once; the timer's next tick makes the new thread.
     EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Parar"));
     EXPECT_TRUE(janela->TimerThread->isActive());
@@ -251,7 +251,7 @@ namespace {
 // LibExit while a station runs: the open window goes, and with it every run it started,
 // stopped and joined before LibExit returns, so no reading thread outlives the library.
 TEST_F(StationRun, LibExitStopsAndJoinsTheRunsOfTheWindowsLeftOpen) {
-    ui::registrarJanelaProducaoAutomatizada();
+    ui::registrarJanelaProducaoAutomatizada(fabrica());
     ASSERT_TRUE(ui::abrirProducaoAutomatizada(false));
     QPointer<TF_ProducaoAutomatizada> aberta;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -272,7 +272,7 @@ TEST_F(StationRun, LibExitStopsAndJoinsTheRunsOfTheWindowsLeftOpen) {
     EXPECT_TRUE(aberta.isNull());
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(registro(i)->corpoTerminou) << "run " << i << " outlived LibExit";
-        EXPECT_TRUE(registro(i)->thread.isNull());
+        EXPECT_TRUE(registro(i)->liberado.load());
     }
 }
 

@@ -208,11 +208,12 @@ TEST_F(StationWindow, GridHasTheElevenColumnsWithTheirCaptionsWidthsAndWeightFor
         EXPECT_EQ(modelo->data(modelo->index(0, c), Qt::TextAlignmentRole).value<Qt::Alignment>(),
                   esperado)
             << c;
-        if (numero)
+        if (numero) {
             EXPECT_EQ(
                 modelo->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
                 esperado)
                 << c;
+        }
     }
 
     // Newest first: the oldest row of line 4 is the first box (07:10, 20,150 kg net,

@@ -38,6 +38,9 @@ public:
 
     // Main thread: closes the equipment's devices or connection (never twice).
     virtual void Desconectar() = 0;
+    // Reading thread: answers the line controller about the box just handled ("Torfresma"
+    // lines); other lines ignore it.
+    virtual void ResponderControlador(const QString& resposta) { (void)resposta; }
     // Main thread: writes a value to an item of the conveyor controller (98 is the
     // station-ready item); lines without such a controller ignore it.
     virtual void EscreverItem(int numero, const QString& texto) {

@@ -7,11 +7,13 @@
 #include "library/settings.h"
 #include "platform/messages/operator_messages.h"
 #include "platform/os/format_settings.h"
+#include "station/controle/thread_leitura.h"
 #include "station/cor_mensagem.h"
 #include "station/modelos_dispositivos.h"
 #include "station/port_is_open.h"
+#include "station/preparacao_estacao.h"
 #include "station/station_context.h"
-#include "station/thread_leitura.h"
+#include "station/thread/fabrica_thread_leitura.h"
 #include "ui/library/station_opening.h"
 #include "ui/station/campo_data.h"
 #include "ui/station/producao_grid_model.h"
@@ -64,9 +66,12 @@ const QColor TF_ProducaoAutomatizada::corPronto{0, 128, 0};
 const QColor TF_ProducaoAutomatizada::corNaoPronto{160, 160, 164};
 const QColor TF_ProducaoAutomatizada::corExecutando{204, 0, 0};
 
-TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
+TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(station::FabricaCorpoLeitura fabrica,
+                                                 QWidget* parent)
     : QDialog(parent)
     , contexto_(std::make_shared<station::StationContext>())
+    , controlador_(new station::ControladorEstacao(
+          contexto_, fabrica ? std::move(fabrica) : station::fabricaThreadLeitura(), this))
     , gridModel_(new ProducaoGridModel(this)) {
     setObjectName(QStringLiteral("F_ProducaoAutomatizada"));
     setWindowTitle(kCaptionAsuan);
@@ -85,16 +90,9 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
 }
 
 TF_ProducaoAutomatizada::~TF_ProducaoAutomatizada() {
-    // A window destroyed without being closed still must not leave a run going: every run
-    // it started and that has not freed itself yet (a replaced one may still be ending) is
-    // told to stop, then joined, before anything the runs use goes.
-    const auto runs = findChildren<station::ThreadLeitura*>(Qt::FindDirectChildrenOnly);
-    for (station::ThreadLeitura* run : runs)
-        run->Terminate();
-    for (station::ThreadLeitura* run : runs)
-        run->AguardarTermino();
-    for (station::ThreadLeitura* run : runs)
-        delete run;
+    // A window destroyed without being closed still must not leave a run going: the
+    // controller stops and joins every run it started before anything the runs use goes.
+    delete controlador_;
 }
 
 void TF_ProducaoAutomatizada::montarControles() {
@@ -242,9 +240,7 @@ void TF_ProducaoAutomatizada::montarControles() {
     cbMonitorar->setVisible(servico);
     pnlLog->setVisible(servico);
 
-    TimerThread = new QTimer(this);
-    TimerThread->setObjectName(QStringLiteral("TimerThread"));
-    TimerThread->setInterval(library::settings().restartIntervalMs);
+    TimerThread = controlador_->TimerThread();
 
     pintarPainelInicio(corNaoPronto);
 }
@@ -256,8 +252,8 @@ void TF_ProducaoAutomatizada::ligarSinais() {
             [this] { protegido([this] { btnatualizarClick(); }); });
     connect(btnTabelaErros, &QToolButton::clicked, this,
             [this] { protegido([this] { btnTabelaErrosClick(); }); });
-    connect(TimerThread, &QTimer::timeout, this,
-            [this] { protegido([this] { TimerThreadTimer(); }); });
+    connect(controlador_, &station::ControladorEstacao::estadoAlterado, this,
+            [this](bool executando) { mostrarEstado(executando); });
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, this,
@@ -290,8 +286,6 @@ void TF_ProducaoAutomatizada::ligarSinais() {
             &QLineEdit::setText);
     connect(contexto_.get(), &station::StationContext::atualizacaoSolicitada, this,
             [this] { protegido([this] { btnatualizarClick(); }); });
-    connect(contexto_.get(), &station::StationContext::paradaSolicitada, this,
-            [this] { protegido([this] { ControlarProcesso(Processo::Parar); }); });
 }
 
 bool TF_ProducaoAutomatizada::eventFilter(QObject* objeto, QEvent* evento) {
@@ -380,17 +374,7 @@ void TF_ProducaoAutomatizada::FormShow() {
     // ready now.
     AtualizarBotaoInicio();
 
-    contexto_->comConsultas([&](station::ConsultasJanela& c) {
-        c.Q_Parametros.close();
-        c.Q_Parametros.paramByName(QStringLiteral("codigo_empresa"))
-            .setAsFloat(linha.codigo_empresa);
-        c.Q_Parametros.open();
-        c.Q_ParametrosProducao.close();
-        c.Q_ParametrosProducao.paramByName(QStringLiteral("CODIGO_EMPRESA"))
-            .setAsFloat(linha.codigo_empresa);
-        c.Q_ParametrosProducao.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
-        c.Q_ParametrosProducao.open();
-    });
+    station::abrirParametros(*contexto_, linha.codigo_empresa, estacao);
 
     contexto_->definirProgresso(QStringLiteral("Aguardando iniciar o processo..."));
     TimerThread->stop();
@@ -402,17 +386,19 @@ void TF_ProducaoAutomatizada::FormShow() {
 
 void TF_ProducaoAutomatizada::Q_EmpresaAfterScroll() {
     AtualizarBotaoInicio();
-    const station::LinhaAtual linha = contexto_->linhaAtual();
-    contexto_->comConsultas([&](station::ConsultasJanela& c) {
-        c.Q_Processo.close();
-        c.Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO"))
-            .setAsFloat(linha.id_linha_producao);
-        c.Q_Processo.open();
-    });
+    station::abrirProcessos(*contexto_);
 }
 
 bool TF_ProducaoAutomatizada::executando() const {
-    return btnInicio->text() == kParar;
+    return controlador_->executando();
+}
+
+void TF_ProducaoAutomatizada::mostrarEstado(bool executando) {
+    permitirFechar(!executando);
+    btnInicio->setText(executando ? kParar : kIniciar);
+    pintarPainelInicio(executando ? corExecutando : corPronto);
+    DBLookupComboBox1->setEnabled(!executando);
+    cxDateEdit1->setEnabled(!executando);
 }
 
 void TF_ProducaoAutomatizada::AtualizarBotaoInicio() {
@@ -452,103 +438,20 @@ void TF_ProducaoAutomatizada::permitirFechar(bool permitir) {
 }
 
 void TF_ProducaoAutomatizada::btnInicioClick() {
-    if (!executando()) {
-        QPointer<station::ThreadLeitura> anterior = ThreadLeitura_;
-        std::unique_ptr<station::ThreadLeitura> nova = station::criarThreadLeitura(contexto_);
-        station::ThreadLeitura* t = nova.get();
-        t->setParent(this);
-        connect(t, &station::ThreadLeitura::OnTerminate, this,
-                [this, t] { ExecutarDepoisThread(t); });
-        ThreadLeitura_ = t;
-        try {
-            ControlarProcesso(Processo::Iniciar);
-        } catch (...) {
-            if (!t->Started()) {
-                ThreadLeitura_ = anterior;
-                throw;
-            }
-            nova.release();
-            throw;
-        }
-        // Started: from now on the thread frees itself after its termination handler.
-        nova.release();
-    } else {
-        contexto_->vReiniciaThread = false;
-        ControlarProcesso(Processo::Parar);
-    }
+    controlador_->btnInicioClick();
 }
 
 void TF_ProducaoAutomatizada::ControlarProcesso(Processo acao) {
-    station::StationContext& ctx = *contexto_;
-    station::ThreadLeitura* t = ThreadLeitura_;
-    if (acao == Processo::Iniciar) {
-        // Read before anything changes, so that a failure leaves the station stopped.
-        db::Variant rendimento;
-        if (t) {
-            rendimento = library::ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
-            if (rendimento.isNull())
-                rendimento = db::Variant(0);
-        }
-        permitirFechar(false);
-        ctx.vErroThread = false;
-        ctx.vReiniciaThread = cbReiniciaThread->isChecked();
-        ctx.definirProgresso(QStringLiteral("Aguardando a pesagem..."));
-        btnInicio->setText(kParar);
-        pintarPainelInicio(corExecutando);
-        TimerThread->start();
-        if (t) {
-            t->ZeraVariaveisThread();
-            t->setUtilizaRendimento(rendimento);
-            t->setIdioma(0);
-            t->Start();
-        }
-        DBLookupComboBox1->setEnabled(false);
-        cxDateEdit1->setEnabled(false);
-        return;
-    }
-
-    permitirFechar(true);
-    ctx.definirProgresso(QStringLiteral("Parado"));
-    btnInicio->setText(kIniciar);
-    pintarPainelInicio(corPronto);
-    TimerThread->stop();
-    ctx.modelos().desconectarSsClientAutomatizacao();
-    if (t) {
-        if (t->vEsteira() == kAsuan)
-            t->EscreverItem(98, QStringLiteral("0"));
-        if (!t->Terminated()) {
-            t->DesconectarThread();
-            t->Terminate();
-        }
-        ctx.Monitoragem(QStringLiteral("Finalizando Processo"));
-    }
-    DBLookupComboBox1->setEnabled(true);
-    cxDateEdit1->setEnabled(true);
+    controlador_->ControlarProcesso(acao);
 }
 
 void TF_ProducaoAutomatizada::TimerThreadTimer() {
-    btnInicioClick();
-    btnInicioClick();
+    controlador_->TimerThreadTimer();
 }
 
 void TF_ProducaoAutomatizada::FormKeyDown(int tecla) {
     if (tecla == Qt::Key_F10 && pnInicio->isEnabled())
         btnInicioClick();
-}
-
-void TF_ProducaoAutomatizada::ExecutarDepoisThread(station::ThreadLeitura* thread) {
-    if (fechada_)
-        return;
-    // A thread replaced by a restart ends after its successor has started: it must not
-    // show "Parado" over, stop, restart or forget the run that is going on now.
-    if (thread != ThreadLeitura_)
-        return;
-    contexto_->definirProgresso(QStringLiteral("Parado"));
-    if (contexto_->vErroThread)
-        ControlarProcesso(Processo::Parar);
-    if (contexto_->vReiniciaThread && thread->Terminated())
-        ControlarProcesso(Processo::Iniciar);
-    ThreadLeitura_ = nullptr;
 }
 
 void TF_ProducaoAutomatizada::reject() {
@@ -560,10 +463,7 @@ void TF_ProducaoAutomatizada::reject() {
 }
 
 void TF_ProducaoAutomatizada::FormClose() {
-    if (ThreadLeitura_ && !ThreadLeitura_->Terminated())
-        ThreadLeitura_->Terminate();
-    ThreadLeitura_ = nullptr;
-    fechada_ = true;
+    controlador_->fechar();
 }
 
 void TF_ProducaoAutomatizada::edtprogressoChange() {
@@ -610,8 +510,9 @@ bool TF_ProducaoAutomatizada::PortIsOpen(int APort, const QString& AAddress) con
     return station::PortIsOpen(APort, AAddress);
 }
 
-void registrarJanelaProducaoAutomatizada() {
-    setStationWindowFactory([] { return new TF_ProducaoAutomatizada(); });
+void registrarJanelaProducaoAutomatizada(station::FabricaCorpoLeitura fabrica) {
+    setStationWindowFactory(
+        [fabrica = std::move(fabrica)] { return new TF_ProducaoAutomatizada(fabrica); });
     // LibExit destroys the windows still open, each joining its runs, before the data
     // module goes.
     library::registrarObjetoGlobal(

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/query.h"
-#include "station/thread_leitura.h"
+#include "station/controle/controlador_estacao.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace station {
 class StationContext;
+class ThreadLeitura;
 } // namespace station
 
 namespace ui {
@@ -36,20 +37,23 @@ class RelatorioListaErros;
 class TF_ProducaoAutomatizada final : public QDialog {
     Q_OBJECT
 public:
-    enum class Processo { Iniciar, Parar };
+    using Processo = station::ControladorEstacao::Processo;
 
     // The panel colours of the start button: ready, not ready, running.
     static const QColor corPronto;
     static const QColor corNaoPronto;
     static const QColor corExecutando;
 
-    explicit TF_ProducaoAutomatizada(QWidget* parent = nullptr);
+    // Runs are made by `fabrica`; without one, by the reading thread of the line equipment.
+    explicit TF_ProducaoAutomatizada(station::FabricaCorpoLeitura fabrica = {},
+                                     QWidget* parent = nullptr);
     ~TF_ProducaoAutomatizada() override;
 
     station::StationContext& contexto() const { return *contexto_; }
+    station::ControladorEstacao& controlador() const { return *controlador_; }
 
     // The window's operations; they raise, and the wiring of buttons, keys and timer
-    // shows what they raise to the operator.
+    // shows what they raise to the operator. Start, stop and restart are the controller's.
     void FormShow();
     void AtualizarBotaoInicio();
     void btnInicioClick();
@@ -61,13 +65,11 @@ public:
     void btnTabelaErrosClick();
     // F10 presses the start button when its panel is enabled.
     void FormKeyDown(int tecla);
-    // The reading thread's termination handler.
-    void ExecutarDepoisThread(station::ThreadLeitura* thread);
 
     void Monitoragem(const QString& FMsg);
     bool PortIsOpen(int APort, const QString& AAddress) const;
 
-    station::ThreadLeitura* ThreadLeitura() const { return ThreadLeitura_; }
+    station::ThreadLeitura* ThreadLeitura() const { return controlador_->ThreadLeitura(); }
 
     // The controls, by their names in the window.
     QLabel* Label1;
@@ -111,6 +113,7 @@ private:
     void edtprogressoChange();
     void pintarPainelInicio(const QColor& cor);
     void permitirFechar(bool permitir);
+    void mostrarEstado(bool executando);
     bool executando() const;
     void FormClose();
     // Runs a handler from the event loop, showing what it raises instead of letting it
@@ -118,16 +121,16 @@ private:
     void protegido(const std::function<void()>& operacao);
 
     std::shared_ptr<station::StationContext> contexto_;
+    station::ControladorEstacao* controlador_;
     db::Query MainTable;
     db::Query Q_ListError;
     std::unique_ptr<RelatorioListaErros> ppRListError;
     ProducaoGridModel* gridModel_;
-    QPointer<station::ThreadLeitura> ThreadLeitura_;
-    bool fechada_ = false;
     bool carregandoLinhas_ = false;
 };
 
-// Makes this window the one the library's entry point opens.
-void registrarJanelaProducaoAutomatizada();
+// Makes this window the one the library's entry point opens, its runs made by `fabrica`
+// (by default the reading thread of the line equipment).
+void registrarJanelaProducaoAutomatizada(station::FabricaCorpoLeitura fabrica = {});
 
 } // namespace ui

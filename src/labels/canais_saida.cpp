@@ -1,0 +1,212 @@
+#include "labels/canais_saida.h"
+
+#include "platform/os/trim.h"
+#include "platform/print/fila_impressao.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <stdexcept>
+
+namespace labels {
+
+Q_LOGGING_CATEGORY(lcOutput, "station.labels.output")
+
+namespace {
+
+const QByteArray kCrLf("\r\n");
+const QString kDocumento = QStringLiteral("Spooler Document Name");
+
+std::runtime_error erro(const QString& texto) {
+    return std::runtime_error(texto.toStdString());
+}
+
+const QString kErroEnviar = QStringLiteral("Problemas ao enviar dados para a impressora !");
+const QString kErroFechar = QStringLiteral("Problemas ao fechar a conexão com a impressora !");
+
+QString erroAbrirPorta(const QString& destino) {
+    return QStringLiteral("Problemas ao abrir a porta ") + destino +
+           QStringLiteral(" da impressora !");
+}
+
+QString erroConexao(const QString& destino) {
+    return QStringLiteral("Problemas ao abrir conexão com a porta ") + destino +
+           QStringLiteral(" da impressora !");
+}
+
+// A port, device or file, rewritten.
+class CanalArquivo final : public CanalSaida {
+public:
+    explicit CanalArquivo(const QString& caminho)
+        : arquivo_(caminho) {}
+    bool abrir() { return arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    void escrever(const QByteArray& dados) override {
+        if (arquivo_.write(dados) != dados.size())
+            throw erro(kErroEnviar);
+    }
+    void fechar() override {
+        const bool ok = arquivo_.flush();
+        arquivo_.close();
+        if (!ok)
+            throw erro(kErroFechar);
+    }
+
+private:
+    QFile arquivo_;
+};
+
+// The printer text device: what is written becomes one raw job on the printer when the
+// device is closed.
+class CanalImpressora final : public CanalSaida {
+public:
+    CanalImpressora(platform::print::FilaImpressao& fila, QString impressora)
+        : fila_(fila)
+        , impressora_(std::move(impressora)) {}
+    void escrever(const QByteArray& dados) override { dados_ += dados; }
+    void fechar() override {
+        try {
+            fila_.enviarBruto(impressora_, dados_, kDocumento);
+        } catch (const std::exception& e) {
+            qCWarning(lcOutput) << "print queue" << impressora_ << "refused the job:" << e.what();
+            throw erro(kErroFechar);
+        }
+    }
+
+private:
+    platform::print::FilaImpressao& fila_;
+    QString impressora_;
+    QByteArray dados_;
+};
+
+} // namespace
+
+CanaisSaida::CanaisSaida(platform::print::FilaImpressao& fila, MensagemFn mensagem)
+    : fila_(fila)
+    , mensagem_(std::move(mensagem)) {}
+
+std::unique_ptr<CanalSaida> CanaisSaida::abrirCanal(const QString& destino, bool prnNaImpressora) {
+    if (destino == u"TSPRN" || (prnNaImpressora && destino == u"PRN")) {
+        const QString impressora = fila_.impressoraAtual();
+        if (impressora.isEmpty())
+            throw erro(erroAbrirPorta(destino));
+        return std::make_unique<CanalImpressora>(fila_, impressora);
+    }
+    auto canal = std::make_unique<CanalArquivo>(destino);
+    if (destino.isEmpty() || !canal->abrir())
+        throw erro(erroAbrirPorta(destino));
+    return canal;
+}
+
+void CanaisSaida::EnviarImpressora(const QString& texto, const QString& destino) {
+    if (platform::trim(texto).isEmpty())
+        return;
+    try {
+        if (destino.toUpper() == u"GENERIC") {
+            ImprimirRaw(QStringLiteral("Generic"), texto);
+            return;
+        }
+        std::unique_ptr<CanalSaida> canal = abrirCanal(destino, false);
+        canal->escrever(texto.toUtf8() + kCrLf);
+        canal->fechar();
+    } catch (const std::exception& e) {
+        qCWarning(lcOutput) << "label to" << destino << "failed:" << e.what();
+        throw erro(erroConexao(destino));
+    }
+}
+
+void CanaisSaida::ImprimirRaw(const QString& nome, const QString& texto) noexcept {
+    try {
+        const QString procurado = nome.toUpper();
+        for (const QString& impressora : fila_.impressoras()) {
+            if (impressora.toUpper().contains(procurado)) {
+                fila_.setImpressoraAtual(impressora);
+                break;
+            }
+        }
+        const QString atual = fila_.impressoraAtual();
+        if (atual.isEmpty())
+            return;
+        fila_.enviarBruto(atual, texto.toUtf8(), kDocumento);
+    } catch (const std::exception& e) {
+        qCWarning(lcOutput) << "raw job for" << nome << "not printed:" << e.what();
+    } catch (...) {
+        qCWarning(lcOutput) << "raw job for" << nome << "not printed";
+    }
+}
+
+bool CanaisSaida::ImprimirArquivoPorta(const QString& arquivo, const QString& destino) {
+    bool disparaSomErro = false;
+    auto mostrar = [&](const QString& texto) {
+        mensagem_(texto, 20, true);
+        disparaSomErro = true;
+    };
+    if (!QFileInfo::exists(arquivo))
+        return true;
+
+    QByteArray conteudo;
+    QFile leitura(arquivo);
+    const QString citado = QStringLiteral("\"") + arquivo + QStringLiteral("\"!");
+    if (!leitura.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        mostrar(QStringLiteral("Problemas ao acessar o arquivo de impressão ") + citado);
+    } else {
+        while (!leitura.atEnd()) {
+            QByteArray linha = leitura.readLine();
+            if (linha.isEmpty() && leitura.error() != QFileDevice::NoError) {
+                mostrar(QStringLiteral("Problemas ao ler o arquivo de impressão ") + citado);
+                break;
+            }
+            while (linha.endsWith('\n') || linha.endsWith('\r'))
+                linha.chop(1);
+            conteudo += linha;
+        }
+    }
+    if (conteudo.isEmpty())
+        return disparaSomErro;
+
+    const QString texto = QString::fromLocal8Bit(conteudo);
+    if (destino.toUpper() == u"GENERIC") {
+        ImprimirRaw(destino, texto);
+        return disparaSomErro;
+    }
+    std::unique_ptr<CanalSaida> canal;
+    try {
+        canal = abrirCanal(destino, true);
+    } catch (const std::exception&) {
+        mostrar(erroAbrirPorta(destino));
+        return disparaSomErro;
+    }
+    try {
+        canal->escrever(texto.toLocal8Bit() + kCrLf);
+    } catch (const std::exception&) {
+        mostrar(kErroEnviar);
+    }
+    try {
+        canal->fechar();
+    } catch (const std::exception&) {
+        mostrar(kErroFechar);
+    }
+    return disparaSomErro;
+}
+
+int CanaisSaida::ImprimirArquivoSpool(const QString& arquivo, const QString& impressora) {
+    const QString nome = impressora.isEmpty() ? fila_.impressoraAtual() : impressora;
+    if (nome.isEmpty() || !fila_.impressoras().contains(nome)) {
+        mensagem_(QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora "
+                                 "Padrão Instale uma ou use impressão diretamente para porta da "
+                                 "Impressora selecionando por exemplo a porta \"LPT1\"!"),
+                  9, true);
+        return -1;
+    }
+    QString detalhe;
+    const int codigo = fila_.enviarArquivo(nome, arquivo, kDocumento, &detalhe);
+    if (codigo != 0) {
+        qCWarning(lcOutput) << "label file" << arquivo << "not queued on" << nome << ":" << detalhe;
+        mensagem_(QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!\r\r"
+                                 "Código Técnico do Erro => ") +
+                      QString::number(codigo),
+                  9, true);
+    }
+    return codigo;
+}
+
+} // namespace labels

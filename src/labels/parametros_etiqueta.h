@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/variant.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace labels {
+
+// The data type codes a label parameter is bound with.
+enum TipoDadosParametro : int {
+    ftString = 1,
+    ftInteger = 3,
+    ftFloat = 6,
+    ftDateTime = 11,
+};
+
+// One named value offered to a layout's data statement.
+struct TParametrosEtiqueta {
+    QString nome;
+    db::Variant valor;
+    int tipoDados = ftString;
+};
+using PParametrosEtiqueta = TParametrosEtiqueta*;
+
+// The values offered to a template layout's data statement, and the printing of that
+// layout. Owns its elements.
+class TParametrosEtiquetaList {
+public:
+    // Sends one filled label (text, destination), raising on failure.
+    using EnviarImpressoraFn = std::function<void(const QString& texto, const QString& destino)>;
+
+    explicit TParametrosEtiquetaList(EnviarImpressoraFn enviar);
+
+    int Add(std::unique_ptr<TParametrosEtiqueta> valor);
+    int Add(const QString& nome, const db::Variant& valor, int tipoDados);
+    PParametrosEtiqueta Get(int indice) const { return itens_.at(size_t(indice)).get(); }
+    int Count() const { return int(itens_.size()); }
+    // The first element whose name equals ParamName, ignoring letter case; null if none.
+    PParametrosEtiqueta GetParam(const QString& ParamName) const;
+
+    // Fills the template layout `idLayout` once per row of its data statement (or of
+    // `sqlFixa` when given) and sends each label to `portaImpressora`; `resolucao` ("1" 203
+    // dpi, "2" 300, "3" 600) overrides the station's. True after the last row; every
+    // problem raises with the text the operator is shown.
+    bool ImprimirLayout(const QString& portaImpressora, const QString& sqlFixa,
+                        const QString& resolucao, double idLayout);
+
+private:
+    EnviarImpressoraFn enviar_;
+    std::vector<std::unique_ptr<TParametrosEtiqueta>> itens_;
+};
+
+} // namespace labels

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "station/controle/corpo_leitura.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+
+namespace station {
+
+class StationContext;
+class ThreadLeitura;
+
+// Makes the body of a new run in the main thread (its devices are opened there). It may
+// raise: `CriacaoCancelada` when the operator has been told already why the station cannot
+// start, anything else to be shown.
+using FabricaCorpoLeitura =
+    std::function<std::unique_ptr<CorpoLeitura>(std::shared_ptr<StationContext> contexto)>;
+
+// Runs the station: its state, the start and stop transitions, the restart timer, and the
+// runs still alive (the current one and replaced ones still ending). The window and the
+// headless station only wire their controls to it. Main thread only.
+class ControladorEstacao final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ControladorEstacao)
+public:
+    enum class Processo { Iniciar, Parar };
+
+    ControladorEstacao(std::shared_ptr<StationContext> contexto, FabricaCorpoLeitura fabrica,
+                       QObject* parent = nullptr);
+    // Every run still alive is told to stop and joined before the controller goes.
+    ~ControladorEstacao() override;
+
+    bool executando() const { return executando_; }
+    // The current run (null while stopped or after its end was handled).
+    station::ThreadLeitura* ThreadLeitura() const { return atual_; }
+    int execucoesVivas() const { return int(execucoes_.size()); }
+    QTimer* TimerThread() const { return timer_; }
+
+    // The start button (and F10): starts a new run when stopped, stops when running.
+    void btnInicioClick();
+    void ControlarProcesso(Processo acao);
+    // The restart timer: stop, then start a new run.
+    void TimerThreadTimer();
+    // The window closes: the current run is told to stop and forgotten; ends that arrive
+    // later only free their runs.
+    void fechar();
+
+signals:
+    // After every change of the running state (the window's button, colours, pickers).
+    void estadoAlterado(bool executando);
+
+private:
+    void ExecutarDepoisThread(station::ThreadLeitura* run);
+    void descartar(station::ThreadLeitura* run);
+    // Timer ticks and stop requests come from the event loop: what they raise is shown to
+    // the operator instead of escaping.
+    void protegido(const std::function<void()>& operacao);
+
+    std::shared_ptr<StationContext> contexto_;
+    FabricaCorpoLeitura fabrica_;
+    QTimer* timer_;
+    std::vector<std::unique_ptr<station::ThreadLeitura>> execucoes_;
+    station::ThreadLeitura* atual_ = nullptr;
+    bool executando_ = false;
+    bool fechado_ = false;
+};
+
+} // namespace station

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/db/variant.h"
+
+#include <QString>
+#include <stop_token>
+
+namespace station {
+
+// The body of one station run: what the reading thread does, and what the station's start
+// and stop transitions ask of it. Made in the main thread (devices opened there), run on
+// the reading thread by its `ThreadLeitura`, which owns it and outlives every use of it.
+class CorpoLeitura {
+public:
+    virtual ~CorpoLeitura() = default;
+
+    // Main thread, before the run starts (the start transition).
+    virtual void ZeraVariaveisThread() = 0;
+    virtual void setUtilizaRendimento(const db::Variant& valor) = 0;
+    virtual void setIdioma(double idioma) = 0;
+    // Supplier of the line's automation ("Asuan", "Aplipack", "Torfresma" or another).
+    virtual QString vEsteira() const = 0;
+    // Main thread: closes the run's devices (the stop transition, before the stop request).
+    virtual void DesconectarThread() = 0;
+    // Main thread: writes a text to an item of the conveyor controller (98 is the
+    // station-ready item); other lines ignore it.
+    virtual void EscreverItem(int numero, const QString& texto) = 0;
+
+    // The reading thread. Returns when the token asks it to or when a failure ended the
+    // run; what escapes it is recorded by the run as a failure of the station.
+    virtual void Execute(std::stop_token parada) = 0;
+};
+
+} // namespace station

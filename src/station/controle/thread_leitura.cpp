@@ -1,0 +1,74 @@
+#include "station/controle/thread_leitura.h"
+
+#include "platform/os/thread_handoff.h"
+#include "station/controle/corpo_leitura.h"
+#include "station/station_context.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QThread>
+#include <chrono>
+#include <exception>
+
+namespace station {
+
+Q_LOGGING_CATEGORY(lcReadingThread, "station.thread")
+
+ThreadLeitura::ThreadLeitura(std::shared_ptr<StationContext> contexto,
+                             std::unique_ptr<CorpoLeitura> corpo)
+    : contexto_(std::move(contexto))
+    , corpo_(std::move(corpo)) {}
+
+ThreadLeitura::~ThreadLeitura() {
+    parada_.request_stop();
+    AguardarTermino();
+}
+
+void ThreadLeitura::AguardarTermino() {
+    if (!trabalhador_.joinable() || trabalhador_.get_id() == std::this_thread::get_id())
+        return;
+    // A body may be waiting for the main thread to run something for it (an operator
+    // message): joining without serving those calls would wait for ever.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        while (!Terminou()) {
+            QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    trabalhador_.join();
+}
+
+void ThreadLeitura::Start() {
+    if (iniciada_)
+        return;
+    iniciada_ = true;
+    trabalhador_ = std::jthread([this, token = parada_.get_token()] { executar(token); });
+}
+
+void ThreadLeitura::executar(std::stop_token parada) {
+    try {
+        corpo_->Execute(parada);
+    } catch (const std::exception& e) {
+        falhou(QString::fromUtf8(e.what()));
+    } catch (...) {
+        falhou(QStringLiteral("falha desconhecida"));
+    }
+    // A body that ends by itself counts as terminated from now on.
+    parada_.request_stop();
+    terminou_.store(true, std::memory_order_release);
+    platform::callInThreadOf(
+        this, [this] { emit OnTerminate(); }, Qt::QueuedConnection);
+}
+
+void ThreadLeitura::falhou(const QString& motivo) {
+    // The body records its own failures; this is the last resort for what escaped it. The
+    // operator sees it in the monitor log, and the restart option decides as after any
+    // failure.
+    qCCritical(lcReadingThread).noquote() << "reading thread ended by:" << motivo;
+    contexto_->vErroThread = true;
+    contexto_->vReiniciaThread = contexto_->reiniciarAutomaticamente.load();
+    contexto_->Monitoragem(QStringLiteral("Processo encerrado por falha: ") + motivo);
+}
+
+} // namespace station

@@ -1,0 +1,230 @@
+#include "station/thread/t_thread_leitura.h"
+
+#include "platform/os/thread_handoff.h"
+#include "station/ciclo/processador_turno.h"
+#include "station/ciclo/producao_automatica.h"
+#include "station/leitura/entrada_linha.h"
+#include "station/station_context.h"
+#include "station/thread/fabrica_entradas.h"
+
+#include <QLoggingCategory>
+#include <stdexcept>
+
+namespace station {
+
+Q_LOGGING_CATEGORY(lcCycle, "station.cycle")
+
+namespace {
+const QString kAsuan = QStringLiteral("Asuan");
+const QString kAplipack = QStringLiteral("Aplipack");
+const QString kTorfresma = QStringLiteral("Torfresma");
+const QString kTodas = QStringLiteral("TODAS");
+
+// A number field of a reading as the cycle records it: digits converted to a number and
+// back ("0000000123" gives "123"); null when it is empty or not a whole number.
+db::Variant numeroComoTexto(const QString& texto) {
+    bool ok = false;
+    const qulonglong valor = texto.trimmed().toULongLong(&ok);
+    if (!ok)
+        return db::Variant();
+    return db::Variant(QString::number(valor));
+}
+} // namespace
+
+TThreadLeitura::TThreadLeitura(std::shared_ptr<StationContext> contexto,
+                               const ServicosLeitura& servicos)
+    : contexto_(std::move(contexto)) {
+    StationContext& ctx = *contexto_;
+    const LinhaAtual linha = ctx.linhaAtual();
+    if (!linha.existe)
+        throw std::runtime_error("Nenhuma linha de produção escolhida.");
+    campos_.vEsteira = linha.fornecedor_esteira_automat;
+    campos_.vImprimiEtiquetaErro = qint32(linha.imprime_etiqueta_erro.toInteger());
+    if (!servicos.processador)
+        throw std::runtime_error("As regras de produção da estação não estão disponíveis.");
+    processador_ = servicos.processador(ctx, consultas_);
+
+    if (campos_.vEsteira != kAsuan) {
+        VerificarPerifericos(servicos);
+    } else {
+        if (!servicos.asuan)
+            throw std::runtime_error("A esteira Asuan não está disponível nesta instalação.");
+        entrada_ = servicos.asuan(ctx, consultas_, campos_);
+    }
+}
+
+TThreadLeitura::~TThreadLeitura() = default;
+
+void TThreadLeitura::VerificarPerifericos(const ServicosLeitura& servicos) {
+    StationContext& ctx = *contexto_;
+    const LinhaAtual linha = ctx.linhaAtual();
+    db::Query& q = consultas_.Q_LinhaProducao;
+    q.close();
+    q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(linha.id_linha_producao);
+    q.open();
+
+    QString host = q.fieldByName(QStringLiteral("host_automatizacao")).asString();
+    db::Variant porta = q.fieldByName(QStringLiteral("port_automatizacao")).value();
+    ctx.comConsultas([&](ConsultasJanela& c) {
+        if (c.Q_Parametros.active() && !c.Q_Parametros.eof())
+            vHabilitado_UE =
+                c.Q_Parametros.fieldByName(QStringLiteral("Habilitado_UE")).asFloat() == 1;
+        // The pseudo-line of every line runs as the plant's "Aplipack" line when it has one.
+        if (linha.descricao == kTodas && linha.id_linha_producao == 0) {
+            db::Query& todas = c.Q_ValidaTodasLinhasAplipack;
+            if (!todas.active())
+                todas.open();
+            todas.first();
+            if (!todas.eof()) {
+                campos_.vEsteira = kAplipack;
+                host = todas.fieldByName(QStringLiteral("host_automatizacao")).asString();
+                porta = todas.fieldByName(QStringLiteral("port_automatizacao")).value();
+            }
+        }
+    });
+
+    if (campos_.vEsteira == kAplipack) {
+        if (!servicos.aplipack)
+            throw std::runtime_error("A esteira Aplipack não está disponível nesta instalação.");
+        entrada_ = servicos.aplipack(ctx, consultas_, campos_, host, int(porta.toInteger()));
+    } else if (campos_.vEsteira == kTorfresma) {
+        if (!servicos.torfresma)
+            throw std::runtime_error("A esteira Torfresma não está disponível nesta instalação.");
+        entrada_ = servicos.torfresma(ctx, consultas_, campos_, int(porta.toInteger()));
+    } else {
+        if (!servicos.leitorBalanca)
+            throw std::runtime_error(
+                "O leitor e a balança não estão disponíveis nesta instalação.");
+        entrada_ = servicos.leitorBalanca(ctx, consultas_, campos_);
+    }
+}
+
+void TThreadLeitura::ZeraVariaveisThread() {
+    contexto_->limpar(&Recepcao::vRetornoComPortLeitor);
+    contexto_->limpar(&Recepcao::vRetornoComPortBalanca);
+    campos_.vERRO.clear();
+    campos_.FRetorno.clear();
+    campos_.numero_op.clear();
+    campos_.data_producao = db::Variant();
+    campos_.vIdLoteEntrada = 0;
+    processador_->ZeraVariaveis();
+}
+
+void TThreadLeitura::setUtilizaRendimento(const db::Variant& valor) {
+    processador_->setUtilizaRendimento(valor);
+}
+
+void TThreadLeitura::setIdioma(double idioma) {
+    processador_->setIdioma(idioma);
+}
+
+void TThreadLeitura::DesconectarThread() {
+    campos_.pesagemAtiva = false;
+    if (entrada_)
+        entrada_->Desconectar();
+}
+
+void TThreadLeitura::EscreverItem(int numero, const QString& texto) {
+    if (entrada_)
+        entrada_->EscreverItem(numero, texto);
+}
+
+void TThreadLeitura::noThreadPrincipal(std::function<void(EntradaLinha&)> chamada) {
+    std::shared_ptr<EntradaLinha> entrada = entrada_;
+    if (!entrada)
+        return;
+    platform::callInThreadOf(
+        contexto_.get(), [entrada, chamada = std::move(chamada)] { chamada(*entrada); },
+        Qt::QueuedConnection);
+}
+
+void TThreadLeitura::Aguardando() {
+    noThreadPrincipal([](EntradaLinha& e) { e.Aguardando(); });
+}
+
+void TThreadLeitura::Sincronizar() {
+    noThreadPrincipal([](EntradaLinha& e) { e.Sincronizar(); });
+}
+
+void TThreadLeitura::ExecutaBotaoAtualizar() {
+    contexto_->solicitarAtualizacao();
+}
+
+void TThreadLeitura::Execute(std::stop_token parada) {
+    StationContext& ctx = *contexto_;
+    ctx.limparMonitoragem();
+    ctx.Monitoragem(QStringLiteral("Inicio Processo - Execute "));
+    Aguardando();
+    campos_.FStringAnterior.clear();
+    ctx.Monitoragem(QStringLiteral("Inicia While Inicial"));
+    try {
+        while (!parada.stop_requested())
+            turno(parada);
+    } catch (const std::exception& e) {
+        registrarFalha(QString::fromUtf8(e.what()));
+    } catch (...) {
+        registrarFalha(QStringLiteral("falha desconhecida"));
+    }
+    fecharDispositivos();
+}
+
+void TThreadLeitura::turno(std::stop_token parada) {
+    StationContext& ctx = *contexto_;
+    ctx.Monitoragem(QStringLiteral("ZeraVariaveisThread"));
+    ZeraVariaveisThread();
+    campos_.FRetorno = entrada_->LeituraEquipamento(parada, campos_);
+    if (!campos_.FRetorno.isEmpty()) {
+        ctx.Monitoragem(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + campos_.FRetorno);
+        Sincronizar();
+        if (campos_.vEsteira == kAsuan)
+            campos_.FStringAnterior = campos_.FRetorno;
+        ctx.Monitoragem(QStringLiteral("Alimento String Anterior: ") + campos_.FStringAnterior);
+    }
+    if (campos_.FRetorno.isEmpty() && campos_.vERRO.isEmpty())
+        return;
+
+    const ResultadoTurno resultado = processador_->processar(campos_);
+    if (campos_.vEsteira == kTorfresma)
+        entrada_->ResponderControlador(resultado.aceita ? QStringLiteral("200: Transação OK")
+                                                        : QStringLiteral("400: ") + resultado.erro);
+    Aguardando();
+    ExecutaBotaoAtualizar();
+    ctx.Monitoragem(QStringLiteral("Refresh Atualiza Tela"));
+}
+
+void TThreadLeitura::registrarFalha(const QString& motivo) {
+    StationContext& ctx = *contexto_;
+    qCCritical(lcCycle).noquote() << "production cycle ended by:" << motivo;
+    ctx.vErroThread = true;
+    ctx.vReiniciaThread = ctx.reiniciarAutomaticamente.load();
+    ctx.Monitoragem(QStringLiteral("Processo interrompido por falha: ") + motivo);
+    try {
+        LinhaProducaoAutomatica linha;
+        linha.id_linha_producao = db::Variant(double(campos_.vLinhaProducao));
+        linha.string_plc = db::Variant(campos_.FRetorno);
+        linha.mensagem_erro = db::Variant(campos_.vERRO);
+        linha.id_pre_etiqueta = numeroComoTexto(campos_.FRetorno.mid(9, 10));
+        if (!campos_.numero_op.isEmpty())
+            linha.id_tabela_pcp = db::Variant(campos_.numero_op);
+        if (campos_.vIdLoteEntrada > 0)
+            linha.id_lote_entrada = db::Variant(QString::number(qint64(campos_.vIdLoteEntrada)));
+        if (!campos_.data_producao.isNull())
+            linha.data_producao = db::Variant(campos_.data_producao.toString());
+        gravarProducaoAutomatica(consultas_, linha);
+    } catch (const std::exception& e) {
+        // The database itself may be what failed: the monitor line above stays the record.
+        qCCritical(lcCycle).noquote() << "failure row not written:" << e.what();
+        ctx.Monitoragem(QStringLiteral("Falha ao registrar o erro: ") +
+                        QString::fromUtf8(e.what()));
+    }
+    ExecutaBotaoAtualizar();
+}
+
+void TThreadLeitura::fecharDispositivos() {
+    campos_.pesagemAtiva = false;
+    // The devices live in the main thread; closing is idempotent, so a stop that already
+    // closed them costs nothing.
+    noThreadPrincipal([](EntradaLinha& e) { e.Desconectar(); });
+}
+
+} // namespace station
