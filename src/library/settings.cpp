@@ -115,6 +115,7 @@ StationSettings StationSettings::load() {
     read(s.restartIntervalMs, f, "station/restart_interval_ms", "STATION_RESTART_INTERVAL_MS");
     read(s.serviceControls, f, "station/service_controls", "STATION_SERVICE_CONTROLS");
     read(s.portMap, f, "station/port_map", "STATION_PORT_MAP");
+    read(s.errorSoundFile, f, "station/error_sound", "STATION_ERROR_SOUND");
     return s;
 }
 

@@ -36,6 +36,9 @@ struct StationSettings {
     // operator_messages = / STATION_OPERATOR_MESSAGES: "dialog" (default) shows message
     // boxes when there is a screen; "log" writes them to the log and never waits for a click.
     bool operatorMessagesToLog = false;
+    // error_sound = / STATION_ERROR_SOUND: the sound file of the standard message window's
+    // error sound; the system beep when it is empty or missing.
+    QString errorSoundFile;
 
     static StationSettings load();
 };
