@@ -132,6 +132,7 @@ Plant& plant() {
 }
 
 void BM_CaixaAceita(benchmark::State& state) {
+    plant(); // the plant's set-up is not a box
     for (auto _ : state) {
         if (!plant().caixa("20000").aceita) {
             state.SkipWithError("the box was not booked");
@@ -144,6 +145,7 @@ void BM_CaixaAceita(benchmark::State& state) {
 
 // Rejected at the weight limits, after the order was resolved: the longest rejection.
 void BM_CaixaRejeitadaPeso(benchmark::State& state) {
+    plant();
     for (auto _ : state) {
         if (plant().caixa("30000").aceita) {
             state.SkipWithError("the box was booked");
