@@ -10,9 +10,12 @@ struct CamposLeitura;
 
 // What one turn came to, for the frame of the cycle: it answers a "Torfresma" controller
 // ("200: Transação OK" or "400: " + the error) and posts the window's refresh.
+// A box booked whose label then failed has both: the frame answers "200" for the booking
+// and "400: " + the label error for the rejection that follows.
 struct ResultadoTurno {
+    // The box was booked (entry lot and "Gerado Lote Entrada" row).
     bool aceita = false;
-    // The box's error text when it was rejected (the final vERRO).
+    // The box's error text when the turn ended through the rejection (the final vERRO).
     QString erro;
 };
 

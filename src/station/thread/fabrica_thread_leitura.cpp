@@ -1,6 +1,6 @@
 #include "station/thread/fabrica_thread_leitura.h"
 
-#include "station/ciclo/processador_turno.h"
+#include "station/ciclo/ciclo_producao.h"
 #include "station/leitura/entrada_aplipack.h"
 #include "station/leitura/entrada_asuan.h"
 #include "station/leitura/entrada_leitor_balanca.h"
@@ -33,6 +33,9 @@ ServicosLeitura servicosDaInstalacao() {
                         CamposLeitura& campos) {
         return criarEntradaAsuan(contexto, consultas, campos,
                                  QCoreApplication::applicationDirPath());
+    };
+    servicos.processador = [](StationContext& contexto, ConsultasThread& consultas) {
+        return std::make_unique<CicloProducao>(contexto, consultas);
     };
     return servicos;
 }

@@ -1,0 +1,454 @@
+#include "station/ciclo/ciclo_producao.h"
+
+#include "devices/numeric_text.h"
+#include "library/database_functions.h"
+#include "platform/db/transaction.h"
+#include "platform/os/format_settings.h"
+#include "station/ciclo/campos_consulta.h"
+#include "station/ciclo/codigos_erro.h"
+#include "station/ciclo/numero_caixa.h"
+#include "station/ciclo/producao_automatica.h"
+#include "station/ciclo/requisicoes_ciclo.h"
+#include "station/leitura/campos_leitura.h"
+#include "station/leitura/consultas_thread.h"
+#include "station/station_context.h"
+
+namespace station {
+
+namespace {
+const QString kAlias = QStringLiteral("Data_Base");
+const QString kGeradoLoteEntrada = QStringLiteral("Gerado Lote Entrada");
+// Weights are compared in kilograms after a tare was subtracted; a difference far below a
+// gram is the arithmetic's, not the scale's.
+constexpr double kFolgaPeso = 1e-9;
+
+QString S(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+double proximoValor(db::Query& aux, const QString& sql, const QString& coluna) {
+    aux.close();
+    aux.setSql(sql);
+    aux.open();
+    const double valor = aux.fieldByName(coluna).asFloat();
+    aux.close();
+    return valor;
+}
+} // namespace
+
+CicloProducao::CicloProducao(StationContext& contexto, ConsultasThread& consultas,
+                             RelogioServidor relogio, EtiquetasCiclo* etiquetas,
+                             SeparacaoLote* separacao)
+    : contexto_(contexto)
+    , q_(consultas)
+    , relogio_(relogio ? std::move(relogio) : RelogioServidor(&library::DataHoraServidor))
+    , etiquetas_(etiquetas)
+    , separacao_(separacao) {}
+
+CicloProducao::~CicloProducao() = default;
+
+double CicloProducao::agora() const {
+    return relogio_();
+}
+
+void CicloProducao::ZeraVariaveis() {
+    caixa_.FCodigoProduto.clear();
+    caixa_.FNumeroCaixa.clear();
+    caixa_.FTemperatura.clear();
+    caixa_.FTipoLinha.clear();
+    caixa_.FPecas.clear();
+    caixa_.FPeso.clear();
+    caixa_.FSequencialProduto.clear();
+    caixa_.layout_padrao = true;
+    caixa_.data_Validade = {};
+    caixa_.data_abate = {};
+    caixa_.vPesoPadraoReal = 0;
+    caixa_.vIdProcesso = 0;
+}
+
+void CicloProducao::setUtilizaRendimento(const db::Variant& valor) {
+    caixa_.utiliza_rendimento = valor;
+}
+
+void CicloProducao::setIdioma(double idioma) {
+    caixa_.idioma = idioma;
+}
+
+void CicloProducao::lerJanela(bool reabrirParametros) {
+    const LinhaAtual linha = contexto_.linhaAtual();
+    contexto_.comConsultas([&](ConsultasJanela& c) {
+        janela_.codigo_empresa = linha.codigo_empresa;
+        if (reabrirParametros) {
+            c.Q_Parametros.close();
+            c.Q_Parametros.paramByName(QStringLiteral("codigo_empresa"))
+                .setAsFloat(linha.codigo_empresa);
+            c.Q_Parametros.open();
+        }
+        const db::Query& p = c.Q_Parametros;
+        janela_.producao = valorCampo(p, QStringLiteral("producao"));
+        janela_.sif = valorCampo(p, QStringLiteral("sif"));
+        janela_.hora_inicio_dia = valorCampo(p, QStringLiteral("hora_inicio_dia")).toString();
+        janela_.hora_transacao = valorCampo(p, QStringLiteral("hora_transacao")).toString();
+        janela_.tara_carretilha = valorCampo(p, QStringLiteral("tara_carretilha")).toFloat();
+        janela_.tara_gancheira = valorCampo(p, QStringLiteral("tara_gancheira")).toFloat();
+        janela_.id_processo = valorCampo(c.Q_Processo, QStringLiteral("id_processo")).toFloat();
+        janela_.almoxarifado_processo =
+            valorCampo(c.Q_Processo, QStringLiteral("codigo_almoxarifado")).toFloat();
+    });
+}
+
+ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
+    ResultadoTurno resultado;
+    // Declared before the checks so that a failure anywhere in the turn rolls back what
+    // the turn wrote.
+    std::optional<db::Transaction> transacao;
+    if (!campos.FRetorno.isEmpty())
+        resultado.aceita = verificar(campos, transacao);
+
+    if (!campos.vERRO.isEmpty()) {
+        if (!transacao || !transacao->active())
+            transacao.emplace(db::connection(kAlias));
+        const QString chave = rejeitarCaixa(campos);
+        transacao->commit();
+        transacao.reset();
+        if (campos.vImprimiEtiquetaErro == 1) {
+            contexto_.Monitoragem(QStringLiteral("Inicio Impressao Erro"));
+            if (etiquetas_)
+                etiquetas_->ImpressaoErro(1, caixa_.idioma_padrao, chave);
+            contexto_.Monitoragem(QStringLiteral("Fim Impressao Erro"));
+        }
+    }
+    resultado.erro = campos.vERRO;
+    return resultado;
+}
+
+// Checks C3 to C16, then the booking of an accepted box. True when the box was booked.
+bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transaction>& transacao) {
+    const QString& leitura = campos.FRetorno;
+
+    // Product code: the number of the first nine characters.
+    if (campos.vERRO.isEmpty()) {
+        const QString produto = leitura.mid(0, 9);
+        caixa_.FCodigoProduto =
+            produto.trimmed().isEmpty() ? QString() : platform::floatToStr(numeroCampo(produto));
+        if (caixa_.FCodigoProduto.isEmpty() || caixa_.FCodigoProduto == u"0")
+            campos.vERRO = erros::ERROR_0001;
+    }
+
+    if (campos.vERRO.isEmpty()) {
+        caixa_.FNumeroCaixa = leitura.mid(9, 10);
+        if (caixa_.FNumeroCaixa.isEmpty() || caixa_.FNumeroCaixa == u"0000000000")
+            campos.vERRO = erros::ERROR_0001;
+    }
+
+    if (campos.vERRO.isEmpty()) {
+        db::Query& aux = q_.Q_Aux;
+        aux.close();
+        aux.setSql(QStringLiteral(" select id_lote_entrada from norva_pcp.producao_automatica\n"
+                                  "  where id_pre_etiqueta = :id_pre_etiqueta\n"
+                                  "  and id_lote_entrada is not null"));
+        aux.paramByName(QStringLiteral("id_pre_etiqueta"))
+            .setAsFloat(devices::TextoParaReal(caixa_.FNumeroCaixa, 0));
+        aux.open();
+        const bool usada = !aux.eof();
+        aux.close();
+        if (usada)
+            campos.vERRO = erros::ERROR_0005;
+    }
+
+    if (campos.vERRO.isEmpty())
+        verificarPreEtiqueta(campos);
+
+    if (campos.vERRO.isEmpty())
+        verificarPeso(campos);
+
+    if (campos.vERRO.isEmpty()) {
+        caixa_.FPecas = leitura.mid(22, 2);
+        if (campos.vEsteira == u"Asuan" && (caixa_.FPecas.isEmpty() || caixa_.FPecas == u"00"))
+            campos.vERRO = erros::ERROR_0010;
+    }
+
+    if (campos.vERRO.isEmpty()) {
+        lerJanela(false);
+        definirOrigemEAlmoxarifado();
+    }
+
+    if (campos.vERRO.isEmpty()) {
+        caixa_.producao = false;
+        caixa_.reprocessa = false;
+        caixa_.reimpressao = false;
+        if (caixa_.utiliza_rendimento.isNull() || caixa_.utiliza_rendimento.toString().isEmpty()) {
+            const db::Variant valor =
+                library::ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
+            caixa_.utiliza_rendimento = valor.isNull() ? db::Variant(0) : valor;
+        }
+    }
+
+    if (campos.vERRO.isEmpty()) {
+        contexto_.Monitoragem(S("Inicio procedure BuscaProduto - CodigoProduto: ") +
+                              caixa_.FCodigoProduto);
+        BuscaProduto(caixa_.FCodigoProduto, campos);
+        contexto_.Monitoragem(S("Fim procedure BuscaProduto - CodigoProduto: ") +
+                              caixa_.FCodigoProduto);
+        if (almoxarifadoDaOrdem_)
+            caixa_.codigo_almoxarifado =
+                valorCampo(q_.Q_OrdemProducao, QStringLiteral("codigo_almoxarifado"));
+    }
+
+    if (campos.vERRO.isEmpty()) {
+        const double pecas = numeroCampo(caixa_.FPecas);
+        if (pecas < caixa_.peca_minima)
+            campos.vERRO = erros::ERROR_0011;
+        else if (pecas > caixa_.peca_maxima)
+            campos.vERRO = erros::ERROR_0012;
+    }
+    // Errors up to here go straight to the rejection.
+    if (!campos.vERRO.isEmpty())
+        return false;
+
+    campos.Peso_Gravar = arredondarPeso(campos.Peso_Gravar - caixa_.p_tara);
+
+    const db::Query& detalhes = q_.Q_DetalhesProduto;
+    const auto detalhe = [&](const char* nome) { return valorCampo(detalhes, S(nome)); };
+    if (detalhe("permite_peso_padrao").toFloat() == 1 &&
+        detalhe("tipo_peso_padrao").toString() == u"V") {
+        const double pesoLiquido = detalhe("peso_liquido").toFloat();
+        caixa_.vPesoPadraoReal = campos.Peso_Gravar;
+        caixa_.pesopadraoMinimo =
+            arredondarPeso(pesoLiquido - detalhe("variacao_peso_padrao_minimo").toFloat());
+        caixa_.pesopadraoMaximo =
+            arredondarPeso(pesoLiquido + detalhe("variacao_peso_padrao_maximo").toFloat());
+        if (campos.Peso_Gravar < caixa_.pesopadraoMinimo - kFolgaPeso ||
+            campos.Peso_Gravar > caixa_.pesopadraoMaximo + kFolgaPeso)
+            campos.vERRO = erros::ERROR_0015;
+        else
+            campos.Peso_Gravar = pesoLiquido;
+    } else if (campos.Peso_Gravar < caixa_.peso_minimo - kFolgaPeso) {
+        campos.vERRO = erros::ERROR_0008;
+    } else if (campos.Peso_Gravar > caixa_.peso_maximo + kFolgaPeso) {
+        campos.vERRO = erros::ERROR_0009;
+    }
+
+    if (campos.vERRO.isEmpty() && !caixa_.FCodigoProduto.trimmed().isEmpty() &&
+        caixa_.utilizaControlePC) {
+        db::Query& v = q_.Q_ValidarEtiqueta;
+        v.close();
+        v.paramByName(QStringLiteral("CODIGO_PRODUTO"))
+            .setAsString(caixa_.FCodigoProduto.trimmed());
+        v.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP"))
+            .setAsFloat(detalhe("id_item_tabela_pcp").toFloat());
+        v.open();
+        if (numeroCampo(caixa_.FPecas) >
+            valorCampo(v, QStringLiteral("QUANTIDADE_PC_RESTANTE")).toFloat())
+            campos.vERRO = erros::ERROR_0017;
+    }
+
+    // From the lot separation to the production-log row, the turn's writes are one
+    // transaction.
+    transacao.emplace(db::connection(kAlias));
+    contexto_.Monitoragem(S("Inicio Processo se utiliza exportação EUA"));
+    if (campos.vERRO.isEmpty() && separacao_)
+        separacao_->executar(caixa_, campos);
+    contexto_.Monitoragem(S("Fim Processo se utiliza exportação EUA"));
+    if (!campos.vERRO.isEmpty())
+        return false;
+
+    gravarCaixa(campos);
+    transacao->commit();
+    transacao.reset();
+
+    contexto_.Monitoragem(S("Entrando na Rotina Impressão"));
+    if (etiquetas_)
+        etiquetas_->RotinaImpressao(1, caixa_.numero_caixa, caixa_, campos);
+    contexto_.Monitoragem(S("Saiu da Rotina Impressão"));
+    return true;
+}
+
+void CicloProducao::verificarPreEtiqueta(CamposLeitura& campos) {
+    contexto_.Monitoragem(S("Valida se existe a pré etiqueta e adiquire a linha de produção"));
+    contexto_.Monitoragem(S("FNumeroCaixa: ") + caixa_.FNumeroCaixa);
+    db::Query& aux = q_.Q_Aux;
+    aux.close();
+    aux.setSql(QStringLiteral("select pe.id_pre_etiqueta\n"
+                              ", pe.id_linha_producao\n"
+                              ", pe.amostra\n"
+                              ", pe.data_coleta_amostra\n"
+                              ", l.codigo_empresa\n"
+                              "from norva_pcp.pre_Etiqueta pe,\n"
+                              "norva_pcp.linha_producao l\n"
+                              "where  l.id_linha_producao   = pe.id_linha_producao\n"
+                              "and pe.id_pre_etiqueta    = :id_pre_etiqueta"));
+    aux.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(numeroCampo(caixa_.FNumeroCaixa));
+    aux.open();
+    if (aux.eof()) {
+        aux.close();
+        campos.vERRO = erros::ERROR_0004;
+        return;
+    }
+    campos.vLinhaProducao =
+        qint32(aux.fieldByName(QStringLiteral("id_linha_producao")).asInteger());
+    caixa_.vEmpresa = aux.fieldByName(QStringLiteral("codigo_empresa")).asFloat();
+    const bool amostraPendente = aux.fieldByName(QStringLiteral("amostra")).asString() == u"S" &&
+                                 aux.fieldByName(QStringLiteral("data_coleta_amostra")).isNull();
+    aux.close();
+    contexto_.Monitoragem(S("vLinhaProducao: ") + QString::number(campos.vLinhaProducao));
+    contexto_.Monitoragem(S("vEmpresa: ") + platform::floatToStr(caixa_.vEmpresa));
+
+    db::Query& linha = q_.Q_LinhaProducao;
+    linha.close();
+    linha.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(campos.vLinhaProducao);
+    linha.open();
+    if (!linha.eof())
+        campos.vImprimiEtiquetaErro =
+            qint32(linha.fieldByName(QStringLiteral("imprime_etiqueta_erro")).asInteger());
+    else
+        campos.vERRO = erros::ERROR_0014;
+    // An uncollected sample is reported even on a line that is not an active automated one.
+    if (amostraPendente)
+        campos.vERRO = erros::ERROR_0018;
+}
+
+void CicloProducao::verificarPeso(CamposLeitura& campos) {
+    const QString& leitura = campos.FRetorno;
+    caixa_.FTemperatura = leitura.mid(19, 1);
+    caixa_.FTipoLinha = leitura.mid(20, 1);
+    QString peso = leitura.mid(25);
+    if (const qsizetype g = peso.indexOf(u'g'); g >= 0)
+        peso.remove(g, 1);
+    caixa_.FPeso = peso;
+    campos.Peso_Gravar = arredondarPeso(numeroCampo(peso) / 1000);
+    if (campos.Peso_Gravar <= 0)
+        campos.vERRO = erros::ERROR_0002;
+}
+
+void CicloProducao::definirOrigemEAlmoxarifado() {
+    caixa_.Operacao = valorCampo(q_.Q_LinhaProducao, QStringLiteral("tipo_processo")).toString();
+    caixa_.v_origem = caixa_.Operacao;
+    if (caixa_.v_origem == u"D")
+        caixa_.Origem = QStringLiteral("P");
+    else if (caixa_.v_origem == u"E" || caixa_.v_origem == u"M" || caixa_.v_origem == u"I" ||
+             caixa_.v_origem == u"T")
+        caixa_.Origem = caixa_.v_origem;
+
+    almoxarifadoDaOrdem_ = false;
+    const db::Variant daLinha =
+        valorCampo(q_.Q_LinhaProducao, QStringLiteral("codigo_almoxarifado_producao"));
+    if (janela_.almoxarifado_processo > 0)
+        caixa_.codigo_almoxarifado = janela_.almoxarifado_processo;
+    else if (!daLinha.isNull())
+        caixa_.codigo_almoxarifado = daLinha;
+    else if (q_.Q_OrdemProducao.active() && !q_.Q_OrdemProducao.eof())
+        caixa_.codigo_almoxarifado =
+            valorCampo(q_.Q_OrdemProducao, QStringLiteral("codigo_almoxarifado"));
+    else
+        almoxarifadoDaOrdem_ = true;
+}
+
+// The booking of an accepted box, inside the turn's transaction.
+void CicloProducao::gravarCaixa(CamposLeitura& campos) {
+    campos.vIdLoteEntrada = proximoValor(
+        q_.Q_Aux,
+        QStringLiteral(" select nextval('norva_pcp.sq_lote_entrada') id_lote_entrada from dual"),
+        QStringLiteral("id_lote_entrada"));
+
+    caixa_.v_especieMovimento =
+        library::BuscaValorCampo(QStringLiteral("NORVA_MAT.TIPO_MOVIMENTACAO"),
+                                 QStringLiteral("CODIGO_ESPECIE"),
+                                 QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), janela_.producao)
+            .toString();
+
+    contexto_.Monitoragem(S("Gerando Numero Caixa"));
+    caixa_.numero_caixa = GeraNumeroCaixa(campos.vLinhaProducao);
+    contexto_.Monitoragem(S("Gerado Numero Caixa:") + caixa_.numero_caixa);
+
+    contexto_.Monitoragem(S("Gerando Lote Entrada"));
+    db::Query& ins = q_.Q_InsereLoteEntrada;
+    const db::Query& detalhes = q_.Q_DetalhesProduto;
+    const auto p = [&](const char* nome) -> db::Param& { return ins.paramByName(S(nome)); };
+    const auto data = [](db::Param& param, const db::Variant& valor, bool comHora) {
+        if (valor.isNull())
+            param.clear();
+        else if (comHora)
+            param.setAsDateTime(valor.toDateTime());
+        else
+            param.setAsDate(valor.toDate());
+    };
+    ins.close();
+    p("id_lote_entrada").setAsFloat(campos.vIdLoteEntrada);
+    p("numero_caixa").setAsString(caixa_.numero_caixa);
+    data(p("data_producao"), campos.data_producao, true);
+    p("sequencial_produto").setAsFloat(numeroObrigatorio(caixa_.FSequencialProduto));
+    p("peso").setAsFloat(campos.Peso_Gravar);
+    p("tipo_movimento").setAsFloat(janela_.producao.toFloat());
+    p("especie_movimento").setAsString(caixa_.v_especieMovimento);
+    data(p("data_validade"), caixa_.data_Validade, true);
+    p("quantidade").setAsFloat(numeroCampo(caixa_.FPecas));
+    p("tipo_embalagem").setAsString(QStringLiteral("1"));
+    p("tara_total").setAsFloat(caixa_.p_tara);
+    p("reprocessamento").setAsInteger(caixa_.reprocessa ? 1 : 0);
+    p("reimpressao").setAsInteger(caixa_.reimpressao ? 1 : 0);
+    p("codigo_almoxarifado").setValue(caixa_.codigo_almoxarifado);
+    p("tara_embalagem").setAsFloat(caixa_.tara_embalagem);
+    p("tara_caixa").setAsFloat(caixa_.peso_embalagem_externa);
+    p("data_etiqueta").setAsDateTime(platform::fromDayCount(agora()));
+    p("id_idioma").setAsFloat(caixa_.idioma != 0 ? caixa_.idioma : caixa_.idioma_padrao);
+    data(p("data_impressa"), caixa_.data_impressa, true);
+    p("sexo").setAsString(caixa_.sexo);
+    p("origem").setAsString(caixa_.Origem);
+    p("nome_terminal").setAsString(contexto_.nomeEstacao());
+    p("id_tabela_pcp")
+        .setValue(q_.Q_DetalhesProduto.paramByName(QStringLiteral("ORDEM_PRODUCAO")).value());
+    p("id_item_tabela_pcp")
+        .setValue(q_.Q_DetalhesProduto.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")).value());
+    p("id_parametro_lote").setAsFloat(caixa_.parametro_lote);
+    p("id_linha_producao").setAsFloat(campos.vLinhaProducao);
+    p("codigo_sif").setValue(janela_.sif);
+    p("id_ordem_venda").setValue(valorCampo(detalhes, QStringLiteral("id_ordem_venda")));
+    data(p("data_abate"), caixa_.data_abate, false);
+    p("peso_padrao_real").setAsFloat(caixa_.vPesoPadraoReal);
+    p("id_processo").setAsFloat(caixa_.vIdProcesso);
+    ins.execSql();
+    contexto_.Monitoragem(S("Lote Entrada Gerado"));
+
+    if (campos.vEsteira != u"Asuan")
+        VerificaQuantidadeProduzida();
+
+    contexto_.Monitoragem(S("Gerando Producao Automatizada"));
+    LinhaProducaoAutomatica linha;
+    linha.id_pre_etiqueta = numeroCampo(caixa_.FNumeroCaixa);
+    linha.id_lote_entrada = campos.vIdLoteEntrada;
+    linha.data_producao = campos.data_producao.isNull()
+                              ? db::Variant()
+                              : db::Variant(campos.data_producao.toString());
+    linha.id_linha_producao = campos.vLinhaProducao;
+    linha.string_plc = campos.FRetorno;
+    linha.mensagem_erro = kGeradoLoteEntrada;
+    linha.id_tabela_pcp = campos.numero_op;
+    gravarProducaoAutomatica(q_, linha);
+    contexto_.Monitoragem(S("Producao Automatizada Gerado"));
+}
+
+// The production-log row of a rejected box; returns its key as text.
+QString CicloProducao::rejeitarCaixa(CamposLeitura& campos) {
+    contexto_.Monitoragem(S("Processo de ERRO"));
+    LinhaProducaoAutomatica linha;
+    linha.id_linha_producao =
+        campos.vLinhaProducao == 0 ? db::Variant() : db::Variant(campos.vLinhaProducao);
+    linha.string_plc = campos.FRetorno;
+    linha.id_tabela_pcp =
+        campos.numero_op.isEmpty() ? db::Variant() : db::Variant(campos.numero_op);
+    linha.mensagem_erro = campos.vERRO;
+    const auto preEtiqueta = platform::strToFloat(caixa_.FNumeroCaixa);
+    if (preEtiqueta && campos.vERRO != erros::ERROR_0004)
+        linha.id_pre_etiqueta = platform::floatToStr(*preEtiqueta);
+    if (campos.vIdLoteEntrada > 0)
+        linha.id_lote_entrada = platform::floatToStr(campos.vIdLoteEntrada);
+    if (!campos.data_producao.isNull())
+        linha.data_producao = campos.data_producao.toString();
+    contexto_.Monitoragem(S("Gerando Producao Automatica"));
+    const double chave = gravarProducaoAutomatica(q_, linha);
+    contexto_.Monitoragem(S("Producao Automatica Gerado"));
+    return platform::floatToStr(chave);
+}
+
+} // namespace station

@@ -1,0 +1,133 @@
+#include "station/ciclo/numero_caixa.h"
+
+#include "library/database_functions.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/os/format_settings.h"
+
+#include <QLoggingCategory>
+#include <cmath>
+
+namespace station {
+
+namespace {
+Q_LOGGING_CATEGORY(lcNumeroCaixa, "station.cycle")
+
+const QString kAlias = QStringLiteral("Data_Base");
+const QString kMascaraPadrao = QStringLiteral("00000000");
+
+bool ehDigito(QChar c) {
+    return c == u'0' || c == u'#';
+}
+
+QString codigoFabrica(double idLinhaProducao) {
+    db::Savepoint savepoint(db::connection(kAlias));
+    try {
+        db::Query q(kAlias);
+        q.setSql(QStringLiteral(" select /*PRG #8214*/         lp.codigo_fabrica    from "
+                                "norva_pcp.linha_producao lp   where lp.id_linha_producao = "
+                                ":id_linha_producao "));
+        q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaProducao);
+        q.open();
+        const QString codigo = q.fieldByName(QStringLiteral("codigo_fabrica")).asString();
+        savepoint.release();
+        return codigo;
+    } catch (const std::exception& e) {
+        qCInfo(lcNumeroCaixa) << "factory code not read:" << e.what();
+        return {};
+    }
+}
+} // namespace
+
+QString formatarComMascara(double valor, const QString& mascara) {
+    const double arredondado = std::round(std::fabs(valor));
+    QString digitos = QString::number(arredondado, 'f', 0);
+    if (digitos == u"0")
+        digitos.clear();
+
+    // Placeholders are filled from the right; literal text keeps its place.
+    QString saida;
+    qsizetype restantes = digitos.size();
+    bool entreAspas = false;
+    QChar aspa;
+    qsizetype primeiroDigito = -1;
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        if (!entreAspas && ehDigito(mascara[i])) {
+            primeiroDigito = i;
+            break;
+        }
+    }
+    for (qsizetype i = mascara.size() - 1; i >= 0; --i) {
+        const QChar c = mascara[i];
+        if (entreAspas) {
+            if (c == aspa)
+                entreAspas = false;
+            else
+                saida.prepend(c);
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            entreAspas = true;
+            aspa = c;
+            continue;
+        }
+        if (!ehDigito(c)) {
+            saida.prepend(c);
+            continue;
+        }
+        if (i == primeiroDigito && restantes > 0) {
+            saida.prepend(digitos.left(restantes));
+            restantes = 0;
+        } else if (restantes > 0) {
+            saida.prepend(digitos[--restantes]);
+        } else if (c == u'0') {
+            saida.prepend(u'0');
+        }
+    }
+    if (primeiroDigito < 0)
+        saida += digitos;
+    if (valor < 0 && arredondado > 0)
+        saida.prepend(u'-');
+    return saida;
+}
+
+QString GeraNumeroCaixa(double idLinhaProducao) {
+    const QString fabrica = codigoFabrica(idLinhaProducao);
+    db::Savepoint savepoint(db::connection(kAlias));
+    try {
+        const db::Variant empresa = library::BuscaValorCampo(
+            QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+            QStringLiteral("ID_LINHA_PRODUCAO"), db::Variant(idLinhaProducao));
+
+        db::Query parametros(kAlias);
+        parametros.setSql(
+            QStringLiteral(" select /*PRG #8214*/ p.*,         e.sif,         p.imprime_empresa "
+                           "   from norva_pcp.parametro_numero_etiqueta p,         "
+                           "norva_fis.empresa e   where p.codigo_empresa = e.codigo_empresa      "
+                           "and e.codigo_empresa = :codigo_empresa "));
+        parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toFloat());
+        parametros.open();
+        if (parametros.eof())
+            throw std::runtime_error("no box number settings for the line's company");
+
+        const double sequencial =
+            library::ProximoSequencial(QStringLiteral("NORVA_PCP.SQ_NUMERO_CAIXA"));
+        QString mascara = parametros.fieldByName(QStringLiteral("formato_numero_caixa")).asString();
+        if (mascara.isEmpty())
+            mascara = kMascaraPadrao;
+        QString numero = formatarComMascara(sequencial, mascara);
+        if (parametros.fieldByName(QStringLiteral("imprime_empresa")).asInteger() == 1) {
+            const auto codigo = platform::strToFloat(fabrica);
+            if (!codigo)
+                throw std::runtime_error("factory code is not a number");
+            numero += formatarComMascara(*codigo, QStringLiteral("000"));
+        }
+        savepoint.release();
+        return numero;
+    } catch (const std::exception& e) {
+        qCWarning(lcNumeroCaixa) << "box number not built:" << e.what();
+        return {};
+    }
+}
+
+} // namespace station

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace station {
+
+// A whole number written with a number mask of the plant's programs: "0" is a digit
+// that is always written (zero when the number has no digit there), "#" a digit written
+// only when the number has one, text in quotes and any other character is written as it
+// stands. A number longer than the mask keeps all its digits. Fractions are rounded half
+// away from zero.
+QString formatarComMascara(double valor, const QString& mascara);
+
+// The next box number of a production line: the next value of NORVA_PCP.SQ_NUMERO_CAIXA
+// written with the company's mask (eight mandatory digits when it has none), followed by
+// the line's factory code in three digits when the company prints it. Empty when it
+// cannot be built (no settings row, a factory code that is not a number, a missing
+// sequence); never raises. Inside a transaction its failures are confined to a savepoint.
+QString GeraNumeroCaixa(double idLinhaProducao);
+
+} // namespace station

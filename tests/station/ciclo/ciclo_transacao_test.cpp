@@ -1,0 +1,140 @@
+#include "ciclo_fixture.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "station/ciclo/codigos_erro.h"
+#include "station/ciclo/producao_automatica.h"
+#include "station/ciclo/requisicoes_ciclo.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <thread>
+
+namespace {
+
+using cycle_tests::CicloTest;
+using cycle_tests::leitura;
+
+// Runs its step inside the turn's transaction, where the lot separation writes.
+class SeparacaoDeTeste : public station::SeparacaoLote {
+public:
+    explicit SeparacaoDeTeste(std::function<void()> passo)
+        : passo_(std::move(passo)) {}
+    void executar(const station::ContextoProducao&, station::CamposLeitura&) override { passo_(); }
+
+private:
+    std::function<void()> passo_;
+};
+
+void executarNoBanco(const QString& sql) {
+    db::Query q;
+    q.setSql(sql);
+    q.execSql();
+}
+
+class CicloTransacao : public CicloTest {
+protected:
+    // The production-log insert of a booked box fails.
+    void falharRegistroDaCaixa() {
+        exec(QStringLiteral(
+            "create function norva_pcp.falha_teste() returns trigger language plpgsql as $$ "
+            "begin if new.mensagem_erro = 'Gerado Lote Entrada' then "
+            "raise exception 'registro recusado'; end if; return new; end $$; "
+            "create trigger falha_teste before insert on norva_pcp.producao_automatica "
+            "for each row execute function norva_pcp.falha_teste()"));
+    }
+    int contarLinhas(const char* tabela) const {
+        return contar(QStringLiteral("select count(*) from %1").arg(QString::fromUtf8(tabela)));
+    }
+};
+
+TEST_F(CicloTransacao, FailedLogRowRollsBackTheWholeBookingOfTheTurn) {
+    exec(QStringLiteral("update norva_pcp.item_tabela_pcp set quantidade_produzir = 1 "
+                        "where id_item_tabela_pcp = 10011"));
+    falharRegistroDaCaixa();
+    SeparacaoDeTeste separacao([] {
+        executarNoBanco(QStringLiteral(
+            "update norva_pcp.pre_etiqueta set pecas = 10 where id_pre_etiqueta = 1000000010"));
+    });
+    criarCiclo(nullptr, &separacao);
+
+    const QString caixa = leitura(QStringLiteral("100101"), QStringLiteral("1000000010"),
+                                  QStringLiteral("10"), QStringLiteral("20000"));
+    EXPECT_THROW(turno(caixa), db::Error);
+    EXPECT_EQ(contarLinhas("norva_pcp.lote_entrada"), 0);
+    EXPECT_EQ(contarLinhas("norva_pcp.producao_automatica"), 0);
+    EXPECT_EQ(
+        consultar(QStringLiteral("select coalesce(pecas::text, 'null') from "
+                                 "norva_pcp.pre_etiqueta where id_pre_etiqueta = 1000000010")),
+        QStringLiteral("null"));
+    EXPECT_EQ(consultar(QStringLiteral("select situacao from norva_pcp.item_tabela_pcp where "
+                                       "id_item_tabela_pcp = 10011")),
+              QStringLiteral("A"));
+
+    // The frame's failure handler writes its row on the same session.
+    station::LinhaProducaoAutomatica falha;
+    falha.string_plc = campos.FRetorno;
+    falha.id_pre_etiqueta = QStringLiteral("1000000010");
+    station::gravarProducaoAutomatica(*consultas, falha);
+    EXPECT_EQ(contarLinhas("norva_pcp.producao_automatica"), 1);
+
+    // Nothing of the failed turn marks the box as used: the next reading books it once.
+    exec(QStringLiteral("drop trigger falha_teste on norva_pcp.producao_automatica"));
+    EXPECT_TRUE(turno(caixa).aceita);
+    EXPECT_EQ(contarLinhas("norva_pcp.lote_entrada"), 1);
+}
+
+TEST_F(CicloTransacao, StatementOfAnotherThreadWaitsForTheTurnAndIsNotRolledBackWithIt) {
+    falharRegistroDaCaixa();
+    std::promise<void> iniciou;
+    std::atomic<bool> terminou{false};
+    std::thread grade;
+    SeparacaoDeTeste separacao([&] {
+        grade = std::thread([&] {
+            iniciou.set_value();
+            executarNoBanco(
+                QStringLiteral("insert into norva_pcp.producao_automatica (id_producao_automatica, "
+                               "mensagem_erro) values (-5, 'outra thread')"));
+            terminou = true;
+        });
+        iniciou.get_future().wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The connection is held by the turn: the other statement has not run.
+        EXPECT_FALSE(terminou.load());
+    });
+    criarCiclo(nullptr, &separacao);
+
+    EXPECT_THROW(turno(leitura(QStringLiteral("100101"), QStringLiteral("1000000010"),
+                               QStringLiteral("10"), QStringLiteral("20000"))),
+                 db::Error);
+    grade.join();
+    EXPECT_TRUE(terminou.load());
+    EXPECT_EQ(consultar(QStringLiteral("select string_agg(mensagem_erro, ',') from "
+                                       "norva_pcp.producao_automatica")),
+              QStringLiteral("outra thread"));
+    EXPECT_EQ(contarLinhas("norva_pcp.lote_entrada"), 0);
+}
+
+TEST_F(CicloTransacao, SessionDroppedDuringTheTurnLeavesNothingAndTheFailureRowIsWritten) {
+    const QString pid = QString::number(PQbackendPID(session()));
+    SeparacaoDeTeste separacao(
+        [&] { exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid)); });
+    criarCiclo(nullptr, &separacao);
+
+    EXPECT_THROW(turno(leitura(QStringLiteral("100101"), QStringLiteral("1000000010"),
+                               QStringLiteral("10"), QStringLiteral("20000"))),
+                 db::SessionLost);
+    station::LinhaProducaoAutomatica falha;
+    falha.id_linha_producao = campos.vLinhaProducao;
+    falha.string_plc = campos.FRetorno;
+    station::gravarProducaoAutomatica(*consultas, falha);
+    EXPECT_EQ(contarLinhas("norva_pcp.lote_entrada"), 0);
+    EXPECT_EQ(consultar(QStringLiteral("select concat(trim_scale(id_linha_producao), '|', "
+                                       "usuario_criacao) from norva_pcp.producao_automatica")),
+              QStringLiteral("4|operador"));
+}
+
+} // namespace
