@@ -84,3 +84,39 @@ start_test_services() {
 stop_test_services() {
     stop_print_queue "$1/cups"
 }
+
+# start_demo_services DIR BUILD: the line equipment of the demo plant, each on the address
+# its line's parameters name: the "Aplipack" controller on 9301, the "Torfresma" controller
+# connecting to the station on 9302, the conveyor behind the OPC library on 9304, and the
+# line-4 scale on a pseudo-terminal mapped to COM1. Boxes come every few seconds.
+start_demo_services() {
+    local dir=$1 build=$2 i port pty
+    mkdir -p "$dir"
+    "$build/sim/lines/station_aplipack_sim" --port 9301 --interval 5000 >"$dir/aplipack.log" 2>&1 &
+    echo $! >>"$dir/pids"
+    "$build/sim/lines/station_torfresma_sim" --port 9302 --interval 5000 >"$dir/torfresma.log" 2>&1 &
+    echo $! >>"$dir/pids"
+    "$build/sim/opc/station_opc_sim" --port 9304 --interval 5000 --repeat \
+        --box '0000010014000000001R1 10%21350g' --box '0000010014000000002R1 10%19870g' \
+        >"$dir/opc.log" 2>&1 &
+    echo $! >>"$dir/pids"
+    export WTCLIENT_SERVERS="Demo.Esteira.Servidor=127.0.0.1:9304"
+    "$build/sim/devices/station_scale_sim" --pty --weight 21.35 >"$dir/scale.log" 2>&1 &
+    echo $! >>"$dir/pids"
+    for i in $(seq 1 50); do
+        pty=$(sed -n 's/^ready //p' "$dir/scale.log")
+        [ -n "$pty" ] && break
+        sleep 0.1
+    done
+    if [ -n "$pty" ]; then
+        export STATION_PORT_MAP="COM1=$pty${STATION_PORT_MAP:+;$STATION_PORT_MAP}"
+    fi
+    log "demo equipment: Aplipack 127.0.0.1:9301, Torfresma -> 9302, OPC 9304, scale COM1=${pty:-none} (logs in $dir)"
+}
+
+stop_demo_services() {
+    local dir=$1 pid
+    [ -f "$dir/pids" ] || return 0
+    while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$dir/pids"
+    rm -f "$dir/pids"
+}

@@ -231,6 +231,16 @@ TEST_F(Preview, PrintsThroughThePlatformsPrintDialog) {
             auto* dialogo = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialogo, nullptr);
             dialogoVisto = true;
+            // Where print queues exist the dialog proposes the default one; the operator
+            // chooses the PDF file, as here.
+            for (QComboBox* lista : dialogo->findChildren<QComboBox*>()) {
+                for (int i = 0; i < lista->count(); ++i) {
+                    if (lista->itemText(i).contains(QStringLiteral("PDF"))) {
+                        lista->setCurrentIndex(i);
+                        break;
+                    }
+                }
+            }
             dialogo->accept();
         });
         QTest::keyClick(preview.get(), Qt::Key_P, Qt::ControlModifier);

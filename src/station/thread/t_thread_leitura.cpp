@@ -184,9 +184,13 @@ void TThreadLeitura::turno(std::stop_token parada) {
         return;
 
     const ResultadoTurno resultado = processador_->processar(campos_);
-    if (campos_.vEsteira == kTorfresma)
-        entrada_->ResponderControlador(resultado.aceita ? QStringLiteral("200: Transação OK")
-                                                        : QStringLiteral("400: ") + resultado.erro);
+    // A booked box whose label then failed is answered twice: booked, then rejected.
+    if (campos_.vEsteira == kTorfresma) {
+        if (resultado.aceita)
+            entrada_->ResponderControlador(QStringLiteral("200: Transação OK"));
+        if (!resultado.erro.isEmpty())
+            entrada_->ResponderControlador(QStringLiteral("400: ") + resultado.erro);
+    }
     Aguardando();
     ExecutaBotaoAtualizar();
     ctx.Monitoragem(QStringLiteral("Refresh Atualiza Tela"));
