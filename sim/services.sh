@@ -90,7 +90,7 @@ stop_test_services() {
 # connecting to the station on 9302, the conveyor behind the OPC library on 9304, and the
 # line-4 scale on a pseudo-terminal mapped to COM1. Boxes come every few seconds.
 start_demo_services() {
-    local dir=$1 build=$2 i port pty
+    local dir=$1 build=$2 i pty reader
     mkdir -p "$dir"
     "$build/sim/lines/station_aplipack_sim" --port 9301 --interval 5000 >"$dir/aplipack.log" 2>&1 &
     echo $! >>"$dir/pids"
@@ -108,10 +108,17 @@ start_demo_services() {
         [ -n "$pty" ] && break
         sleep 0.1
     done
-    if [ -n "$pty" ]; then
-        export STATION_PORT_MAP="COM1=$pty${STATION_PORT_MAP:+;$STATION_PORT_MAP}"
+    "$build/sim/devices/station_reader_sim" --pty --interval 8000 >"$dir/reader.log" 2>&1 &
+    echo $! >>"$dir/pids"
+    for i in $(seq 1 50); do
+        reader=$(sed -n 's/^ready //p' "$dir/reader.log")
+        [ -n "$reader" ] && break
+        sleep 0.1
+    done
+    if [ -n "$pty" ] && [ -n "$reader" ]; then
+        export STATION_PORT_MAP="COM1=$pty;COM2=$reader${STATION_PORT_MAP:+;$STATION_PORT_MAP}"
     fi
-    log "demo equipment: Aplipack 127.0.0.1:9301, Torfresma -> 9302, OPC 9304, scale COM1=${pty:-none} (logs in $dir)"
+    log "demo equipment: Aplipack 127.0.0.1:9301, Torfresma -> 9302, OPC 9304, scale COM1=${pty:-none}, reader COM2=${reader:-none} (logs in $dir)"
 }
 
 stop_demo_services() {

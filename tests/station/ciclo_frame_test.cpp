@@ -270,4 +270,33 @@ TEST_F(CycleFrame, AStopEndsAWaitingRunAtOnceAndClosesItsDevices) {
     EXPECT_TRUE(registro.processadas.isEmpty());
 }
 
+// The pseudo-line of every line runs as the plant's "Aplipack" line, reaching that line's
+// controller; without an "Aplipack" line it runs as a reader and scale.
+TEST_F(CycleFrame, TheLineOfAllLinesRunsAsTheAplipackLineWhenThereIsOne) {
+    QString alcancado;
+    bool leitorBalanca = false;
+    servicos.aplipack = [&](StationContext& c, station::ConsultasThread&, CamposLeitura&,
+                            const QString& host, int porta) {
+        alcancado = host + u':' + QString::number(porta);
+        return std::make_unique<LinhaRoteirizada>(c, registro);
+    };
+    servicos.leitorBalanca = [&](StationContext& c, station::ConsultasThread&, CamposLeitura&) {
+        leitorBalanca = true;
+        return std::make_unique<LinhaRoteirizada>(c, registro);
+    };
+    ASSERT_TRUE(station::escolherLinha(*ctx, 0));
+    {
+        station::TThreadLeitura corpo(ctx, servicos);
+        EXPECT_EQ(corpo.vEsteira(), QStringLiteral("Aplipack"));
+        EXPECT_EQ(alcancado, QStringLiteral("127.0.0.1:9301"));
+    }
+    exec("update norva_pcp.linha_producao set ativa = 0 where fornecedor_esteira_automat = "
+         "'Aplipack'");
+    station::abrirLinhas(*ctx);
+    ASSERT_TRUE(station::escolherLinha(*ctx, 0));
+    station::TThreadLeitura corpo(ctx, servicos);
+    EXPECT_NE(corpo.vEsteira(), QStringLiteral("Aplipack"));
+    EXPECT_TRUE(leitorBalanca);
+}
+
 } // namespace
