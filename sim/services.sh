@@ -101,7 +101,7 @@ start_demo_services() {
         >"$dir/opc.log" 2>&1 &
     echo $! >>"$dir/pids"
     export WTCLIENT_SERVERS="Demo.Esteira.Servidor=127.0.0.1:9304"
-    "$build/sim/devices/station_scale_sim" --pty --weight 21.35 >"$dir/scale.log" 2>&1 &
+    "$build/sim/devices/station_scale_sim" --pty --stx --weight 21.35 >"$dir/scale.log" 2>&1 &
     echo $! >>"$dir/pids"
     for i in $(seq 1 50); do
         pty=$(sed -n 's/^ready //p' "$dir/scale.log")

@@ -3,7 +3,7 @@
 //   station_scale_sim --pty                 make a pseudo-terminal and print its path
 //   station_scale_sim --serial /dev/ttyUSB0 use a serial device (or the path of a pty)
 //   station_scale_sim --tcp 4001            listen on 127.0.0.1:4001 (0: any free port)
-//   options: --weight 12.5 --unstable --format fixed|bracketed|sequence
+//   options: --weight 12.5 --unstable --format fixed|bracketed|sequence --stx
 //            --interval 100 --answer --fault garbage|silence|disconnect|slow|duplicate
 //
 // It prints "ready <path or port>" on its first output line once it is sending.
@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
                                     QStringLiteral("Send a frame only when asked."));
     const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Fault to simulate."),
                                    QStringLiteral("name"), QStringLiteral("none"));
-    cli.addOptions({pty, serial, tcp, weight, unstable, format, interval, answer, fault});
+    const QCommandLineOption stx(QStringLiteral("stx"),
+                                 QStringLiteral("Frame each reading with STX and ETX."));
+    cli.addOptions({pty, serial, tcp, weight, unstable, format, interval, answer, fault, stx});
     cli.process(app);
 
     QTextStream out(stdout);
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
         frameFormat.kind = sim::ScaleFrameFormat::Kind::Bracketed;
     else if (kind == u"sequence")
         frameFormat.kind = sim::ScaleFrameFormat::Kind::Sequence;
+    if (cli.isSet(stx)) {
+        frameFormat.prefix = "\x02";
+        frameFormat.suffix = "\x03";
+    }
     scale.setFormat(frameFormat);
     scale.setReading(cli.value(weight).toDouble(), !cli.isSet(unstable));
     scale.setIntervalMs(cli.value(interval).toInt());
