@@ -57,13 +57,9 @@ void AplipackSimulator::present(const QByteArray& message) {
             if (c)
                 c->abort();
         break;
-    case LineFault::Garbage: {
-        QByteArray noise(int(random_.bounded(5, 40)), Qt::Uninitialized);
-        for (char& c : noise)
-            c = char(random_.bounded(32, 127));
-        write(noise);
+    case LineFault::Garbage:
+        write(garbageBytes(random_));
         break;
-    }
     case LineFault::Duplicate:
         write(message);
         write(message);

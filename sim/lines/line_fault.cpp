@@ -17,4 +17,11 @@ LineFault lineFaultFromName(const QString& name) {
     return LineFault::None;
 }
 
+QByteArray garbageBytes(QRandomGenerator& random) {
+    QByteArray noise(int(random.bounded(5, 40)), Qt::Uninitialized);
+    for (char& c : noise)
+        c = char(random.bounded(32, 127));
+    return noise;
+}
+
 } // namespace sim

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 
 namespace sim {
@@ -16,5 +18,9 @@ enum class LineFault {
 
 // "garbage", "silence", "disconnect", "duplicate", "slow"; anything else is no fault.
 LineFault lineFaultFromName(const QString& name);
+
+// What a controller sends instead of its message under the garbage fault: 5 to 39
+// printable bytes.
+QByteArray garbageBytes(QRandomGenerator& random);
 
 } // namespace sim

@@ -42,13 +42,9 @@ void TorfresmaSimulator::present(const QByteArray& reading) {
     case LineFault::Disconnect:
         socket_.abort();
         break;
-    case LineFault::Garbage: {
-        QByteArray noise(int(random_.bounded(5, 40)), Qt::Uninitialized);
-        for (char& c : noise)
-            c = char(random_.bounded(32, 127));
-        write(noise);
+    case LineFault::Garbage:
+        write(garbageBytes(random_));
         break;
-    }
     case LineFault::Duplicate:
         write(reading);
         write(reading);
