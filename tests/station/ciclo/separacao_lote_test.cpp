@@ -1,6 +1,7 @@
 #include "ciclo_fixture.h"
 #include "station/ciclo/codigos_erro.h"
 #include "station/lote/separacao_lote_amostragem.h"
+#include "station/thread/fabrica_thread_leitura.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,29 @@ TEST_F(SeparacaoLote, DestinationWithoutLotSeparationLeavesLotsAndPreLabelsAlone
     EXPECT_EQ(lotes(), QStringList());
     EXPECT_EQ(preEtiqueta(20), QStringLiteral("-|-|N|-|-|-|-"));
     EXPECT_EQ(preEtiqueta(21), QStringLiteral("-|-|N|-|-|-|-"));
+}
+
+// The window and the headless station run the installation's turn rules, on the server's
+// clock.
+TEST_F(SeparacaoLote, TheInstallationsTurnRulesSeparateLotsAndTakeSamples) {
+    destino(QStringLiteral("utiliza_coleta_lote = 1, coleta_primeira_caixa_lote = 1, "
+                           "coleta_aleatoria_caixa_lote = 1, qtde_caixa_coleta_lote = 2"));
+    const std::unique_ptr<station::ProcessadorTurno> processador =
+        station::servicosDaInstalacao().processador(*contexto, *consultas);
+    QStringList erros;
+    for (const char* preEtiqueta : {"1000000001", "1000000002"}) {
+        campos.vERRO.clear();
+        campos.numero_op.clear();
+        campos.vIdLoteEntrada = 0;
+        campos.data_producao = {};
+        processador->ZeraVariaveis();
+        campos.FRetorno = leitura(QStringLiteral("100101"), QString::fromLatin1(preEtiqueta),
+                                  QStringLiteral("10"), QStringLiteral("20220"));
+        erros << processador->processar(campos).erro;
+    }
+    EXPECT_EQ(erros, (QStringList{erros::ERROR_0020, QString()}));
+    EXPECT_EQ(lotes(), QStringList{QStringLiteral("1|100|40|3|A")});
+    EXPECT_EQ(preEtiqueta(2), QStringLiteral("1|2|N|-|0|20|1001"));
 }
 
 TEST_F(SeparacaoLote, FirstBoxOfTheDayOpensTheNextSequenceAndIsTakenAsASample) {
