@@ -1,20 +1,14 @@
 #include "station/lote/regras_amostragem.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace station::lote {
 
 double arredondarBancario(double valor) {
-    // nearbyint follows the rounding mode; the station never changes it from
-    // to-nearest-even, but a host might.
-    const int modo = std::fegetround();
-    if (modo != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
-    const double resultado = std::nearbyint(valor);
-    if (modo != FE_TONEAREST)
-        std::fesetround(modo);
-    return resultado;
+    // Independent of the floating-point rounding mode, which a host program may change.
+    if (std::fabs(valor - std::trunc(valor)) == 0.5)
+        return 2 * std::round(valor / 2);
+    return std::round(valor);
 }
 
 std::optional<double> pesoAmostraEspalhada(const ColetaDestino& coleta, double pesoLimiteLote,
