@@ -1,5 +1,6 @@
 #include "labels/geracao/gera_etiqueta_testeira.h"
 #include "labels/layout/impressao_layouts.h"
+#include "labels/layout/registro_abate.h"
 #include "library/database_functions.h"
 #include "platform/print/fila_impressao.h"
 #include "support/test_database.h"
@@ -148,8 +149,15 @@ TEST_F(ImpressaoLayouts, AFixedRecordPadsItsConstantAndTheLineLosesItsTrailingBl
                  "select numero_caixa from norva_pcp.lote_entrada where numero_caixa = "
                  ":numero_caixa",
                  {{1, {"'C', null, 5, 'ABC', 0", "'V', null, 15, 'NUMERO_CAIXA', 0"}}});
-    imprimir(caixa(7001));
+    exec("insert into norva_pec.registro_abate (id_registro_abate, cracha, data_abate, "
+         "codigo_empresa) values (1, 'A123-7', '2026-03-01', 1)");
+    TEtiqueta etq = caixa(7001);
+    etq.setaImpressaoClassificacaoFinalRastreabilidade = true;
+    etq.cracha = QStringLiteral("A123");
+    etq.dataAbate = db::Variant(QDateTime(QDate(2026, 3, 1), QTime(5, 0)));
+    imprimir(etq);
     EXPECT_EQ(recebido(porta()), QByteArray("ABC  00000900104\r\n"));
+    EXPECT_EQ(scalar("select imprimiu from norva_pec.registro_abate"), "1");
     EXPECT_TRUE(mensagens.empty());
     EXPECT_TRUE(motivos().isEmpty());
     EXPECT_TRUE(pastaVazia()) << "the label file is deleted once sent";
@@ -180,7 +188,7 @@ TEST_F(ImpressaoLayouts, NumbersTakeADecimalCommaAndDatesTheirMask) {
     EXPECT_EQ(recebido(porta()), QByteArray("1.234.567,89|-5,5    |042|02/03/2026 14:05:09 |"
                                             "16/04/2026|  te|"
                                             "-5,5  livre texto\r\n"));
-    EXPECT_TRUE(mensagens.empty()) << mensagens.front().texto;
+    EXPECT_TRUE(mensagens.empty()) << mensagens.front().texto.toStdString();
 }
 
 TEST_F(ImpressaoLayouts, HexadecimalFieldsMakeOneUnicodeTextForThePrinter) {
@@ -374,7 +382,37 @@ TEST_F(ImpressaoLayouts, AFieldListLayoutIsOfferedTheLabelsValues) {
     etq.banda = 2;
     imprimir(etq);
     EXPECT_EQ(recebido(porta()), QByteArray("1|77|16/04/2026 00:00|sem cliente|1|2\r\n"));
-    EXPECT_TRUE(mensagens.empty()) << mensagens.front().texto;
+    EXPECT_TRUE(mensagens.empty()) << mensagens.front().texto.toStdString();
+}
+
+TEST_F(ImpressaoLayouts, TheSlaughterRegistrationIsMarkedPrintedOrAsASecondCopy) {
+    exec("insert into norva_pec.registro_abate (id_registro_abate, cracha, data_abate, "
+         "codigo_empresa, imprimiu) values (1, 'A123-01', '2026-03-01', 1, null), "
+         "(2, 'A123-02', '2026-03-01', 1, 1), (3, 'A123-03', '2026-03-02', 1, null), "
+         "(4, 'B999', '2026-03-01', 1, null), (5, 'A123', '2026-03-01', 2, null)");
+    auto estado = [this] {
+        return scalar("select string_agg(id_registro_abate || ':' || coalesce(imprimiu::text, "
+                      "'-') || ':' || coalesce(segunda_via::text, '-'), ' ' order by "
+                      "id_registro_abate) from norva_pec.registro_abate");
+    };
+    TEtiqueta etq;
+    etq.cracha = QStringLiteral("A123");
+    etq.dataAbate = db::Variant(QDate(2026, 3, 1));
+    etq.codigoEmpresa = db::Variant(1.0);
+    labels::MarcarRegistroAbate(etq, QStringLiteral("data_base"));
+    EXPECT_EQ(estado(), "1:1:- 2:1:- 3:-:- 4:-:- 5:-:-");
+
+    etq.seta2ViaImpressa = true;
+    labels::MarcarRegistroAbate(etq, QStringLiteral("data_base"));
+    EXPECT_EQ(estado(), "1:1:1 2:1:1 3:-:- 4:-:- 5:-:-");
+    EXPECT_EQ(scalar("select string_agg(distinct usuario_segunda_via, ',') from "
+                     "norva_pec.registro_abate"),
+              testing_support::stationLogin());
+
+    // A second copy of an animal never printed is marked printed.
+    etq.dataAbate = db::Variant(QDate(2026, 3, 2));
+    labels::MarcarRegistroAbate(etq, QStringLiteral("data_base"));
+    EXPECT_EQ(estado(), "1:1:1 2:1:1 3:1:- 4:-:- 5:-:-");
 }
 
 // The test run's print queue: a raw queue in front of the printer simulator.
