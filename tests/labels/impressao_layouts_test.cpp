@@ -80,8 +80,11 @@ protected:
         return etq;
     }
 
-    void imprimir(const TEtiqueta& etq, bool interna = false) {
-        labels::TGeraEtiquetaTesteira::CriarEtq(etq, interna, servicos)->aguardar();
+    // Runs the request to its end; true when its label came out.
+    bool imprimir(const TEtiqueta& etq, bool interna = false) {
+        const auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etq, interna, servicos);
+        execucao->aguardar();
+        return execucao->todasImpressas();
     }
 
     QByteArray recebido(const QString& caminho) const {
@@ -155,7 +158,7 @@ TEST_F(ImpressaoLayouts, AFixedRecordPadsItsConstantAndTheLineLosesItsTrailingBl
     etq.setaImpressaoClassificacaoFinalRastreabilidade = true;
     etq.cracha = QStringLiteral("A123");
     etq.dataAbate = db::Variant(QDateTime(QDate(2026, 3, 1), QTime(5, 0)));
-    imprimir(etq);
+    EXPECT_TRUE(imprimir(etq));
     EXPECT_EQ(recebido(porta()), QByteArray("ABC  00000900104\r\n"));
     EXPECT_EQ(scalar("select imprimiu from norva_pec.registro_abate"), "1");
     EXPECT_TRUE(mensagens.empty());
@@ -183,7 +186,7 @@ TEST_F(ImpressaoLayouts, NumbersTakeADecimalCommaAndDatesTheirMask) {
            "'C', null, null, ' ', 0"}}});
     TEtiqueta etq = caixa(7002);
     etq.usaSpoolImpressora = false;
-    imprimir(etq);
+    EXPECT_TRUE(imprimir(etq));
     // A port receives the file's lines joined; each line was trimmed first.
     EXPECT_EQ(recebido(porta()), QByteArray("1.234.567,89|-5,5    |042|02/03/2026 14:05:09 |"
                                             "16/04/2026|  te|"
@@ -197,10 +200,16 @@ TEST_F(ImpressaoLayouts, HexadecimalFieldsMakeOneUnicodeTextForThePrinter) {
                    {"'C', null, null, '^XA^FD', 0", "'U', null, null, 'HEX', 1",
                     "'C', null, null, ' ', 0", "'V', null, null, 'NOME', 0"}},
                   {0, {"'C', null, null, '^FS^XZ', 0"}}});
-    imprimir(caixa(7003));
+    EXPECT_TRUE(imprimir(caixa(7003)));
     EXPECT_EQ(recebido(porta()), QByteArray("^XA^FDA\xc3\xa7 Costela^FS^XZ\r\n"));
-    EXPECT_TRUE(mensagens.empty());
     EXPECT_TRUE(pastaVazia());
+
+    // Such a text that cannot be sent fails quietly and takes nothing back.
+    TEtiqueta etq = caixa(7003);
+    etq.portaImpressora = QStringLiteral("/nao/existe/LPT1");
+    EXPECT_FALSE(imprimir(etq));
+    EXPECT_TRUE(mensagens.empty());
+    EXPECT_TRUE(motivos().isEmpty());
 }
 
 TEST_F(ImpressaoLayouts, WhatAFieldListLabelCannotPrintIsToldAndTakenBack) {
@@ -260,7 +269,7 @@ TEST_F(ImpressaoLayouts, WhatAFieldListLabelCannotPrintIsToldAndTakenBack) {
         registros->motivos.clear();
         TEtiqueta etq = caixa(7004);
         etq.numeroCaixa = caso.numeroCaixa;
-        imprimir(etq);
+        EXPECT_FALSE(imprimir(etq));
         EXPECT_FALSE(QFile::exists(porta())) << recebido(porta()).constData();
         ASSERT_EQ(mensagens.size(), size_t(caso.mensagens.size()));
         for (size_t i = 0; i < mensagens.size(); ++i) {
@@ -280,7 +289,7 @@ TEST_F(ImpressaoLayouts, WhatAFieldListLabelCannotPrintIsToldAndTakenBack) {
 TEST_F(ImpressaoLayouts, AFailedSendIsTakenBackWithTheChannelsMessage) {
     TEtiqueta etq = caixa(801);
     etq.portaImpressora = QStringLiteral("/nao/existe/LPT1");
-    imprimir(etq);
+    EXPECT_FALSE(imprimir(etq));
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0].texto,
               QStringLiteral("Problemas ao abrir a porta /nao/existe/LPT1 da impressora !"));
@@ -291,7 +300,7 @@ TEST_F(ImpressaoLayouts, AFailedSendIsTakenBackWithTheChannelsMessage) {
 TEST_F(ImpressaoLayouts, ASecondaryLayoutOfZeroPrintsTheMainOneOnly) {
     TEtiqueta etq = caixa(801);
     etq.idLayoutImpressaoSecundaria = 0.9;
-    imprimir(etq);
+    EXPECT_TRUE(imprimir(etq));
     // The demo plant's field-list box label.
     EXPECT_EQ(recebido(porta()),
               QByteArray("^XA^CI28^PW812^LL1218^FO40,40^A0N,45,45^FDCostela congelada^FS"
@@ -307,7 +316,7 @@ TEST_F(ImpressaoLayouts, AMissingLayoutAbandonsTheRun) {
     TEtiqueta etq = caixa(12345);
     etq.qtdEtiquetas = 2;
     etq.numeroCaixa = QStringLiteral("ISENTO");
-    imprimir(etq);
+    EXPECT_FALSE(imprimir(etq));
     ASSERT_EQ(mensagens.size(), 1u) << "the second label of the request is not attempted";
     EXPECT_EQ(mensagens[0].texto,
               QStringLiteral("Verifique a existência do Layout Informado(12345)!"));
@@ -348,14 +357,14 @@ TEST_F(ImpressaoLayouts, TheTemplateRoadOffersDataAndAnInternalLabelsCompanyIsIt
         etq.portaImpressora = pasta.filePath(QString::fromLatin1(caso.nome));
         etq.idLinhaProducao = caso.linha;
         etq.codigoBarrasEtiquetaInterna = QStringLiteral("789");
-        imprimir(etq, caso.interna);
+        EXPECT_TRUE(imprimir(etq, caso.interna));
         EXPECT_EQ(recebido(etq.portaImpressora), caso.impresso);
     }
     EXPECT_TRUE(mensagens.empty()) << "an inactive template layout still prints";
 
     // A box label is not offered the internal labels' parameters.
     TEtiqueta etq = caixa(7005);
-    imprimir(etq);
+    EXPECT_FALSE(imprimir(etq));
     EXPECT_FALSE(QFile::exists(porta()));
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0].texto,
@@ -380,7 +389,7 @@ TEST_F(ImpressaoLayouts, AFieldListLayoutIsOfferedTheLabelsValues) {
     etq.idLinhaProducao = 999; // a line without a row: the request's company
     etq.dataValidade = QDateTime(QDate(2026, 4, 16), QTime(18, 45));
     etq.banda = 2;
-    imprimir(etq);
+    EXPECT_TRUE(imprimir(etq));
     EXPECT_EQ(recebido(porta()), QByteArray("1|77|16/04/2026 00:00|sem cliente|1|2\r\n"));
     EXPECT_TRUE(mensagens.empty()) << mensagens.front().texto.toStdString();
 }
@@ -455,7 +464,7 @@ TEST_F(ImpressaoLayoutsNaFila, EachRowOfAFieldListLabelStartsItsOwnLines) {
                   {0, {"'C', null, null, 'FILA7008 L2:', 0", "'V', null, null, 'B', 0"}}});
     TEtiqueta etq = caixa(7008);
     etq.usaSpoolImpressora = true;
-    imprimir(etq);
+    EXPECT_TRUE(imprimir(etq));
     const QList<QByteArray> jobs = recebidos("FILA7008", 1);
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0], QByteArray("FILA7008 L1:1\r\nFILA7008 L2:um\r\n"
@@ -467,7 +476,7 @@ TEST_F(ImpressaoLayoutsNaFila, EachRowOfAFieldListLabelStartsItsOwnLines) {
 TEST_F(ImpressaoLayoutsNaFila, ATemplateLabelForGenericIsARawJobOfTheQueue) {
     TEtiqueta etq = caixa(800);
     etq.portaImpressora = QStringLiteral("generic");
-    imprimir(etq);
+    EXPECT_TRUE(imprimir(etq));
     const QList<QByteArray> jobs = recebidos("00000900104", 1);
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs[0].startsWith("^XA\n^CI28\n"));
