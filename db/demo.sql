@@ -373,7 +373,7 @@ VALUES
 (80121, 8012, 1, 'C', NULL,           NULL, '^FO40,40^A0N,45,45^FD',         'Produto',      0),
 (80122, 8012, 2, 'V', NULL,           NULL, 'PRODUTO',                       'Produto',      1),
 (80123, 8012, 3, 'C', NULL,           NULL, '^FS',                           'Produto',      0),
-(80131, 8013, 1, 'C', NULL,           25,   '^FO40,110^A0N,30,30^FDCaixa', 'Caixa',        0),
+(80131, 8013, 1, 'C', NULL,           28,   '^FO40,110^A0N,30,30^FDCaixa', 'Caixa',        0),
 (80132, 8013, 2, 'V', NULL,           14,   'NUMERO_CAIXA',                  'Caixa',        0),
 (80133, 8013, 3, 'C', NULL,           3,    '^FS',                           'Caixa',        0),
 (80141, 8014, 1, 'C', NULL,           NULL, '^FO40,160^A0N,30,30^FDLíquido ', 'Peso',        0),

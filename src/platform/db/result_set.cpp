@@ -28,6 +28,10 @@ int ResultSet::columnOf(const QString& name) const {
     return -1;
 }
 
+ColumnType ResultSet::columnType(int column) const {
+    return columnTypeOf(types_.at(size_t(column)));
+}
+
 bool ResultSet::isNull(int row, int column) const {
     return PQgetisnull(result_.get(), row, column) != 0;
 }

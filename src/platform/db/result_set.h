@@ -14,6 +14,9 @@ namespace db {
 // connection was locked and read afterwards without it. A field becomes a Variant only when
 // it is read, so a caller that shows a few rows of thousands pays for those few. Copies
 // share the rows, which never change: a copy outlives the query that fetched them.
+// What a column holds, by its server type, for callers that format kinds differently.
+enum class ColumnType { Number, Text, Date, DateTime, Other };
+
 class ResultSet {
 public:
     ResultSet() = default;
@@ -25,6 +28,7 @@ public:
     const QStringList& fieldNames() const { return fieldNames_; }
     // The column of a field name compared without regard to case, or -1.
     int columnOf(const QString& name) const;
+    ColumnType columnType(int column) const;
     qint64 rowsAffected() const { return rowsAffected_; }
 
     bool isNull(int row, int column) const;

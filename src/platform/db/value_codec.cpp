@@ -12,12 +12,18 @@ enum : unsigned int {
     kUnknownOid = 0,
     kBoolOid = 16,
     kByteaOid = 17,
+    kCharOid = 18,
+    kNameOid = 19,
     kInt8Oid = 20,
     kInt2Oid = 21,
     kInt4Oid = 23,
+    kTextOid = 25,
     kOidOid = 26,
     kFloat4Oid = 700,
     kFloat8Oid = 701,
+    kUnknownTextOid = 705,
+    kBpcharOid = 1042,
+    kVarcharOid = 1043,
     kDateOid = 1082,
     kTimestampOid = 1114,
     kTimestampTzOid = 1184,
@@ -139,6 +145,32 @@ Variant decodeValue(unsigned int serverType, const char* text, int length) {
         return Variant::fromBytes(QByteArray(raw));
     default:
         return Variant(QString::fromUtf8(raw));
+    }
+}
+
+ColumnType columnTypeOf(unsigned int serverType) {
+    switch (serverType) {
+    case kInt2Oid:
+    case kInt4Oid:
+    case kInt8Oid:
+    case kFloat4Oid:
+    case kFloat8Oid:
+    case kNumericOid:
+        return ColumnType::Number;
+    case kCharOid:
+    case kNameOid:
+    case kTextOid:
+    case kUnknownTextOid:
+    case kBpcharOid:
+    case kVarcharOid:
+        return ColumnType::Text;
+    case kDateOid:
+        return ColumnType::Date;
+    case kTimestampOid:
+    case kTimestampTzOid:
+        return ColumnType::DateTime;
+    default:
+        return ColumnType::Other;
     }
 }
 

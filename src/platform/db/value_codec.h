@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/result_set.h"
 
 #include <QByteArray>
 
@@ -16,5 +17,6 @@ struct EncodedParam {
 unsigned int serverTypeOf(ParamType type);
 EncodedParam encodeParam(const BoundParam& param);
 Variant decodeValue(unsigned int serverType, const char* text, int length);
+ColumnType columnTypeOf(unsigned int serverType);
 
 } // namespace db

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "labels/registro/etiqueta.h"
+
+#include <QString>
+
+namespace labels {
+
+// Marks the slaughter registration of the label's animal (badge prefix, slaughter date,
+// company) as printed; for a second copy, as a second copy by the database user when it
+// was printed before. Runs on `databaseName`.
+void MarcarRegistroAbate(const TEtiqueta& etiqueta, const QString& databaseName);
+
+} // namespace labels
