@@ -1,7 +1,8 @@
-// Time of the station grid's refresh (MainTable, run after every box on the main thread)
-// against the size of the production log's history: a day of 5,000 boxes, with 0, 100,000
-// and 1,000,000 rows of earlier days. The refresh must stay flat as history grows. The
-// statement as it first read (the day compared through date_trunc) is measured beside it.
+// Time of the station grid's refresh (run after every box on the main thread) against the
+// size of the production log's history: a day of 5,000 boxes, with 0, 100,000 and
+// 1,000,000 rows of earlier days. The refresh must stay flat as history grows. The window
+// reads a page of the day; the whole day's statement (MainTable) and that statement as it
+// first read (the day compared through date_trunc) are measured beside it.
 //
 // CPU is the benchmark thread's (the station's side); the counter server_cpu_ms is the
 // server's share per refresh (the session's process and any parallel workers), read from
@@ -229,8 +230,9 @@ void refresh(benchmark::State& state, const QString& sql) {
 }
 
 // The refresh as the window makes it after every box (its refresh button's handler):
-// reopen MainTable with the day and the line "TODAS", load the grid's model, size the rows
-// on screen. The window is a real one on Qt's offscreen platform.
+// reopen the grid's statement (the day's newest page) with the day and the line "TODAS",
+// load the grid's model, size the rows on screen. The window is a real one on Qt's offscreen
+// platform.
 void BM_GridRefresh(benchmark::State& state) {
     plant().growHistory(state.range(0));
     ui::TF_ProducaoAutomatizada janela;
@@ -244,9 +246,12 @@ void BM_GridRefresh(benchmark::State& state) {
     for (auto _ : state)
         janela.btnatualizarClick();
     server.report(state);
-    if (janela.gridModel()->rowCount() < kBoxesOfTheDay)
-        state.SkipWithError("the refresh did not list the day's boxes");
-    state.counters["rows"] = double(janela.gridModel()->rowCount());
+    // The grid reads the day a page at a time: the newest page, with more to scroll to.
+    ui::ProducaoGridModel* modelo = janela.gridModel();
+    if (modelo->rowCount() == 0 || modelo->rowCount() >= kBoxesOfTheDay ||
+        !modelo->canFetchMore({}))
+        state.SkipWithError("the refresh did not list the day's first page");
+    state.counters["rows"] = double(modelo->rowCount());
     state.counters["history"] = double(state.range(0));
 }
 

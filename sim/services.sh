@@ -97,7 +97,8 @@ start_demo_services() {
     "$build/sim/lines/station_aplipack_sim" --port 9301 --interval 5000 --product 100102 \
         --pieces 3 --weight 25.9 >"$dir/aplipack.log" 2>&1 &
     echo $! >>"$dir/pids"
-    "$build/sim/lines/station_torfresma_sim" --port 9302 --interval 5000 >"$dir/torfresma.log" 2>&1 &
+    "$build/sim/lines/station_torfresma_sim" --port 9302 --interval 5000 --product 100102 \
+        --pieces 3 --weight 25.9 >"$dir/torfresma.log" 2>&1 &
     echo $! >>"$dir/pids"
     "$build/sim/opc/station_opc_sim" --port 9304 --interval 5000 --repeat \
         --box '0000010014000000001R1 10%21350g' --box '0000010014000000002R1 10%19870g' \

@@ -3,7 +3,7 @@
 // stations connected to it, pre-labels <prefix>000001, <prefix>000002 ... in turn.
 //
 //   station_aplipack_sim --port 9301 [--interval 3000] [--prefix A] [--first 1] [--count 50]
-//                        [--product 1002] [--pieces 10] [--weight 12.5] [--no-read 0]
+//                        [--product 100102] [--pieces 10] [--weight 12.5] [--no-read 0]
 //                        [--fault garbage|silence|disconnect|duplicate|slow]
 //
 // It prints "ready <port>" once it listens, then one line per message sent.
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     const auto prefix = option("prefix", "First character of the identifiers.", "text", "A");
     const auto first = option("first", "Number of the first identifier.", "n", "1");
     const auto count = option("count", "How many identifiers before starting over.", "n", "50");
-    const auto product = option("product", "Product code.", "code", "1002");
+    const auto product = option("product", "Product code.", "code", "100102");
     const auto pieces = option("pieces", "Piece count.", "n", "10");
     const auto weight = option("weight", "Weight in kg.", "kg", "12.5");
     const auto noRead = option("no-read", "Every n-th box is unread (0: never).", "n", "0");

@@ -4,7 +4,7 @@
 // pre-labels <first>, <first>+1 ... in turn; it prints every answer of the station.
 //
 //   station_torfresma_sim --port 9302 [--host 127.0.0.1] [--interval 3000]
-//                         [--first 3000000001] [--count 50] [--product 1002] [--pieces 10]
+//                         [--first 3000000001] [--count 50] [--product 100102] [--pieces 10]
 //                         [--grams 12500] [--fault garbage|silence|disconnect|duplicate|slow]
 //
 // It prints "ready" at once, then one line per box sent and per answer received.
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const auto interval = option("interval", "Milliseconds between boxes.", "ms", "3000");
     const auto first = option("first", "First pre-label number.", "n", "3000000001");
     const auto count = option("count", "How many pre-labels before starting over.", "n", "50");
-    const auto product = option("product", "Product code.", "code", "1002");
+    const auto product = option("product", "Product code.", "code", "100102");
     const auto pieces = option("pieces", "Piece count.", "n", "10");
     const auto grams = option("grams", "Weight in grams.", "g", "12500");
     const auto fault = option("fault", "Fault to simulate.", "name", "none");

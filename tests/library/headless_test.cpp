@@ -182,7 +182,7 @@ protected:
 
 TEST_F(HeadlessLabels, ABookedBoxGetsItsLabelAndARejectedOneItsErrorLabel) {
     ASSERT_NO_FATAL_FAILURE(iniciarLinha());
-    ASSERT_EQ(caixa("0000010023000000011R1 03%25000g"), QStringLiteral("200: Transação OK"))
+    ASSERT_EQ(caixa("0001001023000000011R1 03%25900g"), QStringLiteral("200: Transação OK"))
         << saida().toStdString();
     const QString numero = scalar(QStringLiteral(
         "select numero_caixa from norva_pcp.lote_entrada order by id_lote_entrada desc limit 1"));
@@ -193,7 +193,7 @@ TEST_F(HeadlessLabels, ABookedBoxGetsItsLabelAndARejectedOneItsErrorLabel) {
     EXPECT_TRUE(etiquetas[0].startsWith("^XA\n^CI28\n^PW812\n")) << etiquetas[0].toStdString();
     EXPECT_FALSE(etiquetas[0].contains("<<")) << etiquetas[0].toStdString();
 
-    EXPECT_TRUE(caixa("0000010023000000012R1 03%45000g").startsWith(QStringLiteral("400: ")));
+    EXPECT_TRUE(caixa("0001001023000000012R1 03%45000g").startsWith(QStringLiteral("400: ")));
     const QString chave = scalar(QStringLiteral(
         "select trim_scale(max(id_producao_automatica))::text from norva_pcp.producao_automatica "
         "where mensagem_erro like 'ERROR%'"));
@@ -207,7 +207,7 @@ TEST_F(HeadlessLabels, APrinterThatCannotBeReachedRejectsTheBookedBoxWhichKeepsI
                         "'/nao/existe/impressora' where estacao = 'ESTACAO-DEMO'"));
     ASSERT_NO_FATAL_FAILURE(iniciarLinha());
     // A booked box whose label failed gets both answers: booked, then rejected.
-    controlador.present("0000010023000000013R1 03%25000g");
+    controlador.present("0001001023000000013R1 03%25900g");
     const QString rejeitada =
         QStringLiteral("400: ERROR_9992: Erro na impressão da etiqueta testeira");
     EXPECT_TRUE(QTest::qWaitFor([&] { return controlador.answers().contains(rejeitada); }, 60000))

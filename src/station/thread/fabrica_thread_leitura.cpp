@@ -1,6 +1,8 @@
 #include "station/thread/fabrica_thread_leitura.h"
 
+#include "labels/geracao/servicos_instalacao.h"
 #include "station/ciclo/ciclo_producao.h"
+#include "station/etiquetas/etiquetas_estacao.h"
 #include "station/leitura/entrada_aplipack.h"
 #include "station/leitura/entrada_asuan.h"
 #include "station/leitura/entrada_leitor_balanca.h"
@@ -16,12 +18,15 @@ namespace station {
 
 namespace {
 // The installation's rules of a turn: the production cycle with the lot separation and
-// sampling it runs for every box that passed the other checks.
+// sampling it runs for every box that passed the other checks, and the box and error labels
+// it asks for.
 class CicloDaInstalacao final : public ProcessadorTurno {
 public:
-    CicloDaInstalacao(StationContext& contexto, ConsultasThread& consultas)
+    CicloDaInstalacao(StationContext& contexto, ConsultasThread& consultas,
+                      std::shared_ptr<const labels::ServicosEtiqueta> etiquetas)
         : separacao_(consultas)
-        , ciclo_(contexto, consultas, {}, nullptr, &separacao_) {}
+        , etiquetas_(contexto, consultas, std::move(etiquetas))
+        , ciclo_(contexto, consultas, {}, &etiquetas_, &separacao_) {}
 
     void ZeraVariaveis() override { ciclo_.ZeraVariaveis(); }
     void setUtilizaRendimento(const db::Variant& valor) override {
@@ -32,6 +37,7 @@ public:
 
 private:
     SeparacaoLoteAmostragem separacao_;
+    EtiquetasEstacao etiquetas_;
     CicloProducao ciclo_;
 };
 } // namespace
@@ -57,8 +63,9 @@ ServicosLeitura servicosDaInstalacao() {
         return criarEntradaAsuan(contexto, consultas, campos,
                                  QCoreApplication::applicationDirPath());
     };
-    servicos.processador = [](StationContext& contexto, ConsultasThread& consultas) {
-        return std::make_unique<CicloDaInstalacao>(contexto, consultas);
+    servicos.processador = [etiquetas = labels::servicosEtiquetaDaInstalacao()](
+                               StationContext& contexto, ConsultasThread& consultas) {
+        return std::make_unique<CicloDaInstalacao>(contexto, consultas, etiquetas);
     };
     return servicos;
 }

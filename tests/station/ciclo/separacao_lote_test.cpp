@@ -3,6 +3,8 @@
 #include "station/lote/separacao_lote_amostragem.h"
 #include "station/thread/fabrica_thread_leitura.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +127,20 @@ TEST_F(SeparacaoLote, DestinationWithoutLotSeparationLeavesLotsAndPreLabelsAlone
 TEST_F(SeparacaoLote, TheInstallationsTurnRulesSeparateLotsAndTakeSamples) {
     destino(QStringLiteral("utiliza_coleta_lote = 1, coleta_primeira_caixa_lote = 1, "
                            "coleta_aleatoria_caixa_lote = 1, qtde_caixa_coleta_lote = 2"));
+    // The demo station, its box labels written to a file.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("etiquetas"));
+    exec(QStringLiteral("update norva_pcp.parametro_balanca set porta_impressora_1 = '%1' "
+                        "where estacao = 'ESTACAO-DEMO'")
+             .arg(arquivo));
+    contexto->setNomeEstacao(QStringLiteral("ESTACAO-DEMO"));
+    contexto->comConsultas([](station::ConsultasJanela& c) {
+        c.Q_ParametrosProducao.close();
+        c.Q_ParametrosProducao.paramByName(QStringLiteral("NOME_ESTACAO"))
+            .setAsString(QStringLiteral("ESTACAO-DEMO"));
+        c.Q_ParametrosProducao.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
+        c.Q_ParametrosProducao.open();
+    });
     const std::unique_ptr<station::ProcessadorTurno> processador =
         station::servicosDaInstalacao().processador(*contexto, *consultas);
     QStringList erros;
@@ -141,6 +157,13 @@ TEST_F(SeparacaoLote, TheInstallationsTurnRulesSeparateLotsAndTakeSamples) {
     EXPECT_EQ(erros, (QStringList{erros::ERROR_0020, QString()}));
     EXPECT_EQ(lotes(), QStringList{QStringLiteral("1|100|40|3|A")});
     EXPECT_EQ(preEtiqueta(2), QStringLiteral("1|2|N|-|0|20|1001"));
+    // The booked box's label came out, with its number.
+    QFile etiqueta(arquivo);
+    ASSERT_TRUE(etiqueta.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(etiqueta.readAll().contains(
+        "^FD" +
+        scalar(QStringLiteral("select max(numero_caixa) from norva_pcp.lote_entrada")).toUtf8() +
+        "^FS"));
 }
 
 TEST_F(SeparacaoLote, FirstBoxOfTheDayOpensTheNextSequenceAndIsTakenAsASample) {

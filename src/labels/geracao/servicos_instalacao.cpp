@@ -1,0 +1,17 @@
+#include "labels/geracao/servicos_instalacao.h"
+
+#include "labels/layout/impressao_layouts.h"
+#include "platform/print/fila_impressao.h"
+
+namespace labels {
+
+std::shared_ptr<const ServicosEtiqueta> servicosEtiquetaDaInstalacao() {
+    auto servicos = std::make_shared<ServicosEtiqueta>();
+    // One print system per installation, so the printer a label chose stays the current
+    // one for the labels after it.
+    servicos->impressao =
+        std::make_shared<ImpressaoLayouts>(std::make_shared<platform::print::FilaImpressao>());
+    return servicos;
+}
+
+} // namespace labels

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "labels/geracao/servicos_etiqueta.h"
+
+#include <memory>
+
+namespace labels {
+
+// The label steps of this installation: layouts printed through the print system (CUPS),
+// ports and files. Screen hand-off and messages are the defaults: the application's main
+// thread and the process's operator messages.
+std::shared_ptr<const ServicosEtiqueta> servicosEtiquetaDaInstalacao();
+
+} // namespace labels
