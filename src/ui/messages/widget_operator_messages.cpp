@@ -49,9 +49,34 @@ void WidgetOperatorMessages::show(Kind kind, const QString& title, const QString
         app, [=] { showBox(kind, title, text); }, Qt::BlockingQueuedConnection);
 }
 
-void installWidgetOperatorMessages() {
+void WidgetOperatorMessages::falhaNaoTratada(const QString& text) {
+    TratadorFalhas tratador;
+    {
+        std::lock_guard lock(mutex_);
+        tratador = tratador_;
+    }
+    auto* app = QCoreApplication::instance();
+    if (!tratador || !app) {
+        show(Kind::Error, QString(), text);
+        return;
+    }
+    if (QThread::currentThread() == app->thread()) {
+        tratador(text);
+        return;
+    }
+    platform::callInThreadOf(
+        app, [tratador, text] { tratador(text); }, Qt::BlockingQueuedConnection);
+}
+
+void WidgetOperatorMessages::definirTratadorFalhas(TratadorFalhas tratador) {
+    std::lock_guard lock(mutex_);
+    tratador_ = std::move(tratador);
+}
+
+WidgetOperatorMessages& installWidgetOperatorMessages() {
     static WidgetOperatorMessages sink;
     platform::setOperatorMessages(&sink);
+    return sink;
 }
 
 } // namespace ui
