@@ -55,7 +55,8 @@ public:
         return parent.isValid() ? 0 : int(kColunas.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || role != Qt::DisplayRole)
+        // The tool tip shows a description the column is too narrow for.
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
             return {};
         return linhas_[std::size_t(index.row())][std::size_t(index.column())];
     }

@@ -233,6 +233,23 @@ TEST_F(ErroTest, TheReportPrintsEveryInconsistencyWithItsWholeDescription) {
                                               << texto.toStdString();
     EXPECT_EQ(testing_support::pdfInfo(arquivo, QStringLiteral("Pages")), "1");
     EXPECT_TRUE(testing_support::pdfInfo(arquivo, QStringLiteral("Page size")).contains("A4"));
+
+    // Enough rows for several pages: each is printed once, none lost at a page break.
+    stationExec(QStringLiteral("insert into norva_fis.inconsistencia_contabilizacao "
+                               "(codigo_empresa, data, chave, especie) "
+                               "select 1, '2026-03-03'::timestamp + i * interval '1 minute', "
+                               "'K' || lpad(i::text, 3, '0'), 'NFE' "
+                               "from generate_series(1, 150) i"));
+    janela.reabrir();
+    dialogs::gravarPdf(janela.Relatorio, arquivo);
+    const QString longo = testing_support::pdfText(arquivo);
+    const QString paginas = testing_support::pdfInfo(arquivo, QStringLiteral("Pages"));
+    EXPECT_GE(paginas.toInt(), 3);
+    EXPECT_TRUE(longo.contains(QStringLiteral("Pag.: ") + paginas));
+    for (int i = 1; i <= 150; ++i) {
+        const QString chave = QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(longo.count(chave), 1) << chave.toStdString();
+    }
 }
 
 } // namespace
