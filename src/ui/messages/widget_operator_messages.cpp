@@ -1,5 +1,6 @@
 #include "ui/messages/widget_operator_messages.h"
 
+#include "dialogs/tf_mensagem_padrao.h"
 #include "platform/os/thread_handoff.h"
 
 #include <QApplication>
@@ -71,6 +72,21 @@ void WidgetOperatorMessages::falhaNaoTratada(const QString& text) {
 void WidgetOperatorMessages::definirTratadorFalhas(TratadorFalhas tratador) {
     std::lock_guard lock(mutex_);
     tratador_ = std::move(tratador);
+}
+
+void WidgetOperatorMessages::mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro) {
+    auto* app = QCoreApplication::instance();
+    if (!app) {
+        platform::OperatorMessages::mensagemPadrao(texto, tamanhoFonte, somErro);
+        return;
+    }
+    if (QThread::currentThread() == app->thread()) {
+        dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro);
+        return;
+    }
+    platform::callInThreadOf(
+        app, [=] { dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro); },
+        Qt::BlockingQueuedConnection);
 }
 
 WidgetOperatorMessages& installWidgetOperatorMessages() {

@@ -15,6 +15,7 @@ public:
     using TratadorFalhas = std::function<void(const QString& mensagem)>;
 
     void show(Kind kind, const QString& title, const QString& text) override;
+    void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro) override;
     // Through the handler of unhandled failures once one is installed (on the main thread,
     // the caller waiting), else as an error box.
     void falhaNaoTratada(const QString& text) override;

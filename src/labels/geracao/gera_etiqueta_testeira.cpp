@@ -1,0 +1,246 @@
+#include "labels/geracao/gera_etiqueta_testeira.h"
+
+#include "labels/geracao/secao_critica_impressao.h"
+#include "platform/db/query.h"
+
+#include <QLoggingCategory>
+#include <chrono>
+#include <thread>
+
+namespace labels {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcGeracao, "station.labels.run")
+
+// Screen refreshes whose failure the run ignores.
+template <class Fn> void ignorandoFalhas(Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+std::shared_ptr<ExecucaoEtiqueta>
+TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna,
+                                std::shared_ptr<const ServicosEtiqueta> servicos) {
+    std::unique_ptr<TGeraEtiquetaTesteira> run(
+        new TGeraEtiquetaTesteira(etq, etqInterna, std::move(servicos)));
+    auto execucao = run->execucao_;
+    // The run frees itself: the thread owns it and deletes it when Execute returns.
+    std::thread([run = std::move(run)]() mutable {
+        run->Execute();
+        run.reset();
+    }).detach();
+    return execucao;
+}
+
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna,
+                                             std::shared_ptr<const ServicosEtiqueta> servicos)
+    : contexto_(etq, etqInterna, std::move(servicos))
+    , etiqueta(contexto_.etiqueta)
+    , execucao_(std::make_shared<ExecucaoEtiqueta>()) {}
+
+void TGeraEtiquetaTesteira::Execute() {
+    const bool portaDireta = !etiqueta.usaSpoolImpressora;
+    if (portaDireta)
+        SecaoCriticaImpressao().Acquire();
+    bool todasImpressas = false;
+    try {
+        PrepararImpressao();
+        todasImpressas = true;
+        for (int i = 0; i < etiqueta.qtdEtiquetas; ++i) {
+            if (execucao_->Terminated()) {
+                todasImpressas = false;
+                break;
+            }
+            todasImpressas = imprimirUmaEtiqueta() && todasImpressas;
+        }
+    } catch (const std::exception& e) {
+        todasImpressas = false;
+        // The step that failed has shown its message; the run just ends.
+        qCWarning(lcGeracao).noquote() << "label run for box" << etiqueta.numeroCaixa
+                                       << "ended:" << QString::fromUtf8(e.what());
+    } catch (...) {
+        todasImpressas = false;
+        qCWarning(lcGeracao).noquote()
+            << "label run for box" << etiqueta.numeroCaixa << "ended by an unknown failure";
+    }
+    if (portaDireta)
+        SecaoCriticaImpressao().Release();
+    execucao_->marcarTerminado(todasImpressas);
+}
+
+void TGeraEtiquetaTesteira::PrepararImpressao() {
+    etiqueta.iteracaoEtiquetas = 0;
+    if (etiqueta.qtdEtiquetas <= 0)
+        etiqueta.qtdEtiquetas = 1;
+    contexto_.naThreadPrincipal([this] { IniciarBarraStatus(); });
+    contexto_.naThreadPrincipal([this] { IniciarBarraProgressao(); });
+}
+
+bool TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
+    ++etiqueta.iteracaoEtiquetas;
+    if (etiqueta.numeroCaixa.toUpper() != QStringLiteral("ISENTO") &&
+        (etiqueta.numeroCaixa.isEmpty() || etiqueta.iteracaoEtiquetas > 1))
+        etiqueta.numeroCaixa = contexto_.validacao().GeraNumeroCaixaEtiqueta(contexto_);
+
+    contexto_.validouEtq = true;
+    etiqueta.retornoValidacaoTesteira = true;
+    if (etiqueta.validaTesteira)
+        contexto_.validacao().ValidarEtiqueta(contexto_);
+    if (contexto_.validouEtq && etiqueta.geraLoteEntrada) {
+        etiqueta.producao = 1;
+        contexto_.registros().GerarLoteEntrada(contexto_);
+    }
+    if (etiqueta.atualizaLoteAbate == 1)
+        contexto_.registros().AtualizarLoteAbate(contexto_);
+    if (contexto_.validouEtq && etiqueta.atualizaPrateleira)
+        contexto_.registros().AtualizarPrateleira(contexto_);
+
+    bool impressa = false;
+    if (contexto_.validouEtq && etiqueta.imprimeTesteira) {
+        if (etiqueta.seta2ViaImpressa)
+            segundaVia(1, true);
+        impressa = contexto_.impressao().ImprimirEtiqueta(contexto_, false);
+        if (impressa)
+            impressa = contexto_.impressao().ImprimirEtiqueta(contexto_, true);
+        if (!impressa && etiqueta.seta2ViaImpressa)
+            segundaVia(0, false);
+    }
+    etiqueta.retornoValidacaoTesteira = contexto_.validouEtq;
+
+    contexto_.naThreadPrincipal([this] {
+        AvancarBarraProgressao();
+        AtualizarBarraStatus();
+        AtualizarRastreabilidade();
+        AtualizarResumo();
+        AtualizarBuscaPallet();
+        AtualizarSaldoProducao();
+    });
+
+    if (contexto_.validouEtq && (contexto_.etiquetaImpressa || !etiqueta.imprimeTesteira)) {
+        // The pause is the panel's time on screen: without a panel to show, the requester
+        // (a reading thread waiting to take the next box) is not held up for it.
+        if (etiqueta.pnlConfirmaPesagem) {
+            contexto_.naThreadPrincipal([this] { MostrarConfirmaPesagem(); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            contexto_.naThreadPrincipal([this] { OcultarConfirmaPesagem(); });
+        }
+    } else {
+        etiqueta.retornoValidacaoTesteira = contexto_.etiquetaImpressa;
+    }
+    return contexto_.validouEtq && (impressa || !etiqueta.imprimeTesteira);
+}
+
+// Flags the box as a second copy (1, with the copy's reason) or takes the flag back (0)
+// after a failed print.
+void TGeraEtiquetaTesteira::segundaVia(int valor, bool registrarMotivo) {
+    db::Query marca;
+    marca.setDatabaseName(contexto_.dataBaseNameThread);
+    marca.setSql(QStringLiteral("update norva_pcp.lote_entrada set segunda_via = :segunda_via "
+                                "where numero_caixa = :numero_caixa"));
+    marca.paramByName(QStringLiteral("segunda_via")).setAsFloat(valor);
+    marca.paramByName(QStringLiteral("numero_caixa")).setAsString(etiqueta.numeroCaixa);
+    marca.execSql();
+    if (!registrarMotivo)
+        return;
+    db::Query motivo;
+    motivo.setDatabaseName(contexto_.dataBaseNameThread);
+    motivo.setSql(QStringLiteral("insert into norva_pcp.segunda_via "
+                                 "(id_lote_entrada, id_motivo_segunda_via, estacao) "
+                                 "values (:id_lote_entrada, :id_motivo_segunda_via, :estacao)"));
+    motivo.paramByName(QStringLiteral("id_lote_entrada"))
+        .setAsFloat(etiqueta.idLoteEntrada.toFloat());
+    motivo.paramByName(QStringLiteral("id_motivo_segunda_via"))
+        .setAsFloat(etiqueta.idMotivoSegundaVia.toFloat());
+    motivo.paramByName(QStringLiteral("estacao")).setAsString(etiqueta.nomeTerminal);
+    motivo.execSql();
+}
+
+void TGeraEtiquetaTesteira::IniciarBarraStatus() {
+    if (etiqueta.BarraStatus)
+        etiqueta.BarraStatus->definirTexto(QStringLiteral("Etiquetas : 1 de ") +
+                                           QString::number(etiqueta.qtdEtiquetas));
+}
+
+void TGeraEtiquetaTesteira::IniciarBarraProgressao() {
+    if (!etiqueta.BarraProgressao)
+        return;
+    etiqueta.BarraProgressao->definirMaximo(etiqueta.qtdEtiquetas);
+    etiqueta.BarraProgressao->definirPosicao(0);
+}
+
+void TGeraEtiquetaTesteira::AvancarBarraProgressao() {
+    if (etiqueta.BarraProgressao)
+        etiqueta.BarraProgressao->definirPosicao(etiqueta.BarraProgressao->posicao() + 1);
+}
+
+void TGeraEtiquetaTesteira::AtualizarBarraStatus() {
+    if (etiqueta.BarraStatus)
+        etiqueta.BarraStatus->definirTexto(
+            QStringLiteral("Etiquetas Impressas: ") + QString::number(etiqueta.iteracaoEtiquetas) +
+            QStringLiteral(" de ") + QString::number(etiqueta.qtdEtiquetas));
+}
+
+void TGeraEtiquetaTesteira::AtualizarRastreabilidade() {
+    if (auto* q = etiqueta.Q_Rastreabilidade)
+        ignorandoFalhas([q] {
+            q->fechar();
+            q->abrir();
+        });
+}
+
+void TGeraEtiquetaTesteira::AtualizarResumo() {
+    if (auto* q = etiqueta.Q_Resumo)
+        ignorandoFalhas([q] {
+            q->fechar();
+            q->abrir();
+        });
+}
+
+void TGeraEtiquetaTesteira::AtualizarBuscaPallet() {
+    auto* q = etiqueta.Q_BuscaPallet;
+    if (!q)
+        return;
+    ignorandoFalhas([q] { q->fechar(); });
+    try {
+        q->abrir();
+    } catch (...) {
+        // Already on the main thread.
+        contexto_.mensagemSincronizada =
+            QStringLiteral("Problemas com a impressão da Etiqueta Pallet!");
+        contexto_.tamanhoFonteMsg = 20;
+        contexto_.disparaSomErro = true;
+        contexto_.exibirMensagemSincronizada();
+    }
+}
+
+void TGeraEtiquetaTesteira::AtualizarSaldoProducao() {
+    auto* q = etiqueta.Q_SaldoProducao;
+    if (!q)
+        return;
+    ignorandoFalhas([q] {
+        const QString codigo = q->codigoProdutoAtual();
+        q->fechar();
+        q->abrir();
+        if (!codigo.isEmpty())
+            q->localizar(codigo);
+        if (q->vazio())
+            q->fechar();
+    });
+}
+
+void TGeraEtiquetaTesteira::MostrarConfirmaPesagem() {
+    if (auto* p = etiqueta.pnlConfirmaPesagem)
+        ignorandoFalhas([p] { p->mostrar(); });
+}
+
+void TGeraEtiquetaTesteira::OcultarConfirmaPesagem() {
+    if (auto* p = etiqueta.pnlConfirmaPesagem)
+        ignorandoFalhas([p] { p->ocultar(); });
+}
+
+} // namespace labels

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "labels/geracao/contexto_etiqueta.h"
+#include "labels/geracao/execucao_etiqueta.h"
+
+#include <memory>
+
+namespace labels {
+
+// The worker that turns one label request into labels and the records that go with
+// them. One per request: it starts at once, frees itself when done, and reports its end
+// through the ExecucaoEtiqueta its creator got back. Runs printing straight to a port take
+// the process's print lock for their whole length; runs through the print queue do not.
+class TGeraEtiquetaTesteira {
+public:
+    // Copies the request and starts the run. Both station requesters pass etqInterna false.
+    static std::shared_ptr<ExecucaoEtiqueta>
+    CriarEtq(const TEtiqueta& etq, bool etqInterna,
+             std::shared_ptr<const ServicosEtiqueta> servicos);
+
+private:
+    TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna,
+                          std::shared_ptr<const ServicosEtiqueta> servicos);
+
+    void Execute();
+    void PrepararImpressao();
+    // True when the label was valid and printed (or needed no print).
+    bool imprimirUmaEtiqueta();
+    void segundaVia(int valor, bool registrarMotivo);
+
+    void IniciarBarraStatus();
+    void IniciarBarraProgressao();
+    void AvancarBarraProgressao();
+    void AtualizarBarraStatus();
+    void AtualizarRastreabilidade();
+    void AtualizarResumo();
+    void AtualizarBuscaPallet();
+    void AtualizarSaldoProducao();
+    void MostrarConfirmaPesagem();
+    void OcultarConfirmaPesagem();
+
+    ContextoEtiqueta contexto_;
+    TEtiqueta& etiqueta;
+    std::shared_ptr<ExecucaoEtiqueta> execucao_;
+};
+
+} // namespace labels

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "labels/geracao/passos_etiqueta.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace labels {
+
+// What a label run needs from the process it runs in, made once by whoever wires the
+// station (window or headless) and shared by every run it starts.
+struct ServicosEtiqueta {
+    // Runs `fn` on the thread that owns the screen objects and returns when it has run.
+    // Empty: on the application's main thread (directly when already there).
+    std::function<void(const std::function<void()>& fn)> naThreadPrincipal;
+    // Shows an operator message (text, font size, error sound) and returns when the
+    // operator has confirmed it. Always called on the main thread. Empty: the process's
+    // operator messages (a message window, or a log line for a headless station).
+    std::function<void(const QString& texto, int tamanhoFonte, bool somErro)> mostrarMensagem;
+
+    // The steps; a run that needs a step which is not given ends with an error.
+    std::shared_ptr<ValidacaoEtiqueta> validacao;
+    std::shared_ptr<RegistrosCaixa> registros;
+    std::shared_ptr<ImpressaoEtiqueta> impressao;
+};
+
+} // namespace labels
