@@ -5,7 +5,8 @@ GRANT USAGE ON SCHEMA norva, norva_pcp, norva_ven, norva_pec, norva_mat, norva_f
 GRANT SELECT, INSERT, UPDATE, DELETE
     ON ALL TABLES IN SCHEMA norva, norva_pcp, norva_ven, norva_pec, norva_mat, norva_fis
     TO norva_user;
-REVOKE ALL ON norva.senha_papel, norva.clausula_in_dados, norva.norva_session_dados
+REVOKE ALL ON norva.senha_papel, norva.clausula_in_dados, norva.norva_session_dados,
+              norva_fis.inconsistencia_contabilizacao_dados
     FROM norva_user;
 -- Who may work with which company and line, and the operator texts of errors, are kept by
 -- the suite's administration: a station only reads them, or it could grant itself

@@ -50,6 +50,7 @@ SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
     parametros integer;
     chaves integer;
+    inconsistencias integer;
 BEGIN
     DELETE FROM norva.norva_session_dados d
      WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a
@@ -59,7 +60,11 @@ BEGIN
      WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a
                         WHERE norva.id_sessao_de(a.pid, a.backend_start) = d.sessao);
     GET DIAGNOSTICS chaves = ROW_COUNT;
-    RETURN parametros + chaves;
+    DELETE FROM norva_fis.inconsistencia_contabilizacao_dados d
+     WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a
+                        WHERE norva.id_sessao_de(a.pid, a.backend_start) = d.sessao);
+    GET DIAGNOSTICS inconsistencias = ROW_COUNT;
+    RETURN parametros + chaves + inconsistencias;
 END
 $$;
 

@@ -6,8 +6,8 @@ CREATE FUNCTION norva_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RE
 LANGUAGE plpgsql AS $$
 BEGIN
     INSERT INTO norva_fis.inconsistencia_contabilizacao
-        (codigo_empresa, data, especie, documento, valor, descricao_erro, usuario)
-    SELECT coalesce(p.codigo_empresa, norva.pkg_norva__get_empresa()), p.data, p.especie,
+        (codigo_empresa, data, chave, especie, documento, valor, descricao_erro, usuario)
+    SELECT coalesce(p.codigo_empresa, norva.pkg_norva__get_empresa()), p.data, p.chave, p.especie,
            p.documento, p.valor, p.descricao_erro, p.usuario
       FROM norva_fis.inconsistencia_contabil_pendente p
      WHERE p.usuario = trim(session_user)

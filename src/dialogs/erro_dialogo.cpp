@@ -10,7 +10,7 @@ void executarProtegido(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        platform::operatorMessages().error(QString(), QString::fromUtf8(e.what()));
+        platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
     }
 }
 

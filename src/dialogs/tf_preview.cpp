@@ -162,7 +162,7 @@ void TF_Preview::montarControles() {
             p->setPageLayout(relatorio_->layoutPagina());
             relatorio_->Print(*p);
         } catch (const std::exception& e) {
-            platform::operatorMessages().error(QString(), QString::fromUtf8(e.what()));
+            platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
         }
     });
     connect(ppViewer1, &QPrintPreviewWidget::previewChanged, this, [this] {

@@ -4,6 +4,7 @@
 
 #include "devices/port_names.h"
 #include "dialogs/dialogos_globais.h"
+#include "dialogs/tf_erro.h"
 #include "exports/producao_automatizada.h"
 #include "headless/estacao_sem_janela.h"
 #include "headless/saida_console.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <exception>
+#include <memory>
 #include <mutex>
 
 #define STATION_EXPORT extern "C" __attribute__((visibility("default")))
@@ -32,9 +34,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcExports, "station.exports")
 
-// What the library set up for itself. Function-local and trivially destructible, so that
-// it exists whatever the order of the library's static objects and nothing of it runs
-// when the process exits.
+// What the library set up for itself. Made on first use and never destroyed, so that it
+// exists whatever the order of the library's static objects and nothing of it runs when
+// the process exits; LibExit releases what it holds.
 struct LibraryRuntime {
     std::recursive_mutex mutex;
     bool loaded = false;
@@ -42,6 +44,10 @@ struct LibraryRuntime {
     // The application object made for a host that has none; deleted by LibExit, never by
     // a static destructor (which would run after Qt's own at process exit).
     QApplication* ownApplication = nullptr;
+    // The error window, from load to LibExit.
+    std::unique_ptr<dialogs::TF_Erro> F_Erro;
+    // The message boxes, when operator messages are shown as dialogs.
+    ui::WidgetOperatorMessages* widgetMessages = nullptr;
 };
 
 LibraryRuntime& runtime() {
@@ -66,6 +72,12 @@ void ensureLoaded() {
     // then the search dialogs, the data module last.
     ui::registrarJanelaProducaoAutomatizada();
     dialogs::criarDialogosGlobais();
+    r.F_Erro = std::make_unique<dialogs::TF_Erro>();
+    library::registrarObjetoGlobal({QStringLiteral("F_Erro"), [&r] {
+                                        if (r.widgetMessages)
+                                            r.widgetMessages->definirTratadorFalhas({});
+                                        r.F_Erro.reset();
+                                    }});
     r.loaded = true;
 }
 
@@ -80,12 +92,9 @@ void ensureApplication() {
         static char* argv[] = {name, nullptr};
         r.ownApplication = new QApplication(argc, argv);
     }
-    static bool dialogsInstalled = false;
-    if (!dialogsInstalled && !library::settings().operatorMessagesToLog &&
-        qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        ui::installWidgetOperatorMessages();
-        dialogsInstalled = true;
-    }
+    if (!r.widgetMessages && !library::settings().operatorMessagesToLog &&
+        qobject_cast<QApplication*>(QCoreApplication::instance()))
+        r.widgetMessages = &ui::installWidgetOperatorMessages();
 }
 
 // The failure of an entry point reaches the operator instead of the host.
@@ -124,9 +133,16 @@ template <typename Body> void guarded(const char* entryPoint, Body body) noexcep
 
 // Only the second argument is used: the host's database session (its PGconn*).
 STATION_EXPORT void DBSync(void* /*ignorado1*/, void* handle, void* /*ignorado3*/) noexcept {
-    guarded("DBSync", [handle](LibraryRuntime&) {
+    guarded("DBSync", [handle](LibraryRuntime& r) {
         ensureApplication();
         ensureLoaded();
+        // From here on the library's windows show their unhandled failures in the error
+        // window; a station whose messages go to the log keeps logging them.
+        if (r.widgetMessages && r.F_Erro) {
+            dialogs::TF_Erro* janela = r.F_Erro.get();
+            r.widgetMessages->definirTratadorFalhas(
+                [janela](const QString& mensagem) { janela->Translate(mensagem); });
+        }
         library::TDataModule_Library* module = library::DataModule_Library();
         if (module)
             library::sincronizarSessao(*module, static_cast<pg_conn*>(handle));
@@ -179,6 +195,7 @@ STATION_EXPORT void LibExit() noexcept {
         r.loaded = false;
         r.exited = true;
         platform::setOperatorMessages(nullptr);
+        r.widgetMessages = nullptr;
         delete r.ownApplication;
         r.ownApplication = nullptr;
     });

@@ -1,5 +1,6 @@
 #include "statement_test.h"
 
+#include <QThread>
 #include <libpq-fe.h>
 
 namespace {
@@ -74,6 +75,41 @@ TEST_F(DatabaseUnits, ScratchListsAndHostParametersArePrivateToTheSession) {
                      "where chave = 9"),
               "1000,1001");
     EXPECT_EQ(scalar("select count(*) from norva.norva_session"), "1");
+}
+
+// Two stations of one login hit an accounting inconsistency at once: the clean-up of
+// the first must not empty the report the second is about to show.
+TEST_F(DatabaseUnits, RecordedInconsistenciesArePrivateToTheSession) {
+    exec("insert into norva_fis.inconsistencia_contabil_pendente (usuario, data, chave) "
+         "values ('" +
+         testing_support::stationLogin() +
+         "', '2026-03-01', 'NF-1'), "
+         "('" +
+         testing_support::stationLogin() + "', '2026-03-02', 'NF-2')");
+    PGconn* other = database().connectAsStation();
+    const char* grava = "select norva_fis.pkg_inconsistencia_contabil__grava_inconsistencia()";
+    stationExec(grava);
+    testing_support::exec(other, grava);
+    stationExec("select norva_fis.pkg_inconsistencia_contabil__zera_inconsistencia()");
+    stationExec("delete from norva_fis.inconsistencia_contabilizacao");
+    EXPECT_EQ(scalar("select count(*) from norva_fis.inconsistencia_contabilizacao"), "0");
+    EXPECT_EQ(testing_support::scalar(other, "select string_agg(chave, ',' order by data) "
+                                             "from norva_fis.inconsistencia_contabilizacao"),
+              "NF-1,NF-2");
+    PQfinish(other);
+    // The rows of the session that ended go with the next purge.
+    EXPECT_EQ(testing_support::scalar(
+                  admin(), "select count(*) from norva_fis.inconsistencia_contabilizacao_dados"),
+              "2");
+    QString purgados;
+    for (int tentativa = 0; tentativa < 100 && purgados != "0"; ++tentativa) {
+        stationExec("select norva.purgar_sessoes_encerradas()");
+        purgados = testing_support::scalar(
+            admin(), "select count(*) from norva_fis.inconsistencia_contabilizacao_dados");
+        if (purgados != "0")
+            QThread::msleep(20);
+    }
+    EXPECT_EQ(purgados, "0");
 }
 
 TEST_F(DatabaseUnits, ABoxDeletedWhileCancellingItsLabelLeavesTheReason) {

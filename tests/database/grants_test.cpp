@@ -52,6 +52,7 @@ TEST_F(Grants, TheStationReadsButCannotWritePermissionsOrErrorTexts) {
         {"update norva.erro_conhecido set mensagem = 'x'", "42501"},
         {"select * from norva.senha_papel", "42501"},
         {"select * from norva.norva_session_dados", "42501"},
+        {"delete from norva_fis.inconsistencia_contabilizacao_dados", "42501"},
         // What a station books stays writable.
         {"insert into norva_pcp.producao_automatica (id_producao_automatica, string_plc) "
          "values (nextval('norva_pcp.sq_producao_automatica'), 'x')",

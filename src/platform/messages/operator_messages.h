@@ -32,6 +32,11 @@ public:
     }
     void warning(const QString& title, const QString& text) { show(Kind::Warning, title, text); }
     void error(const QString& title, const QString& text) { show(Kind::Error, title, text); }
+
+    // A failure that reached an event handler of one of the library's windows and that
+    // nothing below handled. A front end with an error window translates and shows it
+    // there; every other sink treats it as an error message.
+    virtual void falhaNaoTratada(const QString& text) { error(QString(), text); }
 };
 
 // Writes every message to the log category "station.operator" and returns at once.

@@ -34,7 +34,7 @@ void ControladorEstacao::protegido(const std::function<void()>& operacao) {
     try {
         operacao();
     } catch (const std::exception& e) {
-        platform::operatorMessages().error(QString(), QString::fromUtf8(e.what()));
+        platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
     }
 }
 

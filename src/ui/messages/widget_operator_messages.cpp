@@ -50,6 +50,30 @@ void WidgetOperatorMessages::show(Kind kind, const QString& title, const QString
         app, [=] { showBox(kind, title, text); }, Qt::BlockingQueuedConnection);
 }
 
+void WidgetOperatorMessages::falhaNaoTratada(const QString& text) {
+    TratadorFalhas tratador;
+    {
+        std::lock_guard lock(mutex_);
+        tratador = tratador_;
+    }
+    auto* app = QCoreApplication::instance();
+    if (!tratador || !app) {
+        show(Kind::Error, QString(), text);
+        return;
+    }
+    if (QThread::currentThread() == app->thread()) {
+        tratador(text);
+        return;
+    }
+    platform::callInThreadOf(
+        app, [tratador, text] { tratador(text); }, Qt::BlockingQueuedConnection);
+}
+
+void WidgetOperatorMessages::definirTratadorFalhas(TratadorFalhas tratador) {
+    std::lock_guard lock(mutex_);
+    tratador_ = std::move(tratador);
+}
+
 void WidgetOperatorMessages::mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro) {
     auto* app = QCoreApplication::instance();
     if (!app) {
@@ -65,9 +89,10 @@ void WidgetOperatorMessages::mensagemPadrao(const QString& texto, int tamanhoFon
         Qt::BlockingQueuedConnection);
 }
 
-void installWidgetOperatorMessages() {
+WidgetOperatorMessages& installWidgetOperatorMessages() {
     static WidgetOperatorMessages sink;
     platform::setOperatorMessages(&sink);
+    return sink;
 }
 
 } // namespace ui

@@ -1,0 +1,203 @@
+#include "dialogs/tf_erro.h"
+
+#include "dialogs/tf_processar_contabilizacao_inconsistencia.h"
+#include "library/data_module.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <memory>
+
+namespace dialogs {
+
+namespace {
+Q_LOGGING_CATEGORY(lcErro, "station.erro")
+
+const QLatin1String kAlias = library::TDataModule_Library::kAlias;
+
+QString textoDe(const std::exception_ptr& falha) {
+    try {
+        std::rethrow_exception(falha);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Falha desconhecida.");
+    }
+}
+
+QString traducao(const QString& mensagem) {
+    db::Query q(kAlias);
+    q.setSql(QStringLiteral("select norva.pkg_erro__mensagem_erro(:1) mensagem from dual"));
+    q.paramByName(QStringLiteral("1")).setAsString(mensagem);
+    q.open();
+    return q.fieldByName(QStringLiteral("mensagem")).asString();
+}
+
+void gravarInconsistencias() {
+    db::Query q(kAlias);
+    q.setSql(
+        QStringLiteral("select norva_fis.pkg_inconsistencia_contabil__grava_inconsistencia()"));
+    q.open();
+}
+
+// Both steps or neither, as the suite's block.
+void zerarInconsistencias() {
+    db::Transaction transacao(db::connection(kAlias));
+    db::Query zera(kAlias);
+    zera.setSql(
+        QStringLiteral("select norva_fis.pkg_inconsistencia_contabil__zera_inconsistencia()"));
+    zera.open();
+    db::Query apaga(kAlias);
+    apaga.setSql(QStringLiteral("delete from norva_fis.inconsistencia_contabilizacao"));
+    apaga.execSql();
+    transacao.commit();
+}
+} // namespace
+
+TF_Erro::TF_Erro(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("F_Erro"));
+    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette branco = palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    branco.setColor(QPalette::Base, Qt::white);
+    setPalette(branco);
+    // Without a title bar the window still needs an edge on a white desktop.
+    setStyleSheet(QStringLiteral("QDialog#F_Erro { border: 2px solid #9a1c1c; }"));
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(16, 16, 16, 12);
+    auto* linha = new QHBoxLayout;
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    Image2->setAlignment(Qt::AlignTop);
+    linha->addWidget(Image2);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    QFont fonte = Memo1->font();
+    fonte.setPointSize(std::max(fonte.pointSize(), 11));
+    Memo1->setFont(fonte);
+    linha->addWidget(Memo1, 1);
+    raiz->addLayout(linha, 1);
+
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("&OK"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->setMinimumWidth(90);
+    raiz->addWidget(SpeedButton1, 0, Qt::AlignHCenter);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1->setObjectName(QStringLiteral("Fechar1"));
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Fechar1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Fechar1);
+    connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+            [this] { Copiarinformaestcnicas1Click(); });
+    connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ponto) { PopupMenu1->popup(Memo1->mapToGlobal(ponto)); });
+
+    resize(520, 260);
+}
+
+void TF_Erro::Translate(const QString& mensagem) noexcept {
+    try {
+        // A failure raised while the window is already up (a timer of another window)
+        // gets a window of its own instead of taking this one over.
+        if (isVisible()) {
+            TF_Erro outra;
+            outra.Translate(mensagem);
+            return;
+        }
+        if (mensagem.contains(kMarcaInconsistencia)) {
+            try {
+                mostrarInconsistencias();
+            } catch (...) {
+                // The inconsistencies could not be shown: the operator still learns why.
+                mostrarTraduzida(textoDe(std::current_exception()));
+            }
+            return;
+        }
+        mostrarTraduzida(mensagem);
+    } catch (...) {
+        qCCritical(lcErro).noquote() << "failure not shown:" << mensagem;
+    }
+}
+
+void TF_Erro::mostrarTraduzida(const QString& mensagem) {
+    sMensagemTecnica = mensagem;
+    QString texto;
+    try {
+        texto = traducao(mensagem);
+    } catch (const std::exception& e) {
+        qCWarning(lcErro).noquote() << "translation failed:" << QString::fromUtf8(e.what());
+        texto = mensagem;
+    }
+    Memo1->setPlainText(texto);
+    centralizar();
+    exec();
+}
+
+void TF_Erro::mostrarInconsistencias() {
+    gravarInconsistencias();
+    try {
+        TF_ProcessarContabilizacaoInconsistencia janela;
+        janela.reabrir();
+        if (!janela.Q_Inconsistencia.isEmpty())
+            janela.exec();
+    } catch (...) {
+        try {
+            zerarInconsistencias();
+        } catch (const std::exception& e) {
+            qCWarning(lcErro).noquote()
+                << "inconsistencies not cleared:" << QString::fromUtf8(e.what());
+        }
+        throw;
+    }
+    zerarInconsistencias();
+}
+
+void TF_Erro::centralizar() {
+    if (QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+}
+
+void TF_Erro::SpeedButton1Click() {
+    done(QDialog::Accepted);
+}
+
+void TF_Erro::Copiarinformaestcnicas1Click() {
+    const QStringList linhas{QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(),
+                             QString(), QStringLiteral("****** Mensagem Técnica ******"),
+                             sMensagemTecnica};
+    QGuiApplication::clipboard()->setText(linhas.join(u'\n'));
+}
+
+} // namespace dialogs
