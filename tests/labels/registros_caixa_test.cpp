@@ -169,6 +169,39 @@ TEST_F(RegistrosCaixa, FailedBoxCreationShowsItsProblemAndEndsTheRun) {
     EXPECT_EQ(contar(QStringLiteral("norva_pcp.lote_entrada_nao_impresso")), QStringLiteral("0"));
 }
 
+TEST_F(RegistrosCaixa, FailedSecondBoxLeavesTheFirstAndTheReplacedBoxAlone) {
+    // A box number too long for its column makes the second box fail.
+    exec(QStringLiteral(
+        "update norva_pcp.parametro_numero_etiqueta set formato_numero_caixa = repeat('0', 30) "
+        "  where codigo_empresa = 1;"
+        "insert into norva_pcp.lote_entrada (id_lote_entrada, numero_caixa, reprocessamento, "
+        "  cancelado) values (9700, 'VELHA', 1, 1);"
+        "insert into norva_pcp.conta_corrente_lote (id_lote_entrada, data_criacao) "
+        "  values (9700, sysdate());"));
+    TEtiqueta e = etiquetaComCaixa();
+    e.qtdEtiquetas = 2;
+    executar(e);
+    ASSERT_EQ(impressas().size(), 1u);
+    ASSERT_EQ(mensagensVistas().size(), 1u);
+    EXPECT_EQ(contar(QStringLiteral("norva_pcp.lote_entrada where numero_caixa = 'CX-1'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(contar(QStringLiteral("norva_pcp.lote_entrada_nao_impresso")), QStringLiteral("0"));
+
+    // A reprocessing box that was never booked undoes no reprocessing either.
+    limparResultados();
+    e.qtdEtiquetas = 1;
+    e.numeroCaixa.clear();
+    e.reprocessamento = 1;
+    e.idLoteAnteriorRep = 9700.0;
+    executar(e);
+    ASSERT_EQ(mensagensVistas().size(), 1u);
+    EXPECT_EQ(scalar(QStringLiteral("select concat_ws('|', reprocessamento, cancelado) from "
+                                    "norva_pcp.lote_entrada where id_lote_entrada = 9700")),
+              QStringLiteral("1|1"));
+    EXPECT_EQ(contar(QStringLiteral("norva_pcp.conta_corrente_lote where id_lote_entrada = 9700")),
+              QStringLiteral("1"));
+}
+
 TEST_F(RegistrosCaixa, FailedPrintRemovesBoxAndShelfWithTheReasonRecordedByTheDatabase) {
     exec(QStringLiteral("insert into norva_pcp.prateleira (id_prateleira, numero_prateleira, "
                         "  corredor, sequencial_produto) values (1, 1, 1, 9200);"
