@@ -1,18 +1,16 @@
 #include "labels/geracao/contexto_etiqueta.h"
 
+#include "platform/messages/operator_messages.h"
 #include "platform/os/thread_handoff.h"
 #include "platform/os/trim.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QThread>
 #include <stdexcept>
 
 namespace labels {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcEtiqueta, "station.labels")
 
 [[noreturn]] void passoAusente(const char* passo) {
     throw std::logic_error(std::string("A etapa de etiqueta \"") + passo +
@@ -56,7 +54,8 @@ void ContextoEtiqueta::exibirMensagemSincronizada() const {
     if (servicos_->mostrarMensagem)
         servicos_->mostrarMensagem(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
     else
-        qCWarning(lcEtiqueta).noquote() << mensagemSincronizada;
+        platform::operatorMessages().mensagemPadrao(mensagemSincronizada, tamanhoFonteMsg,
+                                                    disparaSomErro);
 }
 
 void ContextoEtiqueta::MostrarMensagem() {

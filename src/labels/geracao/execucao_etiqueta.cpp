@@ -22,7 +22,8 @@ void ExecucaoEtiqueta::aguardar() const {
     }
 }
 
-void ExecucaoEtiqueta::marcarTerminado() {
+void ExecucaoEtiqueta::marcarTerminado(bool todasImpressas) {
+    todasImpressas_.store(todasImpressas, std::memory_order_release);
     {
         std::lock_guard lock(mutex_);
         terminado_.store(true, std::memory_order_release);

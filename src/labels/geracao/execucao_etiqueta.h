@@ -20,10 +20,15 @@ public:
     void Terminate() { terminacao_.store(true, std::memory_order_release); }
     bool Terminated() const { return terminacao_.load(std::memory_order_acquire); }
 
-    void marcarTerminado();
+    // Whether every label of the run was valid and printed (or needed no print). Read
+    // after the end. The requester needs it to tell a box whose label never came out.
+    bool todasImpressas() const { return todasImpressas_.load(std::memory_order_acquire); }
+
+    void marcarTerminado(bool todasImpressas);
 
 private:
     std::atomic<bool> terminado_{false};
+    std::atomic<bool> todasImpressas_{false};
     std::atomic<bool> terminacao_{false};
     mutable std::mutex mutex_;
     mutable std::condition_variable fim_;

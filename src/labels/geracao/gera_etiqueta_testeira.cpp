@@ -47,24 +47,30 @@ void TGeraEtiquetaTesteira::Execute() {
     const bool portaDireta = !etiqueta.usaSpoolImpressora;
     if (portaDireta)
         SecaoCriticaImpressao().Acquire();
+    bool todasImpressas = false;
     try {
         PrepararImpressao();
+        todasImpressas = true;
         for (int i = 0; i < etiqueta.qtdEtiquetas; ++i) {
-            if (execucao_->Terminated())
+            if (execucao_->Terminated()) {
+                todasImpressas = false;
                 break;
-            imprimirUmaEtiqueta();
+            }
+            todasImpressas = imprimirUmaEtiqueta() && todasImpressas;
         }
     } catch (const std::exception& e) {
+        todasImpressas = false;
         // The step that failed has shown its message; the run just ends.
         qCWarning(lcGeracao).noquote() << "label run for box" << etiqueta.numeroCaixa
                                        << "ended:" << QString::fromUtf8(e.what());
     } catch (...) {
+        todasImpressas = false;
         qCWarning(lcGeracao).noquote()
             << "label run for box" << etiqueta.numeroCaixa << "ended by an unknown failure";
     }
     if (portaDireta)
         SecaoCriticaImpressao().Release();
-    execucao_->marcarTerminado();
+    execucao_->marcarTerminado(todasImpressas);
 }
 
 void TGeraEtiquetaTesteira::PrepararImpressao() {
@@ -75,7 +81,7 @@ void TGeraEtiquetaTesteira::PrepararImpressao() {
     contexto_.naThreadPrincipal([this] { IniciarBarraProgressao(); });
 }
 
-void TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
+bool TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
     ++etiqueta.iteracaoEtiquetas;
     if (etiqueta.numeroCaixa.toUpper() != QStringLiteral("ISENTO") &&
         (etiqueta.numeroCaixa.isEmpty() || etiqueta.iteracaoEtiquetas > 1))
@@ -94,10 +100,11 @@ void TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
     if (contexto_.validouEtq && etiqueta.atualizaPrateleira)
         contexto_.registros().AtualizarPrateleira(contexto_);
 
+    bool impressa = false;
     if (contexto_.validouEtq && etiqueta.imprimeTesteira) {
         if (etiqueta.seta2ViaImpressa)
             segundaVia(1, true);
-        bool impressa = contexto_.impressao().ImprimirEtiqueta(contexto_, false);
+        impressa = contexto_.impressao().ImprimirEtiqueta(contexto_, false);
         if (impressa)
             impressa = contexto_.impressao().ImprimirEtiqueta(contexto_, true);
         if (!impressa && etiqueta.seta2ViaImpressa)
@@ -115,12 +122,17 @@ void TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
     });
 
     if (contexto_.validouEtq && (contexto_.etiquetaImpressa || !etiqueta.imprimeTesteira)) {
-        contexto_.naThreadPrincipal([this] { MostrarConfirmaPesagem(); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        contexto_.naThreadPrincipal([this] { OcultarConfirmaPesagem(); });
+        // The pause is the panel's time on screen: without a panel to show, the requester
+        // (a reading thread waiting to take the next box) is not held up for it.
+        if (etiqueta.pnlConfirmaPesagem) {
+            contexto_.naThreadPrincipal([this] { MostrarConfirmaPesagem(); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            contexto_.naThreadPrincipal([this] { OcultarConfirmaPesagem(); });
+        }
     } else {
         etiqueta.retornoValidacaoTesteira = contexto_.etiquetaImpressa;
     }
+    return contexto_.validouEtq && (impressa || !etiqueta.imprimeTesteira);
 }
 
 // Flags the box as a second copy (1, with the copy's reason) or takes the flag back (0)

@@ -24,7 +24,8 @@ private:
 
     void Execute();
     void PrepararImpressao();
-    void imprimirUmaEtiqueta();
+    // True when the label was valid and printed (or needed no print).
+    bool imprimirUmaEtiqueta();
     void segundaVia(int valor, bool registrarMotivo);
 
     void IniciarBarraStatus();

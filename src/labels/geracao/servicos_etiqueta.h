@@ -15,7 +15,8 @@ struct ServicosEtiqueta {
     // Empty: on the application's main thread (directly when already there).
     std::function<void(const std::function<void()>& fn)> naThreadPrincipal;
     // Shows an operator message (text, font size, error sound) and returns when the
-    // operator has confirmed it. Always called on the main thread. Empty: logged.
+    // operator has confirmed it. Always called on the main thread. Empty: the process's
+    // operator messages (a message window, or a log line for a headless station).
     std::function<void(const QString& texto, int tamanhoFonte, bool somErro)> mostrarMensagem;
 
     // The steps; a run that needs a step which is not given ends with an error.

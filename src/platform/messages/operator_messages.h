@@ -19,6 +19,14 @@ public:
     // An empty title leaves the front end's own caption for that kind of message.
     virtual void show(Kind kind, const QString& title, const QString& text) = 0;
 
+    // The standard message of the label runs: a text in a given font size, with or
+    // without the error sound, confirmed by the operator. Without a screen it is logged.
+    virtual void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro) {
+        (void)tamanhoFonte;
+        (void)somErro;
+        show(Kind::Error, QString(), texto);
+    }
+
     void information(const QString& title, const QString& text) {
         show(Kind::Information, title, text);
     }

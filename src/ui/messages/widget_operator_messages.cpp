@@ -1,5 +1,6 @@
 #include "ui/messages/widget_operator_messages.h"
 
+#include "dialogs/tf_mensagem_padrao.h"
 #include "platform/os/thread_handoff.h"
 
 #include <QApplication>
@@ -47,6 +48,21 @@ void WidgetOperatorMessages::show(Kind kind, const QString& title, const QString
     }
     platform::callInThreadOf(
         app, [=] { showBox(kind, title, text); }, Qt::BlockingQueuedConnection);
+}
+
+void WidgetOperatorMessages::mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro) {
+    auto* app = QCoreApplication::instance();
+    if (!app) {
+        platform::OperatorMessages::mensagemPadrao(texto, tamanhoFonte, somErro);
+        return;
+    }
+    if (QThread::currentThread() == app->thread()) {
+        dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro);
+        return;
+    }
+    platform::callInThreadOf(
+        app, [=] { dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro); },
+        Qt::BlockingQueuedConnection);
 }
 
 void installWidgetOperatorMessages() {

@@ -9,6 +9,7 @@ namespace ui {
 class WidgetOperatorMessages final : public platform::OperatorMessages {
 public:
     void show(Kind kind, const QString& title, const QString& text) override;
+    void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro) override;
 };
 
 // Makes message boxes the process's operator messages (once a QApplication exists).
