@@ -181,3 +181,142 @@ $$;
 CREATE TRIGGER lote_entrada_nao_impresso
     AFTER DELETE ON norva_pcp.lote_entrada
     FOR EACH ROW EXECUTE FUNCTION norva_pcp.lote_entrada_registra_nao_impresso();
+
+-- Blocks of the label run ------------------------------------------------------------------
+-- The label run's steps call these instead of sending anonymous blocks; every value
+-- arrives as a parameter.
+
+-- Reprocessing: the box that a new box replaces is marked reprocessed and cancelled, and
+-- its cancellation is booked in the lot ledger. Nothing happens when the box is unknown.
+CREATE FUNCTION norva_pcp.etiqueta_reprocessar_caixa_anterior(p_id_lote_anterior numeric)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    anterior record;
+BEGIN
+    SELECT l.id_lote_entrada, l.sequencial_produto,
+           coalesce(l.codigo_almoxarifado, m.codigo_almoxarifado) AS codigo_almoxarifado,
+           l.numero_caixa, l.data_producao, l.peso, l.tipo_movimento, l.especie_movimento
+      INTO anterior
+      FROM norva_pcp.lote_entrada l
+      LEFT JOIN norva_ven.produto p ON p.sequencial_produto = l.sequencial_produto
+      LEFT JOIN norva_mat.material m ON m.codigo_material = p.codigo_material
+     WHERE l.id_lote_entrada = p_id_lote_anterior;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    UPDATE norva_pcp.lote_entrada
+       SET reprocessamento = 1, cancelado = 1
+     WHERE id_lote_entrada = p_id_lote_anterior;
+    PERFORM norva_pcp.pkg_conta_corrente_lote__incluir(
+        anterior.id_lote_entrada, NULL, NULL, NULL, NULL, NULL, anterior.sequencial_produto,
+        anterior.codigo_almoxarifado, anterior.numero_caixa, anterior.data_producao,
+        anterior.peso, anterior.id_lote_entrada, anterior.tipo_movimento,
+        anterior.especie_movimento, NULL, 'S', 0);
+END
+$$;
+
+-- Undoes the above: the replaced box is active again and its last ledger entry of today
+-- goes.
+CREATE FUNCTION norva_pcp.etiqueta_desfazer_reprocesso(p_id_lote_anterior numeric)
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE norva_pcp.lote_entrada
+       SET reprocessamento = 0, cancelado = 0
+     WHERE id_lote_entrada = p_id_lote_anterior;
+    DELETE FROM norva_pcp.conta_corrente_lote
+     WHERE id_conta_corrente_lote =
+           (SELECT max(c.id_conta_corrente_lote)
+              FROM norva_pcp.conta_corrente_lote c
+             WHERE c.id_lote_entrada = p_id_lote_anterior
+               AND c.data_criacao BETWEEN date_trunc('day', sysdate())
+                                      AND date_trunc('day', sysdate()) + interval '86399 seconds');
+END
+$$;
+
+-- Pieces of a box from one slaughter lot: added to the box's row for that lot, or a new
+-- row under the key the caller drew.
+CREATE FUNCTION norva_pcp.etiqueta_vincular_lote_abate(
+    p_quantidade_peca numeric, p_id_lote_entrada_lote_abate numeric,
+    p_id_lote_entrada numeric, p_id_lote_abate numeric)
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE norva_pcp.lote_entrada_lote_abate
+       SET quantidade_peca = quantidade_peca + p_quantidade_peca
+     WHERE id_lote_entrada = p_id_lote_entrada
+       AND id_lote_abate = p_id_lote_abate;
+    IF NOT FOUND THEN
+        INSERT INTO norva_pcp.lote_entrada_lote_abate
+            (quantidade_peca, id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate)
+        VALUES
+            (p_quantidade_peca, p_id_lote_entrada_lote_abate, p_id_lote_entrada, p_id_lote_abate);
+    END IF;
+END
+$$;
+
+-- Puts the box numbered p_numero_caixa on a free shelf position: type 'P' among the
+-- shelves of the product, type 'A' among the shelves without product, any other type
+-- nowhere. A set whose last position of some shelf number is taken is full and is filled
+-- from the lowest free position of each shelf number; otherwise positions are filled one
+-- level (ordem) after the highest level in use. Returns the position taken, null when
+-- none.
+CREATE FUNCTION norva_pcp.etiqueta_enderecar_prateleira(
+    p_tipo_prateleira text, p_sequencial_produto numeric, p_numero_caixa text)
+RETURNS numeric
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_id_lote_entrada numeric;
+    v_posicao numeric;
+BEGIN
+    IF p_tipo_prateleira IS DISTINCT FROM 'P' AND p_tipo_prateleira IS DISTINCT FROM 'A' THEN
+        RETURN NULL;
+    END IF;
+
+    WITH conjunto AS (
+        SELECT ip.id_item_prateleira, ip.ordem, ip.id_lote_entrada, p.numero_prateleira,
+               p.corredor,
+               max(ip.id_item_prateleira) OVER (PARTITION BY p.numero_prateleira) AS ultima,
+               min(ip.ordem) FILTER (WHERE ip.id_lote_entrada IS NULL)
+                   OVER (PARTITION BY p.numero_prateleira) AS menor_ordem_livre
+          FROM norva_pcp.item_prateleira ip
+          JOIN norva_pcp.prateleira p ON p.id_prateleira = ip.id_prateleira
+         WHERE (p_tipo_prateleira = 'P' AND p.sequencial_produto = p_sequencial_produto)
+            OR (p_tipo_prateleira = 'A' AND p.sequencial_produto IS NULL)
+    ), situacao AS (
+        SELECT coalesce(bool_or(c.id_lote_entrada IS NOT NULL)
+                            FILTER (WHERE c.id_item_prateleira = c.ultima), false) AS cheia,
+               coalesce(max(c.ordem) FILTER (WHERE c.id_lote_entrada IS NOT NULL), 0) + 1
+                   AS proxima_ordem
+          FROM conjunto c
+    )
+    SELECT c.id_item_prateleira
+      INTO v_posicao
+      FROM conjunto c, situacao s
+     WHERE c.id_lote_entrada IS NULL
+       AND CASE WHEN s.cheia THEN c.ordem = c.menor_ordem_livre
+                ELSE c.ordem = s.proxima_ordem END
+     ORDER BY CASE WHEN s.cheia OR p_tipo_prateleira = 'P' THEN c.corredor END,
+              CASE WHEN s.cheia OR p_tipo_prateleira = 'P' THEN c.numero_prateleira END,
+              c.id_item_prateleira
+     LIMIT 1;
+
+    IF v_posicao IS NULL THEN
+        RETURN NULL;
+    END IF;
+
+    SELECT max(l.id_lote_entrada) INTO v_id_lote_entrada
+      FROM norva_pcp.lote_entrada l
+     WHERE l.numero_caixa = p_numero_caixa;
+    IF v_id_lote_entrada IS NULL THEN
+        RAISE EXCEPTION 'Caixa % não encontrada para o endereçamento na prateleira.',
+            coalesce(p_numero_caixa, '(sem número)');
+    END IF;
+
+    UPDATE norva_pcp.item_prateleira
+       SET id_lote_entrada = v_id_lote_entrada
+     WHERE id_item_prateleira = v_posicao;
+    RETURN v_posicao;
+END
+$$;

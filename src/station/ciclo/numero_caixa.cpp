@@ -13,17 +13,16 @@ namespace station {
 namespace {
 Q_LOGGING_CATEGORY(lcNumeroCaixa, "station.cycle")
 
-const QString kAlias = QStringLiteral("Data_Base");
 const QString kMascaraPadrao = QStringLiteral("00000000");
 
 bool ehDigito(QChar c) {
     return c == u'0' || c == u'#';
 }
 
-QString codigoFabrica(double idLinhaProducao) {
-    db::Savepoint savepoint(db::connection(kAlias));
+std::optional<QString> codigoFabrica(double idLinhaProducao, const QString& alias) {
+    db::Savepoint savepoint(db::connection(alias));
     try {
-        db::Query q(kAlias);
+        db::Query q(alias);
         q.setSql(QStringLiteral(" select /*PRG #8214*/         lp.codigo_fabrica    from "
                                 "norva_pcp.linha_producao lp   where lp.id_linha_producao = "
                                 ":id_linha_producao "));
@@ -34,7 +33,7 @@ QString codigoFabrica(double idLinhaProducao) {
         return codigo;
     } catch (const std::exception& e) {
         qCInfo(lcNumeroCaixa) << "factory code not read:" << e.what();
-        return {};
+        return std::nullopt;
     }
 }
 } // namespace
@@ -92,14 +91,20 @@ QString formatarComMascara(double valor, const QString& mascara) {
 }
 
 QString GeraNumeroCaixa(double idLinhaProducao) {
-    const QString fabrica = codigoFabrica(idLinhaProducao);
-    db::Savepoint savepoint(db::connection(kAlias));
+    return gerarNumeroCaixa(idLinhaProducao, RegraNumeroCaixa{}).numero;
+}
+
+NumeroCaixaGerado gerarNumeroCaixa(double idLinhaProducao, const RegraNumeroCaixa& regra) {
+    NumeroCaixaGerado gerado;
+    gerado.codigoFabrica = codigoFabrica(idLinhaProducao, regra.databaseName);
+    const QString fabrica = gerado.codigoFabrica.value_or(QString());
+    db::Savepoint savepoint(db::connection(regra.databaseName));
     try {
         const db::Variant empresa = library::BuscaValorCampo(
             QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
             QStringLiteral("ID_LINHA_PRODUCAO"), db::Variant(idLinhaProducao));
 
-        db::Query parametros(kAlias);
+        db::Query parametros(regra.databaseName);
         parametros.setSql(
             QStringLiteral(" select /*PRG #8214*/ p.*,         e.sif,         p.imprime_empresa "
                            "   from norva_pcp.parametro_numero_etiqueta p,         "
@@ -107,7 +112,7 @@ QString GeraNumeroCaixa(double idLinhaProducao) {
                            "and e.codigo_empresa = :codigo_empresa "));
         parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toFloat());
         parametros.open();
-        if (parametros.eof())
+        if (parametros.eof() && !regra.semParametrosUsaMascaraPadrao)
             throw std::runtime_error("no box number settings for the line's company");
 
         const double sequencial =
@@ -123,11 +128,11 @@ QString GeraNumeroCaixa(double idLinhaProducao) {
             numero += formatarComMascara(*codigo, QStringLiteral("000"));
         }
         savepoint.release();
-        return numero;
+        gerado.numero = numero;
     } catch (const std::exception& e) {
         qCWarning(lcNumeroCaixa) << "box number not built:" << e.what();
-        return {};
     }
+    return gerado;
 }
 
 } // namespace station

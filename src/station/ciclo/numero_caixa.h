@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace station {
 
@@ -17,5 +18,23 @@ QString formatarComMascara(double valor, const QString& mascara);
 // cannot be built (no settings row, a factory code that is not a number, a missing
 // sequence); never raises. Inside a transaction its failures are confined to a savepoint.
 QString GeraNumeroCaixa(double idLinhaProducao);
+
+// Where the box-number rule reads the line and its settings, and what it makes of a
+// company that has no number settings: the cycle gives such a box no number, the label
+// run numbers it with the default mask and no factory code.
+struct RegraNumeroCaixa {
+    QString databaseName = QStringLiteral("Data_Base");
+    bool semParametrosUsaMascaraPadrao = false;
+};
+
+struct NumeroCaixaGerado {
+    QString numero;
+    // The line's factory code as read (empty when the line has none); absent when it
+    // could not be read.
+    std::optional<QString> codigoFabrica;
+};
+
+// The rule behind GeraNumeroCaixa, shared with the label run. Never raises.
+NumeroCaixaGerado gerarNumeroCaixa(double idLinhaProducao, const RegraNumeroCaixa& regra);
 
 } // namespace station

@@ -1,0 +1,313 @@
+#include "labels/caixa/registros_caixa_banco.h"
+
+#include "labels/consulta_etiqueta.h"
+#include "library/database_functions.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/os/format_settings.h"
+#include "station/ciclo/numero_caixa.h"
+
+#include <QLoggingCategory>
+
+namespace labels {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCaixa, "station.labels.box")
+
+QString S(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+db::Connection& conexao(const ContextoEtiqueta& c) {
+    return db::connection(c.dataBaseNameThread);
+}
+
+// Parameter helpers. Numbers are typed as numbers even when null, texts as texts; an
+// empty text is null, as the suite's database has always stored it.
+void numero(db::Param& p, const db::Variant& valor) {
+    p.setAsFloat(valor.isNull() ? 0.0 : valor.toFloat());
+    if (valor.isNull())
+        p.clear();
+}
+
+void numeroNuloSeZero(db::Param& p, double valor) {
+    numero(p, valor == 0 ? db::Variant() : db::Variant(valor));
+}
+
+void numeroNuloSeZero(db::Param& p, const db::Variant& valor) {
+    numero(p, valor.isNull() || valor.toFloat() == 0 ? db::Variant() : valor);
+}
+
+void texto(db::Param& p, const QString& valor) {
+    p.setAsString(valor);
+    if (valor.isEmpty())
+        p.clear();
+}
+
+void dataHora(db::Param& p, const QDateTime& valor) {
+    p.setAsDateTime(valor.isValid() ? valor : QDateTime());
+    if (!valor.isValid())
+        p.clear();
+}
+
+void data(db::Param& p, const db::Variant& valor) {
+    p.setAsDate(valor.isNull() ? QDate() : valor.toDate());
+    if (valor.isNull() || !valor.toDate().isValid())
+        p.clear();
+}
+
+QString mensagemProblema(const std::exception& e) {
+    return S("Problemas ao gerar Etiqueta Testeira! ") + QStringLiteral("\r") +
+           QString::fromUtf8(e.what());
+}
+
+const QString kInsereCaixa = QStringLiteral(
+    "insert into norva_pcp.lote_entrada "
+    "  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, "
+    "   tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade, "
+    "   tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem, "
+    "   tara_caixa, id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate, "
+    "   id_lote_anterior, data_congelamento, sexo, codigo_sif, id_local_producao, "
+    "   id_linha_producao, id_ordem_venda, id_pallet, nome_terminal, peso_padrao_real, "
+    "   ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA, "
+    "   ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM, "
+    "   ID_RASTREIO_ORIGEM) "
+    "values "
+    "  (:id_lote_entrada, :numero_caixa, date_trunc('day', cast(:data_producao as timestamp)), "
+    "   :sequencial_produto, :peso, :tipo_movimento, :especie_movimento, :id_parametro_lote, "
+    "   date_trunc('day', cast(:data_validade as timestamp)), :quantidade, :tipo_embalagem, "
+    "   :tara_total, :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa, "
+    "   :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp, "
+    "   date_trunc('day', cast(:data_impressa as timestamp)), :data_abate, :id_lote_anterior, "
+    "   :data_congelamento, :sexo, cast(:codigo_sif as numeric), :id_local_producao, "
+    "   :id_linha_producao, :id_ordem_venda, :id_pallet, :nome_terminal, :peso_padrao_real, "
+    "   :id_processo, :agruparprocesso, :utiliza_processo_producao, :qtde_vara, "
+    "   :id_recipiente_industrial, :tara_total_vara, :peso_recipiente, :id_recepcao_origem, "
+    "   :id_rastreio_origem)");
+
+void inserirCaixa(const ContextoEtiqueta& c, double id) {
+    const TEtiqueta& e = c.etiqueta;
+    ConsultaEtiqueta q(c, kInsereCaixa);
+    const auto p = [&q](const char* nome) -> db::Param& { return q.paramByName(S(nome)); };
+    p("id_lote_entrada").setAsFloat(id);
+    texto(p("numero_caixa"), e.numeroCaixa);
+    dataHora(p("data_producao"), e.dataProducao);
+    p("sequencial_produto").setAsFloat(e.sequencialProduto);
+    p("peso").setAsFloat(e.pesoLiquido);
+    p("tipo_movimento").setAsFloat(e.tipoMovimento);
+    texto(p("especie_movimento"), e.especieMovimento);
+    p("id_parametro_lote").setAsFloat(e.idParametroLote);
+    dataHora(p("data_validade"), e.dataValidade);
+    p("quantidade").setAsFloat(e.qtdPC);
+    numero(p("tipo_embalagem"), e.tipoEmbalagem);
+    p("tara_total").setAsFloat(e.tara);
+    p("reimpressao").setAsFloat(e.reimpressao);
+    p("producao").setAsFloat(e.producao);
+    p("reprocessamento").setAsFloat(e.reprocessamento);
+    p("tara_embalagem").setAsFloat(e.taraEmbalagem);
+    p("tara_caixa").setAsFloat(e.taraCaixa);
+    numero(p("id_tabela_pcp"), e.idTabelaPcp);
+    numero(p("id_idioma"), e.idIdioma);
+    numero(p("id_item_tabela_pcp"), e.idItemTabelaPcp);
+    dataHora(p("data_impressa"), e.dataImpressa);
+    data(p("data_abate"), e.dataAbate);
+    numero(p("id_lote_anterior"), e.idLoteAnteriorRep);
+    data(p("data_congelamento"), e.dataCongelamento);
+    texto(p("sexo"), e.sexo.toString());
+    texto(p("codigo_sif"), e.codigoSif.trimmed());
+    numero(p("id_local_producao"), e.idLocalProducao);
+    p("id_linha_producao").setAsFloat(e.idLinhaProducao);
+    numero(p("id_ordem_venda"), e.idOrdemVenda);
+    numero(p("id_pallet"), e.idPallet);
+    texto(p("nome_terminal"), e.nomeTerminal);
+    numeroNuloSeZero(p("peso_padrao_real"), e.pesoPadraoReal);
+    numeroNuloSeZero(p("id_processo"), e.idProcesso);
+    texto(p("agruparprocesso"), e.agruparProcesso);
+    p("utiliza_processo_producao").setAsFloat(e.utilizaProcessoProducao ? 1 : 0);
+    p("qtde_vara").setAsFloat(e.qtdeVara);
+    numeroNuloSeZero(p("id_recipiente_industrial"), e.idRecipienteIndustrial);
+    p("tara_total_vara").setAsFloat(e.taraTotalVara);
+    p("peso_recipiente").setAsFloat(e.pesoRecipiente);
+    numeroNuloSeZero(p("id_recepcao_origem"), e.idRecepcaoOrigem);
+    numeroNuloSeZero(p("id_rastreio_origem"), e.idRastreioOrigem);
+    q.execSql();
+}
+
+// The box that this one replaces is cancelled and booked out.
+void reprocessarCaixaAnterior(const ContextoEtiqueta& c) {
+    ConsultaEtiqueta q(
+        c,
+        QStringLiteral("select norva_pcp.etiqueta_reprocessar_caixa_anterior(:id_lote_anterior)"));
+    numero(q.paramByName(QStringLiteral("id_lote_anterior")), c.etiqueta.idLoteAnteriorRep);
+    q.execSql();
+}
+
+void vincularEtiquetasInternas(const ContextoEtiqueta& c, double id) {
+    if (!c.etiqueta.Q_EtiquetaInterna)
+        return;
+    ConsultaEtiqueta q(c, QStringLiteral("update norva_pcp.etiqueta_interna "
+                                         "   set id_lote_entrada = :id_lote_entrada "
+                                         " where id_etiqueta_interna = :id_etiqueta_interna"));
+    for (const db::Variant& interna : *c.etiqueta.Q_EtiquetaInterna) {
+        q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(id);
+        numero(q.paramByName(QStringLiteral("id_etiqueta_interna")), interna);
+        q.execSql();
+    }
+}
+
+void registrarProducaoAutomatica(const ContextoEtiqueta& c, double id) {
+    const TEtiqueta& e = c.etiqueta;
+    ConsultaEtiqueta chave(c, QStringLiteral("select nextval('norva_pcp.sq_producao_automatica') "
+                                             "id_producao_automatica from dual"));
+    chave.open();
+    const double idProducao = chave.fieldByName(QStringLiteral("id_producao_automatica")).asFloat();
+
+    ConsultaEtiqueta q(
+        c, QStringLiteral("insert into norva_pcp.producao_automatica "
+                          "  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, "
+                          "   id_lote_entrada, data_producao, data_criacao, usuario_criacao, "
+                          "   string_plc, mensagem_erro, id_tabela_pcp, origem_automatica) "
+                          "values "
+                          "  (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, "
+                          "   :id_lote_entrada, :data_producao, sysdate(), session_user, "
+                          "   :string_plc, :mensagem_erro, :id_tabela_pcp, 0)"));
+    q.paramByName(QStringLiteral("id_producao_automatica")).setAsFloat(idProducao);
+    q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(e.idLinhaProducao);
+    q.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(e.PreEtiquetaID);
+    q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(id);
+    dataHora(q.paramByName(QStringLiteral("data_producao")), e.dataProducao);
+    texto(q.paramByName(QStringLiteral("string_plc")), stringPlcEtiqueta(e));
+    q.paramByName(QStringLiteral("mensagem_erro"))
+        .setAsString(S("Gerado Lote Entrada (Saída de Produção)"));
+    numero(q.paramByName(QStringLiteral("id_tabela_pcp")), e.idTabelaPcp);
+    q.execSql();
+}
+
+} // namespace
+
+QString stringPlcEtiqueta(const TEtiqueta& e) {
+    return e.PreEtiquetasLeitura + u'%' +
+           station::formatarComMascara(e.PreEtiquetaQtdePecas, QStringLiteral("00")) + u'%' +
+           platform::floatToStr(e.pesoLiquido * 1000) + u'g';
+}
+
+void RegistrosCaixaBanco::GerarLoteEntrada(ContextoEtiqueta& c) {
+    if (!c.validouEtq)
+        return;
+    TEtiqueta& e = c.etiqueta;
+    // A box of an earlier label of this run is not this label's to undo.
+    e.idLoteEntradaGerado = db::Variant();
+    try {
+        db::Transaction transacao(conexao(c));
+        const double id = library::ProximoSequencial(QStringLiteral("norva_pcp.sq_lote_entrada"));
+        e.idLoteEntradaGerado = id;
+        inserirCaixa(c, id);
+        if (e.reprocessamento == 1)
+            reprocessarCaixaAnterior(c);
+        vincularEtiquetasInternas(c, id);
+        if (e.geraProducaoAutomatica)
+            registrarProducaoAutomatica(c, id);
+        transacao.commit();
+    } catch (const std::exception& erro) {
+        const QString mensagem = mensagemProblema(erro);
+        c.mostrarMensagem(mensagem, 12, true);
+        c.DesfazerLoteEntrada(QStringLiteral("05-") + mensagem);
+        throw FalhaRegistroCaixa(mensagem.toStdString());
+    }
+}
+
+void RegistrosCaixaBanco::AtualizarLoteAbate(ContextoEtiqueta& c) {
+    if (!c.validouEtq)
+        return;
+    // The lots belong to the first box that links them: later labels find no list.
+    const ListaLoteAbate lista = std::move(c.etiqueta.listaLoteAbate);
+    c.etiqueta.listaLoteAbate.reset();
+    if (!lista)
+        return;
+    try {
+        db::Transaction transacao(conexao(c));
+        ConsultaEtiqueta q(
+            c, QStringLiteral("select norva_pcp.etiqueta_vincular_lote_abate(:QUANTIDADE_PECA, "
+                              ":ID_LOTE_ENTRADA_LOTE_ABATE, :ID_LOTE_ENTRADA, :ID_LOTE_ABATE)"));
+        for (const TLoteAbate& lote : *lista) {
+            numero(q.paramByName(QStringLiteral("QUANTIDADE_PECA")), lote.quantidadePeca);
+            q.paramByName(QStringLiteral("ID_LOTE_ENTRADA_LOTE_ABATE"))
+                .setAsFloat(library::ProximoSequencial(
+                    QStringLiteral("NORVA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE")));
+            numero(q.paramByName(QStringLiteral("ID_LOTE_ENTRADA")),
+                   c.etiqueta.idLoteEntradaGerado);
+            numero(q.paramByName(QStringLiteral("ID_LOTE_ABATE")), lote.idLoteAbate);
+            q.execSql();
+        }
+        transacao.commit();
+    } catch (const std::exception& erro) {
+        const QString mensagem = mensagemProblema(erro);
+        c.mostrarMensagem(mensagem, 12, true);
+        c.DesfazerLoteEntrada(QStringLiteral("06-") + mensagem);
+        throw FalhaRegistroCaixa(mensagem.toStdString());
+    }
+}
+
+bool RegistrosCaixaBanco::AtualizarPrateleira(ContextoEtiqueta& c) {
+    QString erroTexto;
+    try {
+        db::Transaction transacao(conexao(c));
+        ConsultaEtiqueta q(
+            c, QStringLiteral("select norva_pcp.etiqueta_enderecar_prateleira(:tipo_prateleira, "
+                              ":sequencial_produto, :numero_caixa)"));
+        q.paramByName(QStringLiteral("tipo_prateleira")).setAsString(c.etiqueta.tipoPrateleira);
+        q.paramByName(QStringLiteral("sequencial_produto"))
+            .setAsFloat(c.etiqueta.sequencialProduto);
+        texto(q.paramByName(QStringLiteral("numero_caixa")), c.etiqueta.numeroCaixa);
+        q.execSql();
+        transacao.commit();
+        return true;
+    } catch (const std::exception& erro) {
+        erroTexto = QString::fromUtf8(erro.what());
+    }
+    qCWarning(lcCaixa).noquote() << "shelf position not allocated:" << erroTexto;
+    c.DesfazerLoteEntrada(QStringLiteral("01-") + erroTexto);
+    return false;
+}
+
+void RegistrosCaixaBanco::DesfazerLoteEntrada(ContextoEtiqueta& c, const QString& motivo) {
+    const TEtiqueta& e = c.etiqueta;
+    db::Transaction transacao(conexao(c));
+    if (e.atualizaPrateleira) {
+        ConsultaEtiqueta q(c, QStringLiteral("update norva_pcp.item_prateleira "
+                                             "   set id_lote_entrada = null "
+                                             " where id_lote_entrada = :id_lote_entrada"));
+        numero(q.paramByName(QStringLiteral("id_lote_entrada")), e.idLoteEntradaGerado);
+        q.execSql();
+    }
+    bool caixaRemovida = false;
+    if (e.geraLoteEntrada) {
+        // The delete trigger records the reason while the flag is set; a failure rolls
+        // the flag back with the transaction.
+        ConsultaEtiqueta marca(
+            c, QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(1), "
+                              "norva_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao(:motivo)"));
+        marca.paramByName(QStringLiteral("motivo")).setAsString(motivo);
+        marca.execSql();
+        ConsultaEtiqueta exclui(c, QStringLiteral("delete from norva_pcp.lote_entrada "
+                                                  " where id_lote_entrada = :id_lote_entrada"));
+        numero(exclui.paramByName(QStringLiteral("id_lote_entrada")), e.idLoteEntradaGerado);
+        exclui.execSql();
+        caixaRemovida = exclui.rowsAffected() > 0;
+        ConsultaEtiqueta desmarca(
+            c, QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(0)"));
+        desmarca.execSql();
+    }
+    // Only a box that existed carried out its reprocessing: undoing one that never ran
+    // would reopen the replaced box and delete somebody else's ledger entry.
+    if (e.reprocessamento == 1 && caixaRemovida) {
+        ConsultaEtiqueta q(
+            c, QStringLiteral("select norva_pcp.etiqueta_desfazer_reprocesso(:id_lote_anterior)"));
+        numero(q.paramByName(QStringLiteral("id_lote_anterior")), e.idLoteAnteriorRep);
+        q.execSql();
+    }
+    transacao.commit();
+}
+
+} // namespace labels
