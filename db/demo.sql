@@ -187,6 +187,8 @@ VALUES
 (2001, 'OP do dia - linha 6',         'A', 'N', 2, current_date, 6, 2, 'E', NULL, 0, NULL),
 (2002, 'OP não iniciada - linha 6',   'A', 'N', 3, current_date, 6, 2, 'E', NULL, 0, NULL);
 
+-- Items name the line step they are packed in (the station's process): the order statements
+-- only offer an item without a process to a line that has none.
 INSERT INTO norva_pcp.item_tabela_pcp
     (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
      quantidade_produzir, tolerancia, tipo_unidade_medida, quantidade_produzida, id_processo,
@@ -201,11 +203,11 @@ VALUES
 (10011, 1001, 1001, 'A', 1, 100,  0, 'U', 0, 1,    8, 12, 18,   23,   10, 45,   1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
 (10012, 1001, 1003, 'A', 2, 100,  0, 'U', 0, 1,    2, 6,  16,   21,   10, NULL, 1, 1, 0, NULL, 14, NULL, 801, 801, NULL, 'C', 0),
 (10013, 1001, 1004, 'A', 3, 100,  0, 'U', 0, 1,    1, 4,  NULL, NULL, 10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
-(10021, 1002, 1001, 'A', 1, 300,  0, 'U', 0, NULL, 8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
-(10022, 1002, 1002, 'A', 2, 1000, 0, 'P', 0, NULL, 1, 4,  22,   28,   10, NULL, 1, 1, 0, NULL, 14, 5001, 800, 800, NULL, 'K', 0),
-(10031, 1003, 1002, 'A', 1, 300,  0, 'U', 0, NULL, 1, 4,  22,   28,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
-(10041, 1004, 1001, 'A', 1, 300,  0, 'U', 0, NULL, 8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
-(10042, 1004, 1004, 'A', 2, 300,  0, 'U', 0, NULL, 1, 4,  NULL, NULL, 10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
+(10021, 1002, 1001, 'A', 1, 300,  0, 'U', 0, 1,    8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
+(10022, 1002, 1002, 'A', 2, 1000, 0, 'P', 0, 1,    1, 4,  22,   28,   10, NULL, 1, 1, 0, NULL, 14, 5001, 800, 800, NULL, 'K', 0),
+(10031, 1003, 1002, 'A', 1, 300,  0, 'U', 0, 1,    1, 4,  22,   28,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
+(10041, 1004, 1001, 'A', 1, 300,  0, 'U', 0, 1,    8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
+(10042, 1004, 1004, 'A', 2, 300,  0, 'U', 0, 1,    1, 4,  NULL, NULL, 10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
 (10051, 1005, 1001, 'C', 0, 10,   0, 'U', 0, NULL, 8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
 (10061, 1006, 1001, 'A', 1, 100,  0, 'U', 0, NULL, 8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
 (20001, 2000, 1001, 'A', 1, 500,  0, 'U', 0, NULL, 8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),

@@ -471,6 +471,9 @@ CREATE INDEX producao_automatica_pre_etiqueta ON norva_pcp.producao_automatica (
 -- rejections of every earlier day.
 CREATE INDEX producao_automatica_criacao_sem_etiqueta ON norva_pcp.producao_automatica (data_criacao)
     WHERE id_pre_etiqueta IS NULL;
+-- The station grid's pages: a day's rows newest first, read a screenful at a time.
+CREATE INDEX producao_automatica_dia ON norva_pcp.producao_automatica
+    ((data_criacao::date), id_producao_automatica);
 
 CREATE TABLE norva_pcp.pre_etiqueta (
     id_pre_etiqueta         numeric PRIMARY KEY,

@@ -230,6 +230,30 @@ TEST_F(StationGrid, TheDayIsFoundThroughTheIndexOnTheCreationTime) {
         << plano.toStdString();
 }
 
+// The refresh after every box reads the first page of the day: walked newest first through
+// the index on the day and the key, it stops after a page however large the day or the
+// history.
+TEST_F(StationGrid, APageOfTheDayIsReadThroughTheIndexOnTheDayAndTheKey) {
+    QString sql = database::statementSql(QStringLiteral("MainTablePagina"));
+    sql.replace(QStringLiteral(":data_criacao"), QStringLiteral("date '2026-12-15'"));
+    sql.replace(QStringLiteral(":id_linha_producao"), QStringLiteral("0"));
+    sql.replace(QStringLiteral(":antes"), QStringLiteral("1e30"));
+    sql.replace(QStringLiteral(":linhas"), QStringLiteral("200"));
+    stationExec("SET enable_seqscan = off");
+    PGresult* r = PQexec(session(), ("EXPLAIN " + sql).toUtf8().constData());
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+    QString plano;
+    for (int i = 0; i < PQntuples(r); ++i)
+        plano += QString::fromUtf8(PQgetvalue(r, i, 0)) + u'\n';
+    PQclear(r);
+    stationExec("RESET enable_seqscan");
+    EXPECT_TRUE(plano.contains(QStringLiteral("Index Scan Backward using producao_automatica_dia")))
+        << plano.toStdString();
+    EXPECT_TRUE(plano.contains(QStringLiteral("Limit"))) << plano.toStdString();
+    EXPECT_FALSE(plano.contains(QStringLiteral("Seq Scan on producao_automatica")))
+        << plano.toStdString();
+}
+
 TEST_F(StationGrid, RowsShowTheBoxWithItsTareAndFailedReadingsWithoutIt) {
     auto q = grid(0);
     struct Row {

@@ -1,4 +1,5 @@
 #include "labels/geracao/gera_etiqueta_testeira.h"
+#include "support/test_database.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -328,3 +329,48 @@ TEST(LabelRun, TheRunWorksOnItsOwnCopyOfTheRequest) {
               QStringList({QStringLiteral("GERADO1"), QStringLiteral("GERADO2")}));
     EXPECT_EQ(e.iteracaoEtiquetas, 0);
 }
+
+namespace {
+
+// A second copy flags its box and records why it was printed; a copy that did not come out
+// takes the flag back (the reason stays recorded).
+class SegundaVia : public testing_support::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        exec(QStringLiteral("insert into norva_pcp.lote_entrada (id_lote_entrada, numero_caixa, "
+                            "sequencial_produto, peso, segunda_via) values "
+                            "(9101, '00000910104', 1001, 20, 0)"));
+    }
+
+    QString estado() const {
+        return scalar(QStringLiteral(
+            "select concat_ws('|', (select trim_scale(segunda_via) from norva_pcp.lote_entrada "
+            "where id_lote_entrada = 9101), (select string_agg(concat_ws(',', "
+            "trim_scale(id_lote_entrada), trim_scale(id_motivo_segunda_via), estacao), ';') "
+            "from norva_pcp.segunda_via))"));
+    }
+
+    void imprimir(bool sai) {
+        Fixture f;
+        f.impressao->resultado(sai);
+        TEtiqueta e = pedido(QStringLiteral("00000910104"), 1);
+        e.seta2ViaImpressa = true;
+        e.idLoteEntrada = 9101;
+        e.idMotivoSegundaVia = 3;
+        e.nomeTerminal = QStringLiteral("ESTACAO-TESTE");
+        TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos())->aguardar();
+    }
+};
+
+TEST_F(SegundaVia, APrintedCopyFlagsItsBoxAndRecordsTheReason) {
+    imprimir(true);
+    EXPECT_EQ(estado(), QStringLiteral("1|9101,3,ESTACAO-TESTE"));
+}
+
+TEST_F(SegundaVia, ACopyThatDidNotComeOutTakesTheFlagBack) {
+    imprimir(false);
+    EXPECT_EQ(estado(), QStringLiteral("0|9101,3,ESTACAO-TESTE"));
+}
+
+} // namespace

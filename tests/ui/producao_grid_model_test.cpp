@@ -91,4 +91,54 @@ TEST_F(ProducaoGridModelTest, AStatementWithoutAGridColumnIsRefusedAndTheRowsSta
     EXPECT_EQ(doModelo(modelo), antes);
 }
 
+// The window reads the day a page at a time (newest first, the next page older than the
+// last row shown): all the pages together are the rows the whole day's statement lists,
+// the rows it leaves out (no such pre-label, not an automatic row) included.
+TEST_F(ProducaoGridModelTest, PagesOfTheDayReadLikeTheWholeDay) {
+    exec(QStringLiteral(
+        "insert into norva_pcp.producao_automatica (id_producao_automatica, id_linha_producao, "
+        "id_pre_etiqueta, id_lote_entrada, data_criacao, mensagem_erro, id_tabela_pcp, "
+        "origem_automatica) "
+        "select 900000 + g, 1 + g % 3, case when g % 4 = 0 then null "
+        "when g % 7 = 0 then 99999999 else (select min(id_pre_etiqueta) from "
+        "norva_pcp.pre_etiqueta) end, null, current_date + g * interval '1 minute', "
+        "'ERROR_0008: Peso abaixo do permitido', 1001, case when g % 5 = 0 then 0 else 1 end "
+        "from generate_series(1, 40) g"));
+    db::Query dia;
+    dia.setSql(database::statementSql(QStringLiteral("MainTable")));
+    abrir(dia, 0);
+    const auto todas = lidas(dia);
+    ASSERT_GT(todas.size(), 20u);
+
+    db::Query pagina;
+    pagina.setSql(database::statementSql(QStringLiteral("MainTablePagina")));
+    ui::ProducaoGridModel modelo;
+    const int linhas = 7;
+    const auto abrirPagina = [&](double antes) {
+        pagina.close();
+        pagina.paramByName(QStringLiteral("data_criacao")).setAsDate(QDate::currentDate());
+        pagina.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(0);
+        pagina.paramByName(QStringLiteral("antes")).setAsFloat(antes);
+        pagina.paramByName(QStringLiteral("linhas")).setAsInteger(linhas);
+        pagina.open();
+    };
+    modelo.setProximaPagina([&] {
+        abrirPagina(modelo.campo(modelo.rowCount() - 1, QStringLiteral("id_producao_automatica"))
+                        .toFloat());
+        modelo.acrescentar(pagina);
+        modelo.setHaMais(pagina.recordCount() >= linhas);
+    });
+    abrirPagina(1e30);
+    modelo.carregar(pagina);
+    modelo.setHaMais(pagina.recordCount() >= linhas);
+    EXPECT_EQ(modelo.rowCount(), linhas);
+    int paginas = 1;
+    while (modelo.canFetchMore({})) {
+        modelo.fetchMore({});
+        ++paginas;
+    }
+    EXPECT_EQ(paginas, int(todas.size()) / linhas + 1);
+    EXPECT_EQ(doModelo(modelo), todas);
+}
+
 } // namespace

@@ -121,11 +121,62 @@ void ProducaoGridModel::carregar(const db::Query& mainTable) {
         mensagem = coluna(QStringLiteral("mensagem"));
     }
     beginResetModel();
-    resultado_ = std::move(resultado);
+    paginas_.clear();
+    inicioPagina_.clear();
+    if (resultado.rowCount() > 0) {
+        inicioPagina_.push_back(0);
+        paginas_.push_back(std::move(resultado));
+    }
     colunasResultado_ = std::move(colunas);
     colunaMensagem_ = mensagem;
-    convertidas_.assign(size_t(resultado_.rowCount()), std::nullopt);
+    convertidas_.assign(paginas_.empty() ? 0 : size_t(paginas_.front().rowCount()), std::nullopt);
+    haMais_ = false;
     endResetModel();
+}
+
+void ProducaoGridModel::acrescentar(const db::Query& pagina) {
+    if (!pagina.active() || colunasResultado_.empty())
+        return;
+    db::ResultSet resultado = pagina.rows();
+    if (resultado.rowCount() == 0)
+        return;
+    // The page must read like the first one: same columns in the same places.
+    for (size_t c = 0; c < colunasGrade().size(); ++c) {
+        if (resultado.columnOf(colunasGrade()[c].campo) != colunasResultado_[c])
+            throw db::Error(QStringLiteral("Field '%1' not found").arg(colunasGrade()[c].campo));
+    }
+    const int primeira = rowCount();
+    beginInsertRows({}, primeira, primeira + resultado.rowCount() - 1);
+    inicioPagina_.push_back(primeira);
+    convertidas_.resize(convertidas_.size() + size_t(resultado.rowCount()));
+    paginas_.push_back(std::move(resultado));
+    endInsertRows();
+}
+
+bool ProducaoGridModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && haMais_ && proximaPagina_;
+}
+
+void ProducaoGridModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    // Asked for again only by a later page that was full.
+    haMais_ = false;
+    proximaPagina_();
+}
+
+std::pair<const db::ResultSet*, int> ProducaoGridModel::localizar(int linha) const {
+    const auto depois = std::upper_bound(inicioPagina_.begin(), inicioPagina_.end(), linha);
+    const size_t pagina = size_t(depois - inicioPagina_.begin()) - 1;
+    return {&paginas_.at(pagina), linha - inicioPagina_[pagina]};
+}
+
+db::Variant ProducaoGridModel::campo(int linha, const QString& nome) const {
+    if (linha < 0 || linha >= rowCount())
+        return {};
+    const auto [pagina, indice] = localizar(linha);
+    const int coluna = pagina->columnOf(nome);
+    return coluna < 0 ? db::Variant() : pagina->value(indice, coluna);
 }
 
 const ProducaoGridModel::Linha& ProducaoGridModel::linha(int indice) const {
@@ -133,9 +184,10 @@ const ProducaoGridModel::Linha& ProducaoGridModel::linha(int indice) const {
     if (!convertida) {
         Linha nova;
         nova.valores.reserve(colunasResultado_.size());
+        const auto [pagina, linhaPagina] = localizar(indice);
         for (const int coluna : colunasResultado_)
-            nova.valores.push_back(resultado_.value(indice, coluna));
-        nova.cor = station::corDaMensagem(resultado_.value(indice, colunaMensagem_));
+            nova.valores.push_back(pagina->value(linhaPagina, coluna));
+        nova.cor = station::corDaMensagem(pagina->value(linhaPagina, colunaMensagem_));
         convertida = std::move(nova);
     }
     return *convertida;

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QFontMetrics>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,17 @@ public:
     // Takes every row of an open MainTable (its current row is left where it was).
     // Throws db::Error when a column of the grid is missing from the statement.
     void carregar(const db::Query& mainTable);
+    // Adds the rows of the next page of the same statement after the ones shown.
+    void acrescentar(const db::Query& pagina);
+
+    // The grid reads a day a page at a time: `buscar` loads the next page (through
+    // acrescentar) when the view scrolls past the last row and `haMais` says one may exist.
+    void setProximaPagina(std::function<void()> buscar) { proximaPagina_ = std::move(buscar); }
+    void setHaMais(bool haMais) { haMais_ = haMais; }
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    // A field of the statement's row, grid column or not (the page key, say).
+    db::Variant campo(int linha, const QString& nome) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -82,10 +94,16 @@ private:
     };
     const Linha& linha(int indice) const;
 
-    db::ResultSet resultado_;
+    // The pages read so far, and the grid row each starts at.
+    std::vector<db::ResultSet> paginas_;
+    std::vector<int> inicioPagina_;
     std::vector<int> colunasResultado_; // the result's column of each grid column
     int colunaMensagem_ = -1;
     mutable std::vector<std::optional<Linha>> convertidas_; // filled as rows are shown
+    std::function<void()> proximaPagina_;
+    bool haMais_ = false;
+    // The page and its row of a grid row.
+    std::pair<const db::ResultSet*, int> localizar(int linha) const;
 };
 
 } // namespace ui

@@ -43,6 +43,10 @@
 namespace ui {
 
 namespace {
+
+// A page is several screenfuls; the key of the first page is above every row's.
+constexpr int kLinhasPorPagina = 200;
+constexpr double kAntesDeTudo = 1e30;
 const QString kIniciar = QStringLiteral("Iniciar");
 const QString kParar = QStringLiteral("Parar");
 const QString kAsuan = QStringLiteral("Asuan");
@@ -80,7 +84,9 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(station::FabricaCorpoLeitura fa
                    Qt::WindowCloseButtonHint);
     resize(1100, 700);
     MainTable.setDatabaseName(QStringLiteral("Data_Base"));
-    MainTable.setSql(database::statementSql(QStringLiteral("MainTable")));
+    // The day's rows a page at a time, so that the refresh after every box reads a
+    // screenful whatever the size of the day and of the history.
+    MainTable.setSql(database::statementSql(QStringLiteral("MainTablePagina")));
     Q_ListError.setDatabaseName(QStringLiteral("Data_Base"));
     Q_ListError.setSql(database::statementSql(QStringLiteral("Q_ListError")));
     ppRListError = std::make_unique<RelatorioListaErros>(Q_ListError);
@@ -176,6 +182,7 @@ void TF_ProducaoAutomatizada::montarControles() {
     cxGrid1 = new QTableView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(gridModel_);
+    gridModel_->setProximaPagina([this] { proximaPagina(); });
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     cxGrid1->setFocusPolicy(Qt::NoFocus);
@@ -482,9 +489,32 @@ void TF_ProducaoAutomatizada::btnatualizarClick() {
     if (!cxDateEdit1->date().isValid())
         data.clear();
     MainTable.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(linha.id_linha_producao);
-    MainTable.open();
+    // An operator who scrolled down keeps the rows read so far.
+    const int linhas = std::max(kLinhasPorPagina, gridModel_->rowCount());
+    abrirPagina(kAntesDeTudo, linhas);
     gridModel_->carregar(MainTable);
+    gridModel_->setHaMais(MainTable.recordCount() >= linhas);
     ajustarAlturasVisiveis();
+}
+
+void TF_ProducaoAutomatizada::abrirPagina(double antes, int linhas) {
+    MainTable.close();
+    MainTable.paramByName(QStringLiteral("antes")).setAsFloat(antes);
+    MainTable.paramByName(QStringLiteral("linhas")).setAsInteger(linhas);
+    MainTable.open();
+}
+
+// The next page of the day: the rows older than the last one shown.
+void TF_ProducaoAutomatizada::proximaPagina() {
+    protegido([this] {
+        const int ultima = gridModel_->rowCount() - 1;
+        if (ultima < 0)
+            return;
+        abrirPagina(gridModel_->campo(ultima, QStringLiteral("id_producao_automatica")).toFloat(),
+                    kLinhasPorPagina);
+        gridModel_->acrescentar(MainTable);
+        gridModel_->setHaMais(MainTable.recordCount() >= kLinhasPorPagina);
+    });
 }
 
 void TF_ProducaoAutomatizada::btnTabelaErrosClick() {

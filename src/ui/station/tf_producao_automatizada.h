@@ -109,6 +109,8 @@ private:
     void montarControles();
     void ajustarColunas();
     void ajustarAlturasVisiveis();
+    void abrirPagina(double antes, int linhas);
+    void proximaPagina();
     void ligarSinais();
     void edtprogressoChange();
     void pintarPainelInicio(const QColor& cor);
