@@ -80,7 +80,8 @@ private:
 
 // The statements of one box run bare on a session of their own: plain libpq, each
 // prepared once and executed with the values the cycle bound. The box's transaction ends
-// in ROLLBACK instead of COMMIT, so that its keys, box number and pre-label may be written
+// in ROLLBACK instead of COMMIT (and the recorded box's own rows are gone), so that its
+// keys, box number and pre-label may be written
 // again on every replay; the statements before it (the checks' reads) run as the cycle
 // runs them, one implicit transaction each.
 class ComandosNus {
@@ -217,11 +218,23 @@ public:
         return ciclo_->processar(campos_);
     }
 
-    // The statements the cycle sends for one such box.
+    // The statements the cycle sends for one such box. The box's rows are then deleted, so
+    // that its keys may be written again by a replay.
     std::vector<Comando> comandosDeUmaCaixa(const char* gramas) {
-        Gravador gravador(db::connection(QStringLiteral("Data_Base")));
-        caixa(gramas);
-        return std::move(gravador.comandos);
+        std::vector<Comando> comandos;
+        {
+            Gravador gravador(db::connection(QStringLiteral("Data_Base")));
+            caixa(gramas);
+            comandos = std::move(gravador.comandos);
+        }
+        const std::string preEtiqueta = std::to_string(8000000000LL + proxima_);
+        exec(session_, "DELETE FROM norva_pcp.lote_entrada WHERE id_lote_entrada IN (SELECT "
+                       "id_lote_entrada FROM norva_pcp.producao_automatica WHERE id_pre_etiqueta "
+                       "= " +
+                           preEtiqueta + ")");
+        exec(session_,
+             "DELETE FROM norva_pcp.producao_automatica WHERE id_pre_etiqueta = " + preEtiqueta);
+        return comandos;
     }
 
     // A second session on the plant, set up as the cycle's own.

@@ -103,7 +103,7 @@ public:
         exec(s, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
                 "sequencial_produto, amostra) SELECT " +
                     std::to_string(kPrimeiraPreEtiqueta - 1) + " + g, 3, " +
-                    std::to_string(kProduto) + ", 'N' FROM generate_series(1, " +
+                    std::to_string(kSequencialProduto) + ", 'N' FROM generate_series(1, " +
                     std::to_string(caixas) + ") g");
         exec(s, "UPDATE norva_pcp.item_tabela_pcp SET quantidade_produzir = 1e12 "
                 "WHERE id_item_tabela_pcp = 10031");
@@ -203,7 +203,7 @@ void BM_LatenciaLeituraResposta(benchmark::State& state) {
         for (int i = 0; i < caixas + kAquecimento; ++i) {
             controlador.clearAnswers();
             const QByteArray leitura = sim::TorfresmaSimulator::stationReading(
-                kProduto, kPrimeiraPreEtiqueta + i, kPecas, kGramas);
+                kCodigoProduto, kPrimeiraPreEtiqueta + i, kPecas, kGramas);
             const auto t0 = Relogio::now();
             controlador.present(leitura);
             if (!esperar(
@@ -214,7 +214,8 @@ void BM_LatenciaLeituraResposta(benchmark::State& state) {
                         .arg(estacao.rodando()
                                  ? planta.saidaEstacao()
                                  : QStringLiteral("(stopped) ") + planta.saidaEstacao())
-                        .toStdString());
+                        .toStdString()
+                        .c_str());
                 return;
             }
             const double decorrido =
