@@ -33,9 +33,12 @@
 
 namespace {
 
-constexpr int kAquecimento = 10;  // boxes sent first and not counted: statements prepared
-constexpr qint64 kProduto = 1002; // on order 1003 of the Torfresma line: 1 to 4 pieces,
-constexpr int kPecas = 2;         // 22 to 28 kg
+constexpr int kAquecimento = 10; // boxes sent first and not counted: statements prepared
+// Product 1002 ("100102" in the reading) on order 1003 of the Torfresma line: 1 to 4
+// pieces, 22 to 28 kg.
+constexpr qint64 kSequencialProduto = 1002;
+constexpr qint64 kCodigoProduto = 100102;
+constexpr int kPecas = 2;
 constexpr qint64 kGramas = 25'000;
 constexpr qint64 kPrimeiraPreEtiqueta = 3'100'000'001;
 
