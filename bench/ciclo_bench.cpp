@@ -13,6 +13,7 @@
 #include "station/station_context.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -284,9 +285,17 @@ void BM_CaixaRejeitadaPeso(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+double mediana(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 // The cycle against its own statements run bare, box by box in turn so that both see the
 // same load of a shared machine: an accepted box (range 1) or one rejected at the weight
-// limits (range 0). "ciclo/nus" is the cycle's time per box over the bare statements'.
+// limits (range 0). "ciclo/nus" is the cycle's median time per box over the bare
+// statements'; the box rates are the medians' inverses.
 void BM_CicloContraComandosNus(benchmark::State& state) {
     const bool aceita = state.range(0) == 1;
     const char* gramas = aceita ? "20000" : "30000";
@@ -301,7 +310,7 @@ void BM_CicloContraComandosNus(benchmark::State& state) {
     nus.executar(); // prepared and warmed as the cycle's statements already are
 
     using Relogio = std::chrono::steady_clock;
-    Relogio::duration ciclo{}, nu{};
+    std::vector<double> ciclo, nu;
     for (auto _ : state) {
         const auto t0 = Relogio::now();
         if (plant().caixa(gramas).aceita != aceita) {
@@ -311,17 +320,18 @@ void BM_CicloContraComandosNus(benchmark::State& state) {
         const auto t1 = Relogio::now();
         nus.executar();
         const auto t2 = Relogio::now();
-        ciclo += t1 - t0;
-        nu += t2 - t1;
+        ciclo.push_back(std::chrono::duration<double>(t1 - t0).count());
+        nu.push_back(std::chrono::duration<double>(t2 - t1).count());
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
     }
     PQfinish(sessao);
-    const double caixas = double(state.iterations());
-    const double sCiclo = std::chrono::duration<double>(ciclo).count();
-    const double sNu = std::chrono::duration<double>(nu).count();
+    // Medians: on a shared machine a box now and then waits for a core, and one such wait
+    // would weigh more in a mean than the difference measured here.
+    const double sCiclo = mediana(ciclo);
+    const double sNu = mediana(nu);
     state.counters["comandos/caixa"] = double(quantos);
-    state.counters["ciclo_caixas/s"] = sCiclo > 0 ? caixas / sCiclo : 0;
-    state.counters["nus_caixas/s"] = sNu > 0 ? caixas / sNu : 0;
+    state.counters["ciclo_caixas/s"] = sCiclo > 0 ? 1 / sCiclo : 0;
+    state.counters["nus_caixas/s"] = sNu > 0 ? 1 / sNu : 0;
     state.counters["ciclo/nus"] = sNu > 0 ? sCiclo / sNu : 0;
 }
 
