@@ -161,7 +161,9 @@ INSERT INTO norva_pec.destino_abate
 VALUES
 (1, 'MI', 'Mercado interno', 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'D', 'N'),
 -- Boxes for export are grouped into lots of up to 500 kg; an hour without boxes closes a lot.
-(2, 'EXP', 'Exportação', 1, 500, 'L{SEQ}-{DATA}-{PRODUTO}', 0.0417, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 'E', 'S');
+-- Four samples are taken from every lot: its first box, its last, and two spread over it
+-- (at 167 and 334 kg produced).
+(2, 'EXP', 'Exportação', 1, 500, 'L{SEQ}-{DATA}-{PRODUTO}', 0.0417, 1, 1, 1, 1, 2, 0, 1, 0, 0, 0, 0, 'E', 'S');
 
 INSERT INTO norva_ven.ordem_venda (id_ordem_venda, id_destino_abate) VALUES (5001, 2);
 

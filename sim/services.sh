@@ -92,7 +92,10 @@ stop_test_services() {
 start_demo_services() {
     local dir=$1 build=$2 i pty reader
     mkdir -p "$dir"
-    "$build/sim/lines/station_aplipack_sim" --port 9301 --interval 5000 >"$dir/aplipack.log" 2>&1 &
+    # Line 2's boxes fit order 1002's contrafilé (1-4 pieces, 22-28 kg net after the 0.9 kg
+    # box), so they reach the export destination's lots and samples.
+    "$build/sim/lines/station_aplipack_sim" --port 9301 --interval 5000 --product 100102 \
+        --pieces 3 --weight 25.9 >"$dir/aplipack.log" 2>&1 &
     echo $! >>"$dir/pids"
     "$build/sim/lines/station_torfresma_sim" --port 9302 --interval 5000 >"$dir/torfresma.log" 2>&1 &
     echo $! >>"$dir/pids"

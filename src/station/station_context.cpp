@@ -181,22 +181,4 @@ void StationContext::solicitarParada() {
     noThreadPrincipal([this] { emit paradaSolicitada(); });
 }
 
-// --- Error label ---------------------------------------------------------------------------
-
-void StationContext::setImpressaoErro(ImpressaoErroFn rotina) {
-    std::lock_guard lock(estadoMutex_);
-    impressaoErro_ = std::move(rotina);
-}
-
-bool StationContext::ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa) {
-    ImpressaoErroFn rotina;
-    {
-        std::lock_guard lock(estadoMutex_);
-        rotina = impressaoErro_;
-    }
-    if (!rotina)
-        throw library::LibraryError(QStringLiteral("Impressão de etiqueta de erro indisponível."));
-    return rotina(qtd, idioma, NumeroCaixa);
-}
-
 } // namespace station

@@ -136,13 +136,6 @@ public:
     // Asks the window to stop the station as its stop button does.
     void solicitarParada();
 
-    // --- Error label ------------------------------------------------------------------
-    // Prints an error label for the production-log row NumeroCaixa; true when the label
-    // run finished. The label routine registers itself; until then the call fails.
-    using ImpressaoErroFn = std::function<bool(int qtd, double idioma, const QString& NumeroCaixa)>;
-    void setImpressaoErro(ImpressaoErroFn rotina);
-    bool ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa);
-
 signals:
     void linhaMonitorada(const QString& linha);
     void monitoragemLimpa();
@@ -167,7 +160,6 @@ private:
     mutable std::mutex estadoMutex_;
     QString nomeEstacao_;
     QString progresso_;
-    ImpressaoErroFn impressaoErro_;
 };
 
 // "dd/mm/yyyy hh:mm:ss:zzz: <texto>"

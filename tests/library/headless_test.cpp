@@ -1,7 +1,9 @@
 #include "support/test_database.h"
 #include "torfresma_simulator.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
@@ -98,6 +100,123 @@ TEST_F(Headless, RunsALineAgainstItsControllerAndStopsCleanlyOnSigterm) {
     EXPECT_EQ(host.exitCode(), 0) << saida.toStdString();
     EXPECT_TRUE(QString::fromUtf8(saida).contains(QStringLiteral("parando a estação")));
     std::cout << "stopped " << relogio.elapsed() << " ms after SIGTERM\n";
+}
+
+// The labels of a "Torfresma" line of the demo plant, printed by the headless station
+// through the test run's print queue ("GENERIC") to the printer simulator.
+class HeadlessLabels : public Headless {
+protected:
+    void SetUp() override {
+        Headless::SetUp();
+        if (qEnvironmentVariableIsEmpty("STATION_TEST_PRINTER_JOBS"))
+            GTEST_SKIP() << "no print queue in this run (./run test starts one when run as root)";
+        trabalhos = QDir(qEnvironmentVariable("STATION_TEST_PRINTER_JOBS"));
+        antes = trabalhos.entryList(QDir::Files).size();
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        porta = livre.serverPort();
+        livre.close();
+        exec(QStringLiteral("update norva_pcp.linha_producao set port_automatizacao = %1 "
+                            "where id_linha_producao = 3")
+                 .arg(porta));
+    }
+
+    void TearDown() override {
+        if (host.state() != QProcess::NotRunning) {
+            host.terminate();
+            host.waitForFinished(10000);
+        }
+        Headless::TearDown();
+    }
+
+    void iniciarLinha() {
+        ASSERT_NO_FATAL_FAILURE(
+            iniciar(host, {"--line", "3", "--station", "ESTACAO-DEMO", "--monitor"}));
+        controlador.connectTo(QStringLiteral("127.0.0.1"), porta);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.isConnected(); }, 60000))
+            << saida().toStdString();
+    }
+
+    // The controller's answer to one box.
+    QString caixa(const QByteArray& leitura) {
+        const int respostas = controlador.answers().size();
+        controlador.present(leitura);
+        if (!QTest::qWaitFor([&] { return controlador.answers().size() > respostas; }, 60000))
+            return QStringLiteral("(sem resposta) ") + saida();
+        return controlador.answers().last();
+    }
+
+    // The jobs the printer received since the test began that hold `marca`.
+    QList<QByteArray> recebidos(const QByteArray& marca) {
+        QList<QByteArray> lista;
+        (void)QTest::qWaitFor(
+            [&] {
+                lista.clear();
+                const QStringList nomes = trabalhos.entryList(QDir::Files, QDir::Name);
+                for (int i = antes; i < nomes.size(); ++i) {
+                    QFile f(trabalhos.filePath(nomes[i]));
+                    if (f.open(QIODevice::ReadOnly)) {
+                        const QByteArray job = f.readAll();
+                        if (job.contains(marca))
+                            lista << job;
+                    }
+                }
+                return !lista.isEmpty();
+            },
+            30000);
+        return lista;
+    }
+
+    QString saida() {
+        texto += QString::fromUtf8(host.readAllStandardOutput());
+        return texto;
+    }
+
+    QProcess host;
+    sim::TorfresmaSimulator controlador;
+    quint16 porta = 0;
+    QDir trabalhos;
+    int antes = 0;
+    QString texto;
+};
+
+TEST_F(HeadlessLabels, ABookedBoxGetsItsLabelAndARejectedOneItsErrorLabel) {
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha());
+    ASSERT_EQ(caixa("0000010023000000011R1 03%25000g"), QStringLiteral("200: Transação OK"))
+        << saida().toStdString();
+    const QString numero = scalar(QStringLiteral(
+        "select numero_caixa from norva_pcp.lote_entrada order by id_lote_entrada desc limit 1"));
+    ASSERT_FALSE(numero.isEmpty());
+    const QList<QByteArray> etiquetas = recebidos("^FD" + numero.toUtf8() + "^FS");
+    ASSERT_EQ(etiquetas.size(), 1) << saida().toStdString();
+    // The station prints at 203 dpi: the template of that resolution, filled.
+    EXPECT_TRUE(etiquetas[0].startsWith("^XA\n^CI28\n^PW812\n")) << etiquetas[0].toStdString();
+    EXPECT_FALSE(etiquetas[0].contains("<<")) << etiquetas[0].toStdString();
+
+    EXPECT_TRUE(caixa("0000010023000000012R1 03%45000g").startsWith(QStringLiteral("400: ")));
+    const QString chave = scalar(QStringLiteral(
+        "select trim_scale(max(id_producao_automatica))::text from norva_pcp.producao_automatica "
+        "where mensagem_erro like 'ERROR%'"));
+    const QList<QByteArray> erros = recebidos("^FD" + chave.toUtf8() + "^FS");
+    ASSERT_EQ(erros.size(), 1) << saida().toStdString();
+    EXPECT_TRUE(erros[0].contains("CAIXA REJEITADA"));
+}
+
+TEST_F(HeadlessLabels, APrinterThatCannotBeReachedRejectsTheBookedBoxWhichKeepsItsEntryLot) {
+    exec(QStringLiteral("update norva_pcp.parametro_balanca set porta_impressora_1 = "
+                        "'/nao/existe/impressora' where estacao = 'ESTACAO-DEMO'"));
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha());
+    // A booked box whose label failed gets both answers: booked, then rejected.
+    controlador.present("0000010023000000013R1 03%25000g");
+    const QString rejeitada =
+        QStringLiteral("400: ERROR_9992: Erro na impressão da etiqueta testeira");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controlador.answers().contains(rejeitada); }, 60000))
+        << controlador.answers().join(u'|').toStdString() << saida().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "select count(*) from norva_pcp.producao_automatica pa join "
+                  "norva_pcp.lote_entrada le on le.id_lote_entrada = pa.id_lote_entrada "
+                  "where pa.id_pre_etiqueta = 3000000013 and pa.mensagem_erro like 'ERROR_9992%'")),
+              QStringLiteral("1"));
 }
 
 } // namespace

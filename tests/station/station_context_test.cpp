@@ -188,17 +188,6 @@ TEST_F(StationContextTest, RequestsFromTheMainThreadTakeEffectAtOnce) {
     EXPECT_EQ(paradas.count(), 1);
 }
 
-TEST_F(StationContextTest, TheErrorLabelNeedsARegisteredRoutine) {
-    EXPECT_THROW(ctx.ImpressaoErro(1, 0, QStringLiteral("8")), library::LibraryError);
-    QString pedido;
-    ctx.setImpressaoErro([&](int qtd, double idioma, const QString& numero) {
-        pedido = QStringLiteral("%1/%2/%3").arg(qtd).arg(idioma).arg(numero);
-        return true;
-    });
-    EXPECT_TRUE(ctx.ImpressaoErro(1, 14, QStringLiteral("8")));
-    EXPECT_EQ(pedido, QStringLiteral("1/14/8"));
-}
-
 class StationContextDatabaseTest : public testing_support::DatabaseTest {};
 
 TEST_F(StationContextDatabaseTest, TheCurrentLineIsTheCurrentRowOfTheLineQuery) {

@@ -6,12 +6,35 @@
 #include "station/leitura/entrada_leitor_balanca.h"
 #include "station/leitura/entrada_linha.h"
 #include "station/leitura/entrada_torfresma.h"
+#include "station/lote/separacao_lote_amostragem.h"
 #include "station/station_context.h"
 #include "station/thread/t_thread_leitura.h"
 
 #include <QCoreApplication>
 
 namespace station {
+
+namespace {
+// The installation's rules of a turn: the production cycle with the lot separation and
+// sampling it runs for every box that passed the other checks.
+class CicloDaInstalacao final : public ProcessadorTurno {
+public:
+    CicloDaInstalacao(StationContext& contexto, ConsultasThread& consultas)
+        : separacao_(consultas)
+        , ciclo_(contexto, consultas, {}, nullptr, &separacao_) {}
+
+    void ZeraVariaveis() override { ciclo_.ZeraVariaveis(); }
+    void setUtilizaRendimento(const db::Variant& valor) override {
+        ciclo_.setUtilizaRendimento(valor);
+    }
+    void setIdioma(double idioma) override { ciclo_.setIdioma(idioma); }
+    ResultadoTurno processar(CamposLeitura& campos) override { return ciclo_.processar(campos); }
+
+private:
+    SeparacaoLoteAmostragem separacao_;
+    CicloProducao ciclo_;
+};
+} // namespace
 
 ServicosLeitura servicosDaInstalacao() {
     ServicosLeitura servicos;
@@ -35,7 +58,7 @@ ServicosLeitura servicosDaInstalacao() {
                                  QCoreApplication::applicationDirPath());
     };
     servicos.processador = [](StationContext& contexto, ConsultasThread& consultas) {
-        return std::make_unique<CicloProducao>(contexto, consultas);
+        return std::make_unique<CicloDaInstalacao>(contexto, consultas);
     };
     return servicos;
 }
