@@ -377,6 +377,8 @@ ResultSet Connection::execute(const QString& positionalSql, const std::vector<Bo
     ResultPtr r;
     for (int attempt = 0;; ++attempt) {
         const QString name = prepare(positionalSql, params);
+        if (StatementObserver* observer = observer_.load(std::memory_order_acquire))
+            observer->statementSent(positionalSql, params);
         if (!PQsendQueryPrepared(h, name.toLatin1().constData(), int(values.size()), values.data(),
                                  lengths.data(), formats.data(), 0))
             sessionLost(QString::fromUtf8(PQerrorMessage(h)).trimmed());

@@ -27,6 +27,15 @@ struct BoundParam {
     Variant value;
 };
 
+// Told of every statement a connection sends to the server, with its bound values, in the
+// sending thread and under the connection's lock (a benchmark counts and replays them).
+class StatementObserver {
+public:
+    virtual ~StatementObserver() = default;
+    virtual void statementSent(const QString& positionalSql,
+                               const std::vector<BoundParam>& params) = 0;
+};
+
 // How long the connection may wait for the server. A station runs unattended for weeks:
 // a server that stopped answering must end in an error, never in a frozen line.
 struct ConnectionOptions {
@@ -93,6 +102,9 @@ public:
     // Number of statements prepared on the current server session (for diagnostics).
     int preparedCount() const;
 
+    // One observer at a time; nullptr removes it. The caller keeps it alive until removed.
+    void setStatementObserver(StatementObserver* observer) { observer_.store(observer); }
+
 private:
     QString prepare(const QString& sql, const std::vector<BoundParam>& params);
     void forgetStatement(const QString& sql, const std::vector<BoundParam>& params);
@@ -119,6 +131,7 @@ private:
     // library renews it.
     std::vector<std::pair<QByteArray, QByteArray>> sharedSessionSettings_;
     std::set<Query*> datasets_;
+    std::atomic<StatementObserver*> observer_{nullptr};
 };
 
 // Connections by alias; the alias compares without regard to letter case.

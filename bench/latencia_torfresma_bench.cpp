@@ -1,0 +1,273 @@
+// Reading-to-answer latency of a "Torfresma" line, p50 and p99 over 2,000 boxes. The real
+// host program runs the station headless, as service staff start it (the installation's
+// line inputs, turn rules and box labels, the unprivileged station login), on a copy of the
+// demo plant; a controller simulator in this process sends the boxes one after the other
+// and times each answer from the moment its box is written.
+//
+// Labels are on: the demo station prints its box labels to the print queue whose name
+// contains "Generic" when `./run bench` could start one (the queue's printer simulator
+// takes the jobs), otherwise to a file, through the port road.
+//
+// Needs the private PostgreSQL that `./run bench` starts (PG* variables and the template
+// database named by STATION_TEST_TEMPLATE); a copy of the template is made and dropped.
+#include "torfresma_simulator.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kAquecimento = 10; // boxes sent first and not counted: statements prepared
+// Product 1002 ("100102" in the reading) on order 1003 of the Torfresma line: 1 to 4
+// pieces, 22 to 28 kg.
+constexpr qint64 kSequencialProduto = 1002;
+constexpr qint64 kCodigoProduto = 100102;
+constexpr int kPecas = 2;
+constexpr qint64 kGramas = 25'000;
+constexpr qint64 kPrimeiraPreEtiqueta = 3'100'000'001;
+
+void exec(PGconn* c, const std::string& sql) {
+    PGresult* r = PQexec(c, sql.c_str());
+    const auto status = PQresultStatus(r);
+    const std::string message = PQresultErrorMessage(r);
+    PQclear(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error(message + "\n" + sql);
+}
+
+PGconn* connect(const std::string& database) {
+    PGconn* c = PQconnectdb(("dbname=" + database).c_str());
+    if (PQstatus(c) != CONNECTION_OK)
+        throw std::runtime_error(std::string("start the benchmarks with ./run bench: ") +
+                                 PQerrorMessage(c));
+    return c;
+}
+
+quint16 portaLivre() {
+    QTcpServer s;
+    if (!s.listen(QHostAddress::LocalHost))
+        throw std::runtime_error("no free TCP port");
+    return s.serverPort();
+}
+
+// Runs the event loop until `pronto` holds or `ms` pass; the simulator's signals wake it,
+// so nothing spins while the station works.
+template <typename Pronto>
+bool esperar(sim::TorfresmaSimulator& controlador, Pronto pronto, int ms) {
+    if (pronto())
+        return true;
+    QEventLoop laco;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &laco, &QEventLoop::quit);
+    QObject::connect(&controlador, &sim::TorfresmaSimulator::answerReceived, &laco, [&] {
+        if (pronto())
+            laco.quit();
+    });
+    QObject::connect(&controlador, &sim::TorfresmaSimulator::connected, &laco, [&] {
+        if (pronto())
+            laco.quit();
+    });
+    limite.start(ms);
+    laco.exec();
+    return pronto();
+}
+
+// A copy of the demo plant whose Torfresma line has a pre-label for every box, an order
+// item that never completes and a port of its own; the station's printer is set for the
+// labels.
+class Planta {
+public:
+    explicit Planta(int caixas)
+        : nome_("bench_latencia_" + std::to_string(getpid()))
+        , porta_(portaLivre()) {
+        const char* templ = std::getenv("STATION_TEST_TEMPLATE");
+        PGconn* admin = connect("postgres");
+        exec(admin, "CREATE DATABASE " + nome_ + " TEMPLATE " +
+                        (templ && *templ ? templ : "station_template"));
+        PQfinish(admin);
+        PGconn* s = connect(nome_);
+        exec(s, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
+                "sequencial_produto, amostra) SELECT " +
+                    std::to_string(kPrimeiraPreEtiqueta - 1) + " + g, 3, " +
+                    std::to_string(kSequencialProduto) + ", 'N' FROM generate_series(1, " +
+                    std::to_string(caixas) + ") g");
+        exec(s, "UPDATE norva_pcp.item_tabela_pcp SET quantidade_produzir = 1e12 "
+                "WHERE id_item_tabela_pcp = 10031");
+        exec(s, "UPDATE norva_pcp.linha_producao SET port_automatizacao = " +
+                    std::to_string(porta_) + " WHERE id_linha_producao = 3");
+        if (qEnvironmentVariableIsEmpty("STATION_TEST_PRINT_QUEUE")) {
+            arquivoEtiquetas_ = pasta_.filePath(QStringLiteral("etiquetas.zpl")).toStdString();
+            exec(s, "UPDATE norva_pcp.parametro_balanca SET porta_impressora_1 = '" +
+                        arquivoEtiquetas_ + "' WHERE estacao = 'ESTACAO-DEMO'");
+        }
+        exec(s, "ANALYZE");
+        PQfinish(s);
+    }
+    ~Planta() {
+        PGconn* admin = connect("postgres");
+        exec(admin, "DROP DATABASE IF EXISTS " + nome_ + " WITH (FORCE)");
+        PQfinish(admin);
+    }
+
+    const std::string& nome() const { return nome_; }
+    quint16 porta() const { return porta_; }
+    QString destinoEtiquetas() const {
+        return arquivoEtiquetas_.empty()
+                   ? QStringLiteral("fila ") + qEnvironmentVariable("STATION_TEST_PRINT_QUEUE")
+                   : QStringLiteral("arquivo");
+    }
+    QString saidaEstacao() const { return pasta_.filePath(QStringLiteral("estacao.log")); }
+
+private:
+    QTemporaryDir pasta_;
+    std::string nome_;
+    quint16 porta_;
+    std::string arquivoEtiquetas_;
+};
+
+// The station's host program, headless on line 3, stopped with SIGTERM as a service is.
+class Estacao {
+public:
+    explicit Estacao(const Planta& planta) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PGDATABASE", QString::fromStdString(planta.nome()));
+        env.insert("PGUSER",
+                   qEnvironmentVariable("STATION_TEST_LOGIN", QStringLiteral("operador")));
+        env.remove("QT_QPA_PLATFORM");
+        host_.setProcessEnvironment(env);
+        host_.setStandardOutputFile(planta.saidaEstacao());
+        host_.setProcessChannelMode(QProcess::MergedChannels);
+        host_.start(QStringLiteral(STATION_HOST_PATH),
+                    {"--library", QStringLiteral(STATION_LIBRARY_PATH), "--headless", "--line", "3",
+                     "--station", "ESTACAO-DEMO"});
+        if (!host_.waitForStarted(10'000))
+            throw std::runtime_error("the station's host program did not start");
+    }
+    ~Estacao() {
+        host_.terminate();
+        if (!host_.waitForFinished(15'000)) {
+            host_.kill();
+            host_.waitForFinished(5'000);
+        }
+    }
+    bool rodando() const { return host_.state() == QProcess::Running; }
+
+private:
+    QProcess host_;
+};
+
+double percentil(std::vector<double> v, double q) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const auto posicao = std::size_t(std::ceil(q * double(v.size())));
+    return v[std::clamp<std::size_t>(posicao, 1, v.size()) - 1];
+}
+
+// range(0): boxes measured; range(1): the pause in ms between an answer and the next box
+// (a real line sends a box every few seconds, so the station's refresh after a box does not
+// meet the next one).
+void BM_LatenciaLeituraResposta(benchmark::State& state) {
+    const int caixas = int(state.range(0));
+    const int pausaMs = int(state.range(1));
+    Planta planta(caixas + kAquecimento);
+    Estacao estacao(planta);
+    sim::TorfresmaSimulator controlador;
+    controlador.connectTo(QStringLiteral("127.0.0.1"), planta.porta());
+    if (!esperar(
+            controlador, [&] { return controlador.isConnected(); }, 60'000)) {
+        state.SkipWithError("the station did not accept the controller; see its output");
+        return;
+    }
+
+    using Relogio = std::chrono::steady_clock;
+    std::vector<double> ms;
+    ms.reserve(std::size_t(caixas));
+    int rejeitadas = 0;
+    QString primeiraRejeicao;
+    for (auto _ : state) {
+        for (int i = 0; i < caixas + kAquecimento; ++i) {
+            controlador.clearAnswers();
+            const QByteArray leitura = sim::TorfresmaSimulator::stationReading(
+                kCodigoProduto, kPrimeiraPreEtiqueta + i, kPecas, kGramas);
+            const auto t0 = Relogio::now();
+            controlador.present(leitura);
+            if (!esperar(
+                    controlador, [&] { return !controlador.answers().isEmpty(); }, 30'000)) {
+                state.SkipWithError(
+                    QStringLiteral("no answer to box %1 within 30 s; station output in %2")
+                        .arg(i)
+                        .arg(estacao.rodando()
+                                 ? planta.saidaEstacao()
+                                 : QStringLiteral("(stopped) ") + planta.saidaEstacao())
+                        .toStdString()
+                        .c_str());
+                return;
+            }
+            const double decorrido =
+                std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+            const QString resposta = controlador.answers().first();
+            if (i < kAquecimento)
+                continue;
+            ms.push_back(decorrido);
+            if (!resposta.startsWith(QStringLiteral("200: "))) {
+                if (primeiraRejeicao.isEmpty())
+                    primeiraRejeicao = resposta;
+                ++rejeitadas;
+            }
+            if (pausaMs > 0)
+                esperar(
+                    controlador, [] { return false; }, pausaMs);
+        }
+    }
+    state.counters["p50_ms"] = percentil(ms, 0.50);
+    state.counters["p99_ms"] = percentil(ms, 0.99);
+    state.counters["max_ms"] = percentil(ms, 1.0);
+    state.counters["caixas"] = double(ms.size());
+    state.counters["rejeitadas"] = double(rejeitadas);
+    state.SetLabel(("etiquetas: " + planta.destinoEtiquetas() +
+                    (primeiraRejeicao.isEmpty() ? QString() : "; " + primeiraRejeicao))
+                       .toStdString());
+}
+
+BENCHMARK(BM_LatenciaLeituraResposta)
+    ->ArgNames({"caixas", "pausa_ms"})
+    ->Args({2'000, 50})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int status = 0;
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_latencia_torfresma: %s\n", e.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    return status;
+}
