@@ -1,6 +1,8 @@
 #include "labels/geracao/servicos_instalacao.h"
 
+#include "labels/caixa/registros_caixa_banco.h"
 #include "labels/layout/impressao_layouts.h"
+#include "labels/validacao/validacao_etiqueta_banco.h"
 #include "platform/print/fila_impressao.h"
 
 namespace labels {
@@ -11,6 +13,8 @@ std::shared_ptr<const ServicosEtiqueta> servicosEtiquetaDaInstalacao() {
     // one for the labels after it.
     servicos->impressao =
         std::make_shared<ImpressaoLayouts>(std::make_shared<platform::print::FilaImpressao>());
+    servicos->validacao = std::make_shared<ValidacaoEtiquetaBanco>();
+    servicos->registros = std::make_shared<RegistrosCaixaBanco>();
     return servicos;
 }
 
