@@ -135,6 +135,26 @@ TEST_F(QueryTest, AStatementIsPreparedOncePerSessionAndReused) {
     EXPECT_EQ(count.fieldByName("n").asInteger(), 1);
 }
 
+// A statement planned for every run is sent with its values and leaves nothing prepared.
+TEST_F(QueryTest, AStatementPlannedForEveryRunIsNotPrepared) {
+    const QString sql = "select :v::numeric * 2 as v, :t::text as t";
+    for (int i = 0; i < 3; ++i) {
+        db::Query q;
+        q.setSql(sql);
+        q.setPlanoPorExecucao(true);
+        q.paramByName("v").setAsFloat(i + 0.5);
+        q.paramByName("t").setAsString(QString());
+        q.open();
+        EXPECT_EQ(q.fieldByName("v").asFloat(), 2 * (i + 0.5));
+        EXPECT_TRUE(q.fieldByName("t").value().isNull() || q.fieldByName("t").asString().isEmpty());
+    }
+    db::Query count;
+    count.setSql("select count(*) as n from pg_prepared_statements where statement like "
+                 "'%$1::numeric * 2%' and statement not like '%pg_prepared_statements%'");
+    count.open();
+    EXPECT_EQ(count.fieldByName("n").asInteger(), 0);
+}
+
 TEST_F(QueryTest, ExecSqlReportsAffectedRows) {
     stationExec("create temp table scratch(k int)");
     db::Query q;

@@ -19,10 +19,11 @@ select pa.id_producao_automatica
            and coalesce(pa.id_linha_producao,0) = CASE WHEN :id_linha_producao::numeric = 0 THEN coalesce(pa.id_linha_producao,0) ELSE :id_linha_producao::numeric END
            and (pa.id_pre_etiqueta is null
                 or (pa.origem_automatica = 1
-                    and exists (select 1
-                                  from norva_pcp.pre_etiqueta pe
-                                  join norva_ven.produto pr on pe.sequencial_produto = pr.sequencial_produto
-                                 where pe.id_pre_etiqueta = pa.id_pre_etiqueta)))
+                    and (select true
+                           from norva_pcp.pre_etiqueta pe
+                           join norva_ven.produto pr on pe.sequencial_produto = pr.sequencial_produto
+                          where pe.id_pre_etiqueta = pa.id_pre_etiqueta
+                          limit 1)))
          order by pa.id_producao_automatica desc
          limit :linhas::integer) pa
        left join norva_pcp.pre_etiqueta pe on pe.id_pre_etiqueta = pa.id_pre_etiqueta

@@ -357,7 +357,8 @@ void Connection::forgetStatement(const QString& sql, const std::vector<BoundPara
     ResultPtr r(PQexec(handle_, deallocate.constData()));
 }
 
-ResultSet Connection::execute(const QString& positionalSql, const std::vector<BoundParam>& params) {
+ResultSet Connection::execute(const QString& positionalSql, const std::vector<BoundParam>& params,
+                              bool planoPorExecucao) {
     std::lock_guard lk(mutex_);
     ensureUsableSession();
 
@@ -376,11 +377,24 @@ ResultSet Connection::execute(const QString& positionalSql, const std::vector<Bo
     PGconn* h = handle_;
     ResultPtr r;
     for (int attempt = 0;; ++attempt) {
-        const QString name = prepare(positionalSql, params);
-        if (StatementObserver* observer = observer_.load(std::memory_order_acquire))
-            observer->statementSent(positionalSql, params);
-        if (!PQsendQueryPrepared(h, name.toLatin1().constData(), int(values.size()), values.data(),
-                                 lengths.data(), formats.data(), 0))
+        bool enviado = false;
+        if (planoPorExecucao) {
+            std::vector<unsigned int> types;
+            for (const auto& p : params)
+                types.push_back(serverTypeOf(p.type));
+            if (StatementObserver* observer = observer_.load(std::memory_order_acquire))
+                observer->statementSent(positionalSql, params);
+            const QByteArray sql = positionalSql.toUtf8();
+            enviado = PQsendQueryParams(h, sql.constData(), int(values.size()), types.data(),
+                                        values.data(), lengths.data(), formats.data(), 0);
+        } else {
+            const QString name = prepare(positionalSql, params);
+            if (StatementObserver* observer = observer_.load(std::memory_order_acquire))
+                observer->statementSent(positionalSql, params);
+            enviado = PQsendQueryPrepared(h, name.toLatin1().constData(), int(values.size()),
+                                          values.data(), lengths.data(), formats.data(), 0);
+        }
+        if (!enviado)
             sessionLost(QString::fromUtf8(PQerrorMessage(h)).trimmed());
         const int limit = options_.statementTimeoutMs;
         const auto deadline =

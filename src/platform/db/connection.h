@@ -90,8 +90,11 @@ public:
     ConnectionOptions options() const;
 
     // Runs a statement already rewritten with positional placeholders, preparing it once
-    // per server session and reusing it.
-    ResultSet execute(const QString& positionalSql, const std::vector<BoundParam>& params);
+    // per server session and reusing it. With `planoPorExecucao` it is planned for every
+    // run with its values instead: for a statement whose best plan depends on them (the
+    // server's reused plan would be made for unknown values).
+    ResultSet execute(const QString& positionalSql, const std::vector<BoundParam>& params,
+                      bool planoPorExecucao = false);
 
     std::recursive_mutex& lock() { return mutex_; }
 

@@ -96,7 +96,7 @@ void Query::run(bool expectRows) {
     bound.reserve(params_.size());
     for (const Param& p : params_)
         bound.push_back(BoundParam{p.type(), p.value()});
-    result_ = c.execute(positionalSql_, bound);
+    result_ = c.execute(positionalSql_, bound, planoPorExecucao_);
     current_ = 0;
     if (expectRows) {
         active_ = true;

@@ -78,6 +78,10 @@ public:
     const QString& databaseName() const { return databaseName_; }
     void setDatabaseName(const QString& name);
 
+    // Planned by the server for every run with the values bound (see
+    // Connection::execute), instead of once per session.
+    void setPlanoPorExecucao(bool sim) { planoPorExecucao_ = sim; }
+
     void setSql(const QString& sql);
     void addSql(const QString& line);
     const QString& sql() const { return sql_; }
@@ -116,6 +120,7 @@ private:
     int fieldIndex(const QString& name) const { return result_.columnOf(name); }
 
     QString databaseName_;
+    bool planoPorExecucao_ = false;
     QString sql_;
     QString positionalSql_;
     std::vector<Param> params_;

@@ -87,6 +87,9 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(station::FabricaCorpoLeitura fa
     // The day's rows a page at a time, so that the refresh after every box reads a
     // screenful whatever the size of the day and of the history.
     MainTable.setSql(database::statementSql(QStringLiteral("MainTablePagina")));
+    // Whether the day's newest page is found by walking the index or by sorting the day
+    // depends on the day's size, which a plan made once for unknown values cannot know.
+    MainTable.setPlanoPorExecucao(true);
     Q_ListError.setDatabaseName(QStringLiteral("Data_Base"));
     Q_ListError.setSql(database::statementSql(QStringLiteral("Q_ListError")));
     ppRListError = std::make_unique<RelatorioListaErros>(Q_ListError);
