@@ -98,7 +98,7 @@ start_demo_services() {
         --pieces 3 --weight 25.9 >"$dir/aplipack.log" 2>&1 &
     echo $! >>"$dir/pids"
     "$build/sim/lines/station_torfresma_sim" --port 9302 --interval 5000 --product 100102 \
-        --pieces 3 --weight 25.9 >"$dir/torfresma.log" 2>&1 &
+        --pieces 3 --grams 25900 >"$dir/torfresma.log" 2>&1 &
     echo $! >>"$dir/pids"
     "$build/sim/opc/station_opc_sim" --port 9304 --interval 5000 --repeat \
         --box '0000010014000000001R1 10%21350g' --box '0000010014000000002R1 10%19870g' \
@@ -122,11 +122,15 @@ start_demo_services() {
     if [ -n "$pty" ] && [ -n "$reader" ]; then
         export STATION_PORT_MAP="COM1=$pty;COM2=$reader${STATION_PORT_MAP:+;$STATION_PORT_MAP}"
     fi
+    # The demo station prints on "GENERIC": the raw queue in front of the label printer
+    # simulator, whose jobs land in $dir/cups/jobs.
+    start_print_queue "$dir/cups" "$build/sim/printer/station_printer_sim"
     log "demo equipment: Aplipack 127.0.0.1:9301, Torfresma -> 9302, OPC 9304, scale COM1=${pty:-none}, reader COM2=${reader:-none} (logs in $dir)"
 }
 
 stop_demo_services() {
     local dir=$1 pid
+    stop_print_queue "$dir/cups"
     [ -f "$dir/pids" ] || return 0
     while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$dir/pids"
     rm -f "$dir/pids"
