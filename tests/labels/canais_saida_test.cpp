@@ -1,5 +1,6 @@
 #include "labels/canais_saida.h"
 #include "platform/print/fila_impressao.h"
+#include "support/printer_jobs.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,32 +87,17 @@ TEST_F(CanaisDeSaida, ALabelFileGoesToAPortAsOneLineAndItsProblemsAreShown) {
 class FilaDeImpressao : public CanaisDeSaida {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("STATION_TEST_PRINTER_JOBS"))
+        if (!impressora.disponivel())
             GTEST_SKIP() << "no print queue in this run (./run test starts one when run as root)";
-        trabalhos = QDir(qEnvironmentVariable("STATION_TEST_PRINTER_JOBS"));
-        antes = trabalhos.entryList(QDir::Files).size();
+        impressora.marcarInicio();
     }
     // The jobs the printer received after the test began that carry `marca` (other tests
     // print on the same queue at the same time), waiting for `n` of them.
     QList<QByteArray> recebidos(const QByteArray& marca, int n) {
-        QList<QByteArray> lista;
-        (void)QTest::qWaitFor(
-            [&] {
-                lista.clear();
-                const QStringList nomes = trabalhos.entryList(QDir::Files, QDir::Name);
-                for (int i = antes; i < nomes.size(); ++i) {
-                    const QByteArray job = ler(trabalhos.filePath(nomes[i]));
-                    if (job.contains(marca))
-                        lista << job;
-                }
-                return lista.size() >= n;
-            },
-            20000);
-        return lista;
+        return impressora.recebidos(marca, n, 20000);
     }
 
-    QDir trabalhos;
-    int antes = 0;
+    testing_support::TrabalhosImpressora impressora;
 };
 
 TEST_F(FilaDeImpressao, GenericIsARawJobOnTheFirstPrinterOfThatNameWhichStaysCurrent) {

@@ -3,6 +3,7 @@
 #include "labels/layout/registro_abate.h"
 #include "library/database_functions.h"
 #include "platform/print/fila_impressao.h"
+#include "support/printer_jobs.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -428,32 +429,17 @@ TEST_F(ImpressaoLayouts, TheSlaughterRegistrationIsMarkedPrintedOrAsASecondCopy)
 class ImpressaoLayoutsNaFila : public ImpressaoLayouts {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("STATION_TEST_PRINTER_JOBS"))
+        if (!impressora.disponivel())
             GTEST_SKIP() << "no print queue in this run (./run test starts one when run as root)";
         ImpressaoLayouts::SetUp();
-        trabalhos = QDir(qEnvironmentVariable("STATION_TEST_PRINTER_JOBS"));
-        antes = trabalhos.entryList(QDir::Files).size();
+        impressora.marcarInicio();
     }
     // The jobs received since the test began that carry `marca`, waiting for `n`.
     QList<QByteArray> recebidos(const QByteArray& marca, int n) {
-        QList<QByteArray> lista;
-        (void)QTest::qWaitFor(
-            [&] {
-                lista.clear();
-                const QStringList nomes = trabalhos.entryList(QDir::Files, QDir::Name);
-                for (int i = antes; i < nomes.size(); ++i) {
-                    const QByteArray job = recebido(trabalhos.filePath(nomes[i]));
-                    if (job.contains(marca))
-                        lista << job;
-                }
-                return lista.size() >= n;
-            },
-            20000);
-        return lista;
+        return impressora.recebidos(marca, n, 20000);
     }
 
-    QDir trabalhos;
-    int antes = 0;
+    testing_support::TrabalhosImpressora impressora;
 };
 
 TEST_F(ImpressaoLayoutsNaFila, EachRowOfAFieldListLabelStartsItsOwnLines) {

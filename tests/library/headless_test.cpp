@@ -1,3 +1,4 @@
+#include "support/printer_jobs.h"
 #include "support/test_database.h"
 #include "torfresma_simulator.h"
 
@@ -108,10 +109,9 @@ class HeadlessLabels : public Headless {
 protected:
     void SetUp() override {
         Headless::SetUp();
-        if (qEnvironmentVariableIsEmpty("STATION_TEST_PRINTER_JOBS"))
+        if (!impressora.disponivel())
             GTEST_SKIP() << "no print queue in this run (./run test starts one when run as root)";
-        trabalhos = QDir(qEnvironmentVariable("STATION_TEST_PRINTER_JOBS"));
-        antes = trabalhos.entryList(QDir::Files).size();
+        impressora.marcarInicio();
         QTcpServer livre;
         ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
         porta = livre.serverPort();
@@ -147,25 +147,7 @@ protected:
     }
 
     // The jobs the printer received since the test began that hold `marca`.
-    QList<QByteArray> recebidos(const QByteArray& marca) {
-        QList<QByteArray> lista;
-        (void)QTest::qWaitFor(
-            [&] {
-                lista.clear();
-                const QStringList nomes = trabalhos.entryList(QDir::Files, QDir::Name);
-                for (int i = antes; i < nomes.size(); ++i) {
-                    QFile f(trabalhos.filePath(nomes[i]));
-                    if (f.open(QIODevice::ReadOnly)) {
-                        const QByteArray job = f.readAll();
-                        if (job.contains(marca))
-                            lista << job;
-                    }
-                }
-                return !lista.isEmpty();
-            },
-            30000);
-        return lista;
-    }
+    QList<QByteArray> recebidos(const QByteArray& marca) { return impressora.recebidos(marca); }
 
     QString saida() {
         texto += QString::fromUtf8(host.readAllStandardOutput());
@@ -175,8 +157,7 @@ protected:
     QProcess host;
     sim::TorfresmaSimulator controlador;
     quint16 porta = 0;
-    QDir trabalhos;
-    int antes = 0;
+    testing_support::TrabalhosImpressora impressora;
     QString texto;
 };
 
