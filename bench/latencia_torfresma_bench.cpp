@@ -4,9 +4,10 @@
 // demo plant; a controller simulator in this process sends the boxes one after the other
 // and times each answer from the moment its box is written.
 //
-// Labels are on: the demo station prints its box labels to the print queue whose name
-// contains "Generic" when `./run bench` could start one (the queue's printer simulator
-// takes the jobs), otherwise to a file, through the port road.
+// Labels are on. With `fila:1` the demo station prints its box labels to the print queue
+// whose name contains "Generic" (the queue's printer simulator takes the jobs; skipped when
+// `./run bench` could start no queue); with `fila:0` to a file, through the port road, so
+// that the two figures side by side show what the print system adds to every box.
 //
 // Needs the private PostgreSQL that `./run bench` starts (PG* variables and the template
 // database named by STATION_TEST_TEMPLATE); a copy of the template is made and dropped.
@@ -94,7 +95,7 @@ bool esperar(sim::TorfresmaSimulator& controlador, Pronto pronto, int ms) {
 // labels.
 class Planta {
 public:
-    explicit Planta(int caixas)
+    Planta(int caixas, bool naFila)
         : nome_("bench_latencia_" + std::to_string(getpid()))
         , porta_(portaLivre()) {
         const char* templ = std::getenv("STATION_TEST_TEMPLATE");
@@ -112,7 +113,7 @@ public:
                 "WHERE id_item_tabela_pcp = 10031");
         exec(s, "UPDATE norva_pcp.linha_producao SET port_automatizacao = " +
                     std::to_string(porta_) + " WHERE id_linha_producao = 3");
-        if (qEnvironmentVariableIsEmpty("STATION_TEST_PRINT_QUEUE")) {
+        if (!naFila) {
             arquivoEtiquetas_ = pasta_.filePath(QStringLiteral("etiquetas.zpl")).toStdString();
             exec(s, "UPDATE norva_pcp.parametro_balanca SET porta_impressora_1 = '" +
                         arquivoEtiquetas_ + "' WHERE estacao = 'ESTACAO-DEMO'");
@@ -183,11 +184,16 @@ double percentil(std::vector<double> v, double q) {
 
 // range(0): boxes measured; range(1): the pause in ms between an answer and the next box
 // (a real line sends a box every few seconds, so the station's refresh after a box does not
-// meet the next one).
+// meet the next one); range(2): 1 for labels through the print queue, 0 through a file.
 void BM_LatenciaLeituraResposta(benchmark::State& state) {
     const int caixas = int(state.range(0));
     const int pausaMs = int(state.range(1));
-    Planta planta(caixas + kAquecimento);
+    const bool naFila = state.range(2) != 0;
+    if (naFila && qEnvironmentVariableIsEmpty("STATION_TEST_PRINT_QUEUE")) {
+        state.SkipWithError("no print queue: start the benchmarks with ./run bench as root");
+        return;
+    }
+    Planta planta(caixas + kAquecimento, naFila);
     Estacao estacao(planta);
     sim::TorfresmaSimulator controlador;
     controlador.connectTo(QStringLiteral("127.0.0.1"), planta.porta());
@@ -248,8 +254,9 @@ void BM_LatenciaLeituraResposta(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LatenciaLeituraResposta)
-    ->ArgNames({"caixas", "pausa_ms"})
-    ->Args({2'000, 50})
+    ->ArgNames({"caixas", "pausa_ms", "fila"})
+    ->Args({2'000, 50, 1})
+    ->Args({2'000, 50, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -125,4 +125,33 @@ TEST_F(FilaDeImpressao, ALabelFileIsQueuedOnTheCurrentPrinterOrTheOperatorIsTold
     EXPECT_EQ(mensagens[0].fonte, 9);
 }
 
+// One request per job: the print system's refusal must still reach the caller, and a file
+// that cannot be read must not become an empty job.
+TEST_F(FilaDeImpressao, AJobThePrintSystemRefusesOrAFileItCannotReadIsAFailure) {
+    const QString ausente = QStringLiteral("Nao_Instalada");
+    try {
+        fila.enviarBruto(ausente, "^XA^FDRecusada^XZ", QStringLiteral("teste"));
+        ADD_FAILURE() << "a job on a printer that is not there was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).isEmpty());
+    }
+
+    QString motivo;
+    const QString arquivo = escrever("etiqueta.prn", "^XA^FDArquivo^XZ");
+    EXPECT_NE(fila.enviarArquivo(ausente, arquivo, QStringLiteral("teste"), &motivo), 0);
+    EXPECT_FALSE(motivo.isEmpty());
+    motivo.clear();
+    const QString impressora = qEnvironmentVariable("STATION_TEST_PRINT_QUEUE");
+    EXPECT_NE(
+        fila.enviarArquivo(impressora, arquivo + "-nao-existe", QStringLiteral("teste"), &motivo),
+        0);
+    EXPECT_FALSE(motivo.isEmpty());
+
+    // The connection is left ready: the next job comes out whole.
+    fila.enviarBruto(impressora, "^XA^FDDepois^XZ", QStringLiteral("teste"));
+    const QList<QByteArray> jobs = recebidos("^FDDepois", 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0], QByteArray("^XA^FDDepois^XZ"));
+}
+
 } // namespace

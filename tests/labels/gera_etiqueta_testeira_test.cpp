@@ -195,6 +195,20 @@ TEST(LabelRun, AZeroQuantityPrintsOneLabelAndCountsItOnTheMainThreadsScreen) {
     EXPECT_FALSE(tela.foraDaPrincipal);
 }
 
+// The station's requests carry no screen objects: their runs must not wait for a main
+// thread that is busy (here: blocked until the run ends, which would never happen if the
+// run queued a call to it).
+TEST(LabelRun, ARunWithoutScreenObjectsNeverWaitsForTheMainThread) {
+    Fixture f;
+    auto fim = TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("7"), 2), false, f.servicos());
+    const auto prazo = std::chrono::steady_clock::now() + 10s;
+    while (!fim->FprocessoTerminado() && std::chrono::steady_clock::now() < prazo)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(fim->FprocessoTerminado()) << "the run waited for the main thread";
+    EXPECT_TRUE(fim->todasImpressas());
+    EXPECT_EQ(f.impressao->caixasPrincipais(), QStringList({"7", "GERADO1"}));
+}
+
 TEST(LabelRun, BoxNumbersFollowTheRequestOrAreGeneratedFromTheSecondLabelOn) {
     struct Caso {
         const char* numero;

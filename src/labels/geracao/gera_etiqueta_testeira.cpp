@@ -77,8 +77,8 @@ void TGeraEtiquetaTesteira::PrepararImpressao() {
     etiqueta.iteracaoEtiquetas = 0;
     if (etiqueta.qtdEtiquetas <= 0)
         etiqueta.qtdEtiquetas = 1;
-    contexto_.naThreadPrincipal([this] { IniciarBarraStatus(); });
-    contexto_.naThreadPrincipal([this] { IniciarBarraProgressao(); });
+    naTela([this] { IniciarBarraStatus(); });
+    naTela([this] { IniciarBarraProgressao(); });
 }
 
 bool TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
@@ -112,7 +112,7 @@ bool TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
     }
     etiqueta.retornoValidacaoTesteira = contexto_.validouEtq;
 
-    contexto_.naThreadPrincipal([this] {
+    naTela([this] {
         AvancarBarraProgressao();
         AtualizarBarraStatus();
         AtualizarRastreabilidade();
@@ -133,6 +133,12 @@ bool TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
         etiqueta.retornoValidacaoTesteira = contexto_.etiquetaImpressa;
     }
     return contexto_.validouEtq && (impressa || !etiqueta.imprimeTesteira);
+}
+
+void TGeraEtiquetaTesteira::naTela(const std::function<void()>& fn) const {
+    if (etiqueta.BarraProgressao || etiqueta.BarraStatus || etiqueta.Q_Rastreabilidade ||
+        etiqueta.Q_Resumo || etiqueta.Q_BuscaPallet || etiqueta.Q_SaldoProducao)
+        contexto_.naThreadPrincipal(fn);
 }
 
 // Flags the box as a second copy (1, with the copy's reason) or takes the flag back (0)

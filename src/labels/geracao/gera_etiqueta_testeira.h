@@ -3,6 +3,7 @@
 #include "labels/geracao/contexto_etiqueta.h"
 #include "labels/geracao/execucao_etiqueta.h"
 
+#include <functional>
 #include <memory>
 
 namespace labels {
@@ -27,6 +28,9 @@ private:
     // True when the label was valid and printed (or needed no print).
     bool imprimirUmaEtiqueta();
     void segundaVia(int valor, bool registrarMotivo);
+    // Runs `fn` on the main thread when the request has screen objects to update; a request
+    // without any (the station's) does not wait for a main thread that may be busy.
+    void naTela(const std::function<void()>& fn) const;
 
     void IniciarBarraStatus();
     void IniciarBarraProgressao();

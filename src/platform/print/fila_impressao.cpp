@@ -1,5 +1,7 @@
 #include "platform/print/fila_impressao.h"
 
+#include <QFile>
+#include <algorithm>
 #include <cups/cups.h>
 #include <stdexcept>
 
@@ -9,17 +11,76 @@ namespace {
 QString ultimoErro() {
     return QString::fromUtf8(cupsLastErrorString());
 }
+
+// A printer's job by one Print-Job request. The library's job calls look the printer up and
+// ask for its capabilities first and send the document in a second request: five round trips
+// to the print system for every label, which the reading thread waits for before it answers
+// the line.
+class TrabalhoImpressao {
+public:
+    TrabalhoImpressao(const QString& impressora, const QString& titulo)
+        : recurso_("/printers/" + impressora.toUtf8()) {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                         ippPort(), "/printers/%s", impressora.toUtf8().constData());
+        ipp_t* pedido = ippNewRequest(IPP_OP_PRINT_JOB);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                     titulo.toUtf8().constData());
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                     CUPS_FORMAT_RAW);
+        aberto_ = cupsSendRequest(CUPS_HTTP_DEFAULT, pedido, recurso_.constData(),
+                                  CUPS_LENGTH_VARIABLE) == HTTP_STATUS_CONTINUE;
+        ippDelete(pedido);
+    }
+    TrabalhoImpressao(const TrabalhoImpressao&) = delete;
+    TrabalhoImpressao& operator=(const TrabalhoImpressao&) = delete;
+
+    bool escrever(const char* dados, std::size_t tamanho) {
+        aberto_ = aberto_ &&
+                  cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados, tamanho) == HTTP_STATUS_CONTINUE;
+        return aberto_;
+    }
+
+    // The job's number, 0 when the print system refused it (cupsLastError tells why).
+    int concluir() {
+        // The answer is read also after a failed write: it carries the print system's reason
+        // and leaves the connection ready for the next request.
+        ipp_t* resposta = cupsGetResponse(CUPS_HTTP_DEFAULT, recurso_.constData());
+        int trabalho = 0;
+        if (resposta && ippGetStatusCode(resposta) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+            if (ipp_attribute_t* id = ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER))
+                trabalho = ippGetInteger(id, 0);
+        }
+        ippDelete(resposta);
+        return aberto_ ? trabalho : 0;
+    }
+
+private:
+    QByteArray recurso_;
+    bool aberto_ = false;
+};
 } // namespace
 
 QStringList FilaImpressao::impressoras() const {
-    cups_dest_t* destinos = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinos);
+    // Only the names: the full destination list also asks the server for every attribute of
+    // every printer and reads the user's option files, ten times the cost, on every label.
+    ipp_t* pedido = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char* const atributos[] = {"printer-name"};
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
+                  atributos);
+    ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
     QStringList nomes;
-    for (int i = 0; i < n; ++i) {
-        if (!destinos[i].instance)
-            nomes << QString::fromUtf8(destinos[i].name);
-    }
-    cupsFreeDests(n, destinos);
+    for (ipp_attribute_t* a = ippFindAttribute(resposta, "printer-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(resposta, "printer-name", IPP_TAG_NAME))
+        nomes << QString::fromUtf8(ippGetString(a, 0, nullptr));
+    ippDelete(resposta);
+    // The system's order is the destination list's: by name, without regard to case.
+    std::stable_sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     return nomes;
 }
 
@@ -49,39 +110,39 @@ void FilaImpressao::setImpressoraAtual(const QString& nome) {
 
 void FilaImpressao::enviarBruto(const QString& impressora, const QByteArray& dados,
                                 const QString& titulo) {
-    const QByteArray nome = impressora.toUtf8();
-    const int trabalho =
-        cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), titulo.toUtf8().constData(), 0, nullptr);
-    if (trabalho == 0)
-        throw std::runtime_error(ultimoErro().toStdString());
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, nome.constData(), trabalho,
-                          titulo.toUtf8().constData(), CUPS_FORMAT_RAW,
-                          1) != HTTP_STATUS_CONTINUE) {
-        const QString erro = ultimoErro();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, nome.constData(), trabalho, 0);
-        throw std::runtime_error(erro.toStdString());
-    }
-    const bool escrito = cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(),
-                                              size_t(dados.size())) == HTTP_STATUS_CONTINUE;
-    const bool terminado = cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData()) == IPP_STATUS_OK;
-    if (!escrito || !terminado)
+    TrabalhoImpressao trabalho(impressora, titulo);
+    trabalho.escrever(dados.constData(), std::size_t(dados.size()));
+    if (trabalho.concluir() == 0)
         throw std::runtime_error(ultimoErro().toStdString());
 }
 
 int FilaImpressao::enviarArquivo(const QString& impressora, const QString& arquivo,
                                  const QString& titulo, QString* mensagem) {
-    cups_option_t* opcoes = nullptr;
-    const int nOpcoes = cupsAddOption("raw", "true", 0, &opcoes);
-    const int trabalho = cupsPrintFile2(CUPS_HTTP_DEFAULT, impressora.toUtf8().constData(),
-                                        arquivo.toLocal8Bit().constData(),
-                                        titulo.toUtf8().constData(), nOpcoes, opcoes);
-    cupsFreeOptions(nOpcoes, opcoes);
-    if (trabalho > 0)
+    QFile origem(arquivo);
+    if (!origem.open(QIODevice::ReadOnly)) {
+        if (mensagem)
+            *mensagem = origem.errorString();
+        return int(IPP_STATUS_ERROR_NOT_FOUND);
+    }
+    TrabalhoImpressao trabalho(impressora, titulo);
+    char bloco[16 * 1024];
+    bool lido = true;
+    for (;;) {
+        const qint64 n = origem.read(bloco, sizeof bloco);
+        if (n < 0)
+            lido = false;
+        if (n <= 0 || !trabalho.escrever(bloco, std::size_t(n)))
+            break;
+    }
+    const int numero = trabalho.concluir();
+    if (numero > 0 && lido)
         return 0;
+    if (numero > 0) // half a label must not come out
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, impressora.toUtf8().constData(), numero, 0);
     if (mensagem)
-        *mensagem = ultimoErro();
-    const int codigo = int(cupsLastError());
-    return codigo != 0 ? codigo : -1;
+        *mensagem = lido ? ultimoErro() : origem.errorString();
+    const int codigo = lido ? int(cupsLastError()) : int(IPP_STATUS_ERROR_INTERNAL);
+    return codigo > int(IPP_STATUS_OK_EVENTS_COMPLETE) ? codigo : -1;
 }
 
 } // namespace platform::print
