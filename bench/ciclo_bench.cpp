@@ -11,6 +11,7 @@
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/consultas_thread.h"
 #include "station/station_context.h"
+#include "support/planta_bench.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -28,16 +29,10 @@
 
 namespace {
 
-constexpr long kPreEtiquetas = 200'000;
+using bench_support::conectar;
+using bench_support::exec;
 
-void exec(PGconn* c, const std::string& sql) {
-    PGresult* r = PQexec(c, sql.c_str());
-    const auto status = PQresultStatus(r);
-    const std::string message = PQresultErrorMessage(r);
-    PQclear(r);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw std::runtime_error(message + "\n" + sql);
-}
+constexpr long kPreEtiquetas = 200'000;
 
 // One statement as the cycle sent it: its text and its bound values, encoded as the
 // database layer encodes them.
@@ -137,14 +132,6 @@ private:
     std::vector<std::vector<int>> comprimentos_;
 };
 
-PGconn* connect(const std::string& database) {
-    PGconn* c = PQconnectdb(("dbname=" + database).c_str());
-    if (PQstatus(c) != CONNECTION_OK)
-        throw std::runtime_error(std::string("start the benchmarks with ./run bench: ") +
-                                 PQerrorMessage(c));
-    return c;
-}
-
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
     long total = 0, resident = 0;
@@ -156,14 +143,8 @@ long residentKiB() {
 // order item that never completes.
 class Plant {
 public:
-    Plant()
-        : name_("bench_ciclo_" + std::to_string(getpid())) {
-        const char* templ = std::getenv("STATION_TEST_TEMPLATE");
-        PGconn* admin = connect("postgres");
-        exec(admin, "CREATE DATABASE " + name_ + " TEMPLATE " +
-                        (templ && *templ ? templ : "station_template"));
-        PQfinish(admin);
-        session_ = connect(name_);
+    Plant() {
+        session_ = conectar(copia_.nome());
         exec(session_, "select norva.set_nls_parameters()");
         exec(session_, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
                        "sequencial_produto, amostra) SELECT 8000000000 + g, 4, 1001, 'N' FROM "
@@ -199,9 +180,6 @@ public:
         c.close();
         c.attach(nullptr);
         PQfinish(session_);
-        PGconn* admin = connect("postgres");
-        exec(admin, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-        PQfinish(admin);
     }
 
     // One box on a pre-label of its own: 10 pieces of 100101 at `gramas` gross.
@@ -240,13 +218,13 @@ public:
 
     // A second session on the plant, set up as the cycle's own.
     PGconn* novaSessao() {
-        PGconn* c = connect(name_);
+        PGconn* c = conectar(copia_.nome());
         exec(c, "select norva.set_nls_parameters()");
         return c;
     }
 
 private:
-    std::string name_;
+    bench_support::CopiaPlanta copia_{"bench_ciclo"};
     PGconn* session_ = nullptr;
     std::unique_ptr<station::StationContext> contexto_;
     std::unique_ptr<station::ConsultasThread> consultas_;
@@ -369,16 +347,5 @@ BENCHMARK(BM_MemoriaAposCaixas)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int status = 0;
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_ciclo: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    return status;
+    return bench_support::executarBenchmarks(argc, argv, "bench_ciclo");
 }

@@ -11,6 +11,7 @@
 //
 // Needs the private PostgreSQL that `./run bench` starts (PG* variables and the template
 // database named by STATION_TEST_TEMPLATE); a copy of the template is made and dropped.
+#include "support/planta_bench.h"
 #include "torfresma_simulator.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,9 @@
 
 namespace {
 
+using bench_support::conectar;
+using bench_support::exec;
+
 constexpr int kAquecimento = 10; // boxes sent first and not counted: statements prepared
 // Product 1002 ("100102" in the reading) on order 1003 of the Torfresma line: 1 to 4
 // pieces, 22 to 28 kg.
@@ -42,23 +46,6 @@ constexpr qint64 kCodigoProduto = 100102;
 constexpr int kPecas = 2;
 constexpr qint64 kGramas = 25'000;
 constexpr qint64 kPrimeiraPreEtiqueta = 3'100'000'001;
-
-void exec(PGconn* c, const std::string& sql) {
-    PGresult* r = PQexec(c, sql.c_str());
-    const auto status = PQresultStatus(r);
-    const std::string message = PQresultErrorMessage(r);
-    PQclear(r);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw std::runtime_error(message + "\n" + sql);
-}
-
-PGconn* connect(const std::string& database) {
-    PGconn* c = PQconnectdb(("dbname=" + database).c_str());
-    if (PQstatus(c) != CONNECTION_OK)
-        throw std::runtime_error(std::string("start the benchmarks with ./run bench: ") +
-                                 PQerrorMessage(c));
-    return c;
-}
 
 quint16 portaLivre() {
     QTcpServer s;
@@ -96,14 +83,8 @@ bool esperar(sim::TorfresmaSimulator& controlador, Pronto pronto, int ms) {
 class Planta {
 public:
     Planta(int caixas, bool naFila)
-        : nome_("bench_latencia_" + std::to_string(getpid()))
-        , porta_(portaLivre()) {
-        const char* templ = std::getenv("STATION_TEST_TEMPLATE");
-        PGconn* admin = connect("postgres");
-        exec(admin, "CREATE DATABASE " + nome_ + " TEMPLATE " +
-                        (templ && *templ ? templ : "station_template"));
-        PQfinish(admin);
-        PGconn* s = connect(nome_);
+        : porta_(portaLivre()) {
+        PGconn* s = conectar(copia_.nome());
         exec(s, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
                 "sequencial_produto, amostra) SELECT " +
                     std::to_string(kPrimeiraPreEtiqueta - 1) + " + g, 3, " +
@@ -121,13 +102,7 @@ public:
         exec(s, "ANALYZE");
         PQfinish(s);
     }
-    ~Planta() {
-        PGconn* admin = connect("postgres");
-        exec(admin, "DROP DATABASE IF EXISTS " + nome_ + " WITH (FORCE)");
-        PQfinish(admin);
-    }
-
-    const std::string& nome() const { return nome_; }
+    const std::string& nome() const { return copia_.nome(); }
     quint16 porta() const { return porta_; }
     QString destinoEtiquetas() const {
         return arquivoEtiquetas_.empty()
@@ -137,8 +112,8 @@ public:
     QString saidaEstacao() const { return pasta_.filePath(QStringLiteral("estacao.log")); }
 
 private:
+    bench_support::CopiaPlanta copia_{"bench_latencia"};
     QTemporaryDir pasta_;
-    std::string nome_;
     quint16 porta_;
     std::string arquivoEtiquetas_;
 };
@@ -265,16 +240,5 @@ BENCHMARK(BM_LatenciaLeituraResposta)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int status = 0;
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_latencia_torfresma: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    return status;
+    return bench_support::executarBenchmarks(argc, argv, "bench_latencia_torfresma");
 }

@@ -13,6 +13,7 @@
 #include "database/statement_catalog.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "support/planta_bench.h"
 #include "ui/station/campo_data.h"
 #include "ui/station/producao_grid_model.h"
 #include "ui/station/tf_producao_automatizada.h"
@@ -32,6 +33,9 @@
 #include <unistd.h>
 
 namespace {
+
+using bench_support::conectar;
+using bench_support::exec;
 
 constexpr int kBoxesOfTheDay = 5000;
 
@@ -61,15 +65,6 @@ select pa.id_producao_automatica, trim_scale(pa.id_pre_etiqueta)::text, pa.id_li
    and coalesce(pa.id_linha_producao,0) = CASE WHEN :id_linha_producao::numeric = 0 THEN coalesce(pa.id_linha_producao,0) ELSE :id_linha_producao::numeric END
  order by id_producao_automatica desc)";
 
-void exec(PGconn* c, const std::string& sql) {
-    PGresult* r = PQexec(c, sql.c_str());
-    const auto status = PQresultStatus(r);
-    const std::string message = PQresultErrorMessage(r);
-    PQclear(r);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw std::runtime_error(message + "\n" + sql);
-}
-
 // CPU seconds of a process from /proc/PID/stat: its own time, and with `children` also
 // that of the children it has waited for (the postmaster's ended parallel workers).
 double cpuSeconds(int pid, bool children) {
@@ -98,25 +93,11 @@ int parentOf(int pid) {
     return parent;
 }
 
-PGconn* connect(const std::string& database) {
-    PGconn* c = PQconnectdb(("dbname=" + database).c_str());
-    if (PQstatus(c) != CONNECTION_OK)
-        throw std::runtime_error(std::string("start the benchmarks with ./run bench: ") +
-                                 PQerrorMessage(c));
-    return c;
-}
-
 // A copy of the plant's template with a growing production log, shared by the runs.
 class Plant {
 public:
-    Plant()
-        : name_("bench_main_table_" + std::to_string(getpid())) {
-        const char* templ = std::getenv("STATION_TEST_TEMPLATE");
-        PGconn* admin = connect("postgres");
-        exec(admin, "CREATE DATABASE " + name_ + " TEMPLATE " +
-                        (templ && *templ ? templ : "station_template"));
-        PQfinish(admin);
-        session_ = connect(name_);
+    Plant() {
+        session_ = conectar(copia_.nome());
         db::connection(QStringLiteral("Data_Base")).attach(session_);
         // The boxes of the day: four of five booked with their box, the rest rejected
         // without a pre-label. Two lines share the log.
@@ -127,9 +108,6 @@ public:
         c.close();
         c.attach(nullptr);
         PQfinish(session_);
-        PGconn* admin = connect("postgres");
-        exec(admin, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-        PQfinish(admin);
     }
 
     // The server's CPU seconds spent so far for this session, its parallel workers included.
@@ -174,7 +152,7 @@ private:
                  range);
     }
 
-    std::string name_;
+    bench_support::CopiaPlanta copia_{"bench_main_table"};
     PGconn* session_ = nullptr;
     long history_ = 0;
 };
@@ -284,16 +262,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int status = 0;
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_main_table: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    return status;
+    return bench_support::executarBenchmarks(argc, argv, "bench_main_table");
 }

@@ -102,7 +102,8 @@ void CanaisSaida::EnviarImpressora(const QString& texto, const QString& destino)
         return;
     try {
         if (destino.toUpper() == u"GENERIC") {
-            ImprimirRaw(QStringLiteral("Generic"), texto);
+            if (!ImprimirRaw(QStringLiteral("Generic"), texto))
+                throw erro(kErroEnviar);
             return;
         }
         std::unique_ptr<CanalSaida> canal = abrirCanal(destino, false);
@@ -114,7 +115,7 @@ void CanaisSaida::EnviarImpressora(const QString& texto, const QString& destino)
     }
 }
 
-void CanaisSaida::ImprimirRaw(const QString& nome, const QString& texto) noexcept {
+bool CanaisSaida::ImprimirRaw(const QString& nome, const QString& texto) noexcept {
     try {
         const QString procurado = nome.toUpper();
         for (const QString& impressora : fila_.impressoras()) {
@@ -124,14 +125,18 @@ void CanaisSaida::ImprimirRaw(const QString& nome, const QString& texto) noexcep
             }
         }
         const QString atual = fila_.impressoraAtual();
-        if (atual.isEmpty())
-            return;
+        if (atual.isEmpty()) {
+            qCWarning(lcOutput) << "raw job for" << nome << "not printed: no printer";
+            return false;
+        }
         fila_.enviarBruto(atual, texto.toUtf8(), kDocumento);
+        return true;
     } catch (const std::exception& e) {
         qCWarning(lcOutput) << "raw job for" << nome << "not printed:" << e.what();
     } catch (...) {
         qCWarning(lcOutput) << "raw job for" << nome << "not printed";
     }
+    return false;
 }
 
 bool CanaisSaida::ImprimirArquivoPorta(const QString& arquivo, const QString& destino) {
@@ -165,7 +170,8 @@ bool CanaisSaida::ImprimirArquivoPorta(const QString& arquivo, const QString& de
 
     const QString texto = QString::fromLocal8Bit(conteudo);
     if (destino.toUpper() == u"GENERIC") {
-        ImprimirRaw(destino, texto);
+        if (!ImprimirRaw(destino, texto))
+            mostrar(kErroEnviar);
         return disparaSomErro;
     }
     std::unique_ptr<CanalSaida> canal;

@@ -36,8 +36,10 @@ public:
     // nothing. Raises "Problemas ao abrir conexão com a porta <destino> da impressora !".
     void EnviarImpressora(const QString& texto, const QString& destino);
     // Makes the first printer whose name contains `nome` (any case) the current one, and
-    // sends the text to the current printer as one raw job. Never raises.
-    void ImprimirRaw(const QString& nome, const QString& texto) noexcept;
+    // sends the text to the current printer as one raw job. Never raises; false when no
+    // printer took the job (the callers report it: a label the queue refused must not pass
+    // for printed).
+    bool ImprimirRaw(const QString& nome, const QString& texto) noexcept;
     // Copies a label file to a destination ("GENERIC", "TSPRN"/"PRN" or a device or file).
     // True when it failed; its messages are shown.
     bool ImprimirArquivoPorta(const QString& arquivo, const QString& destino);

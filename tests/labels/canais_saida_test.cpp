@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -79,6 +80,24 @@ TEST_F(CanaisDeSaida, ALabelFileGoesToAPortAsOneLineAndItsProblemsAreShown) {
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0].texto,
               QStringLiteral("Problemas ao abrir a porta /nao/existe/COM1 da impressora !"));
+    EXPECT_EQ(mensagens[0].fonte, 20);
+    EXPECT_TRUE(mensagens[0].som);
+}
+
+// With the print system out of reach no printer takes a "GENERIC" label: that is a failed
+// label, told to the caller as any other, never a label taken for printed.
+TEST_F(CanaisDeSaida, AGenericLabelThatNoPrinterTakesIsAFailure) {
+    // This thread's print-system address only; restored below.
+    cupsSetServer(pasta.filePath("sem-servidor.sock").toUtf8().constData());
+    EXPECT_EQ(erroDe(QStringLiteral("^XA^FDPerdida^XZ"), QStringLiteral("GENERIC")),
+              QStringLiteral("Problemas ao abrir conexão com a porta GENERIC da impressora !"));
+    EXPECT_TRUE(mensagens.empty());
+
+    const QString arquivo = escrever("etiqueta.prn", "^XA^FDArquivo^XZ");
+    EXPECT_TRUE(canais.ImprimirArquivoPorta(arquivo, QStringLiteral("generic")));
+    cupsSetServer(nullptr);
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].texto, QStringLiteral("Problemas ao enviar dados para a impressora !"));
     EXPECT_EQ(mensagens[0].fonte, 20);
     EXPECT_TRUE(mensagens[0].som);
 }
