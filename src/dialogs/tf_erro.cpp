@@ -11,8 +11,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
@@ -44,6 +47,25 @@ QString traducao(const QString& mensagem) {
     q.paramByName(QStringLiteral("1")).setAsString(mensagem);
     q.open();
     return q.fieldByName(QStringLiteral("mensagem")).asString();
+}
+
+// The window's background: white with a red band along the top edge and a pale fade
+// behind the button, drawn here (no image file to ship). Its transparent middle keeps the
+// message on white.
+QPixmap artworkFundo(const QSize& tamanho) {
+    QPixmap fundo(tamanho);
+    fundo.fill(Qt::transparent);
+    QPainter p(&fundo);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient faixa(0, 0, tamanho.width(), 0);
+    faixa.setColorAt(0, QColor(0x9a, 0x1c, 0x1c));
+    faixa.setColorAt(1, QColor(0xd4, 0x4a, 0x3a));
+    p.fillRect(QRect(0, 0, tamanho.width(), 6), faixa);
+    QLinearGradient base(0, tamanho.height() * 0.7, 0, tamanho.height());
+    base.setColorAt(0, QColor(255, 255, 255, 0));
+    base.setColorAt(1, QColor(0xf3, 0xe6, 0xe4));
+    p.fillRect(QRect(0, int(tamanho.height() * 0.7), tamanho.width(), tamanho.height()), base);
+    return fundo;
 }
 
 void gravarInconsistencias() {
@@ -80,6 +102,13 @@ TF_Erro::TF_Erro(QWidget* parent)
     setPalette(branco);
     // Without a title bar the window still needs an edge on a white desktop.
     setStyleSheet(QStringLiteral("QDialog#F_Erro { border: 2px solid #9a1c1c; }"));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Image1->setPixmap(artworkFundo(QSize(520, 260)));
+    Image1->lower();
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(16, 16, 16, 12);
@@ -125,6 +154,11 @@ TF_Erro::TF_Erro(QWidget* parent)
             [this](const QPoint& ponto) { PopupMenu1->popup(Memo1->mapToGlobal(ponto)); });
 
     resize(520, 260);
+}
+
+void TF_Erro::resizeEvent(QResizeEvent* evento) {
+    QDialog::resizeEvent(evento);
+    Image1->setGeometry(rect());
 }
 
 void TF_Erro::Translate(const QString& mensagem) noexcept {

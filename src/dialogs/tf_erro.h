@@ -32,12 +32,17 @@ public:
     // The raw message of the last failure shown.
     QString sMensagemTecnica;
 
+    // The background artwork, behind everything and as large as the window.
+    QLabel* Image1;
     QLabel* Image2;
     QPlainTextEdit* Memo1;
     QToolButton* SpeedButton1;
     QMenu* PopupMenu1;
     QAction* Copiarinformaestcnicas1;
     QAction* Fechar1;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     // The database's text of `mensagem` in the window; the raw text when the translation

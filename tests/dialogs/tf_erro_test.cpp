@@ -78,6 +78,11 @@ TEST_F(ErroTest, AWindowFailureShowsTheTranslationAndCopiesBothTexts) {
         EXPECT_TRUE(erro.windowFlags().testFlag(Qt::FramelessWindowHint));
         EXPECT_EQ(erro.windowTitle(), QStringLiteral("Mensagem"));
         EXPECT_TRUE(erro.Memo1->isReadOnly());
+        // The artwork lies behind the message and the button, over the whole window.
+        EXPECT_EQ(erro.Image1->geometry(), erro.rect());
+        EXPECT_FALSE(erro.Image1->pixmap().isNull());
+        EXPECT_EQ(erro.childAt(erro.Memo1->geometry().center()), erro.Memo1->viewport());
+        EXPECT_EQ(erro.childAt(erro.SpeedButton1->geometry().center()), erro.SpeedButton1);
         exibida = erro.Memo1->toPlainText();
         erro.Copiarinformaestcnicas1->trigger();
         area = QGuiApplication::clipboard()->text();
