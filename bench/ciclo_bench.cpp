@@ -156,18 +156,7 @@ public:
         db::connection(QStringLiteral("Data_Base")).attach(session_);
 
         contexto_ = std::make_unique<station::StationContext>();
-        contexto_->setNomeEstacao(QStringLiteral("ESTACAO-BENCH"));
-        contexto_->comConsultas([](station::ConsultasJanela& c) {
-            c.Q_Empresa.open();
-            for (c.Q_Empresa.first(); !c.Q_Empresa.eof(); c.Q_Empresa.next()) {
-                if (c.Q_Empresa.fieldByName(QStringLiteral("id_linha_producao")).asInteger() == 4)
-                    break;
-            }
-            c.Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(1);
-            c.Q_Parametros.open();
-            c.Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(4);
-            c.Q_Processo.open();
-        });
+        bench_support::abrirLinha(*contexto_, 4, QStringLiteral("ESTACAO-BENCH"));
         consultas_ = std::make_unique<station::ConsultasThread>();
         ciclo_ = std::make_unique<station::CicloProducao>(*contexto_, *consultas_);
         campos_.vEsteira = QStringLiteral("Serial");

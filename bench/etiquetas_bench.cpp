@@ -28,11 +28,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
-#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cmath>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
@@ -48,6 +46,7 @@ namespace {
 
 using bench_support::conectar;
 using bench_support::exec;
+using bench_support::percentil;
 
 // Product 100102 on order 1003 of the Torfresma line: 1 to 4 pieces, 22 to 28 kg.
 constexpr long kPrimeiraPreEtiqueta = 3'200'000'001;
@@ -158,22 +157,7 @@ public:
         exec(sessao_, "ANALYZE");
         db::connection(QStringLiteral("Data_Base")).attach(sessao_);
 
-        contexto_.setNomeEstacao(QStringLiteral("ESTACAO-DEMO"));
-        contexto_.comConsultas([](station::ConsultasJanela& c) {
-            c.Q_Empresa.open();
-            for (c.Q_Empresa.first(); !c.Q_Empresa.eof(); c.Q_Empresa.next()) {
-                if (c.Q_Empresa.fieldByName(QStringLiteral("id_linha_producao")).asInteger() == 3)
-                    break;
-            }
-            c.Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(1);
-            c.Q_Parametros.open();
-            c.Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(3);
-            c.Q_Processo.open();
-            c.Q_ParametrosProducao.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
-            c.Q_ParametrosProducao.paramByName(QStringLiteral("NOME_ESTACAO"))
-                .setAsString(QStringLiteral("ESTACAO-DEMO"));
-            c.Q_ParametrosProducao.open();
-        });
+        bench_support::abrirLinha(contexto_, 3, QStringLiteral("ESTACAO-DEMO"));
         consultas_ = std::make_unique<station::ConsultasThread>();
         separacao_ = std::make_unique<station::SeparacaoLoteAmostragem>(*consultas_);
         estacao_ = std::make_unique<station::EtiquetasEstacao>(
@@ -224,14 +208,6 @@ private:
     station::CamposLeitura campos_;
     long proxima_ = 0;
 };
-
-double percentil(std::vector<double> v, double q) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const auto posicao = std::size_t(std::ceil(q * double(v.size())));
-    return v[std::clamp<std::size_t>(posicao, 1, v.size()) - 1];
-}
 
 long residenteKiB() {
     std::ifstream statm("/proc/self/statm");

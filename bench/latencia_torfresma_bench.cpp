@@ -21,10 +21,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -37,6 +35,7 @@ namespace {
 
 using bench_support::conectar;
 using bench_support::exec;
+using bench_support::percentil;
 
 constexpr int kAquecimento = 10; // boxes sent first and not counted: statements prepared
 // Product 1002 ("100102" in the reading) on order 1003 of the Torfresma line: 1 to 4
@@ -148,14 +147,6 @@ public:
 private:
     QProcess host_;
 };
-
-double percentil(std::vector<double> v, double q) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const auto posicao = std::size_t(std::ceil(q * double(v.size())));
-    return v[std::clamp<std::size_t>(posicao, 1, v.size()) - 1];
-}
 
 // range(0): boxes measured; range(1): the pause in ms between an answer and the next box
 // (a real line sends a box every few seconds, so the station's refresh after a box does not

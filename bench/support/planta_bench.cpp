@@ -1,6 +1,10 @@
 #include "planta_bench.h"
 
+#include "station/station_context.h"
+
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -49,6 +53,32 @@ CopiaPlanta::~CopiaPlanta() {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "the copy %s was not dropped: %s\n", nome_.c_str(), e.what());
     }
+}
+
+double percentil(std::vector<double> valores, double q) {
+    if (valores.empty())
+        return 0;
+    std::sort(valores.begin(), valores.end());
+    const auto posicao = std::size_t(std::ceil(q * double(valores.size())));
+    return valores[std::clamp<std::size_t>(posicao, 1, valores.size()) - 1];
+}
+
+void abrirLinha(station::StationContext& contexto, int idLinha, const QString& estacao) {
+    contexto.setNomeEstacao(estacao);
+    contexto.comConsultas([&](station::ConsultasJanela& c) {
+        c.Q_Empresa.open();
+        for (c.Q_Empresa.first(); !c.Q_Empresa.eof(); c.Q_Empresa.next()) {
+            if (c.Q_Empresa.fieldByName(QStringLiteral("id_linha_producao")).asInteger() == idLinha)
+                break;
+        }
+        c.Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(1);
+        c.Q_Parametros.open();
+        c.Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinha);
+        c.Q_Processo.open();
+        c.Q_ParametrosProducao.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(1);
+        c.Q_ParametrosProducao.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
+        c.Q_ParametrosProducao.open();
+    });
 }
 
 int executarBenchmarks(int argc, char** argv, const char* programa) {

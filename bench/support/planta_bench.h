@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <libpq-fe.h>
 #include <string>
+#include <vector>
+
+namespace station {
+class StationContext;
+}
 
 // What the benchmarks that measure on the real schema share: a private copy of the demo
 // plant on the PostgreSQL that `./run bench` starts (PG* variables; the template named by
@@ -28,6 +34,13 @@ public:
 private:
     std::string nome_;
 };
+
+// The q-quantile of `valores` (0 < q <= 1), by the nearest-rank rule; 0 when empty.
+double percentil(std::vector<double> valores, double q);
+
+// Opens the window's queries of the station context on line `idLinha` of company 1 for the
+// station `estacao`, as the operator's choice of line does.
+void abrirLinha(station::StationContext& contexto, int idLinha, const QString& estacao);
 
 // The body of a benchmark program's main, once it has made its Qt application: runs the
 // benchmarks chosen on the command line and turns a failure of a set-up into a message and

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTcpServer>
 #include <QTest>
 #include <iostream>
 
@@ -57,13 +56,7 @@ TEST_F(Headless, AMissingOrBadArgumentIsRefusedBeforeAnythingRuns) {
 // Service staff start a "Torfresma" line without a window: the controller's box arrives in
 // the output, the controller is answered, and SIGTERM stops the station cleanly.
 TEST_F(Headless, RunsALineAgainstItsControllerAndStopsCleanlyOnSigterm) {
-    QTcpServer livre;
-    ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-    const quint16 porta = livre.serverPort();
-    livre.close();
-    exec(QStringLiteral("update norva_pcp.linha_producao set port_automatizacao = %1 "
-                        "where id_linha_producao = 3")
-             .arg(porta));
+    const quint16 porta = linhaNumaPortaLivre(3);
 
     QProcess host;
     ASSERT_NO_FATAL_FAILURE(iniciar(host, {"--line", "3", "--monitor"}));
@@ -112,13 +105,7 @@ protected:
         if (!impressora.disponivel())
             GTEST_SKIP() << "no print queue in this run (./run test starts one when run as root)";
         impressora.marcarInicio();
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        porta = livre.serverPort();
-        livre.close();
-        exec(QStringLiteral("update norva_pcp.linha_producao set port_automatizacao = %1 "
-                            "where id_linha_producao = 3")
-                 .arg(porta));
+        porta = linhaNumaPortaLivre(3);
     }
 
     void TearDown() override {

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <atomic>
 #include <libpq-fe.h>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace testing_support {
@@ -149,6 +151,19 @@ void DatabaseTest::TearDown() {
     PQfinish(admin_);
     admin_ = nullptr;
     database_.reset();
+}
+
+quint16 DatabaseTest::linhaNumaPortaLivre(int idLinha) const {
+    QTcpServer livre;
+    if (!livre.listen(QHostAddress::LocalHost))
+        throw std::runtime_error("no free local TCP port");
+    const quint16 porta = livre.serverPort();
+    livre.close();
+    exec(QStringLiteral("update norva_pcp.linha_producao set port_automatizacao = %1 "
+                        "where id_linha_producao = %2")
+             .arg(porta)
+             .arg(idLinha));
+    return porta;
 }
 
 } // namespace testing_support

@@ -58,6 +58,9 @@ protected:
     void stationExec(const QString& sql) const { testing_support::exec(session_, sql); }
     QString scalar(const QString& sql) const { return testing_support::scalar(session_, sql); }
     TestDatabase& database() { return *database_; }
+    // Points the line's controller socket (`port_automatizacao`) at a local TCP port that
+    // is free now, and returns it: stations of tests running side by side do not meet.
+    quint16 linhaNumaPortaLivre(int idLinha) const;
     // The host reconnected: `s` becomes the session the fixture finishes (the one it
     // replaces must already be finished).
     void adoptSession(PGconn* s) { session_ = s; }

@@ -9,7 +9,6 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,13 +24,7 @@ protected:
         if (!impressora.disponivel())
             GTEST_SKIP() << "no print queue in this run (./run test starts one when run as root)";
         impressora.marcarInicio();
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        porta = livre.serverPort();
-        livre.close();
-        exec(QStringLiteral("update norva_pcp.linha_producao set port_automatizacao = %1 "
-                            "where id_linha_producao = 3")
-                 .arg(porta));
+        porta = linhaNumaPortaLivre(3);
         // The window takes the station's name from the remote client's name.
         clienteAnterior = qgetenv("ClientName");
         qputenv("ClientName", "ESTACAO-DEMO");
