@@ -122,6 +122,11 @@ TF_Erro::TF_Erro(QWidget* parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFrameStyle(QFrame::NoFrame);
+    // The artwork shows through around the text, as on the window's margins.
+    QPalette transparente = Memo1->palette();
+    transparente.setColor(QPalette::Base, Qt::transparent);
+    Memo1->setPalette(transparente);
+    Memo1->viewport()->setAutoFillBackground(false);
     QFont fonte = Memo1->font();
     fonte.setPointSize(std::max(fonte.pointSize(), 11));
     Memo1->setFont(fonte);
