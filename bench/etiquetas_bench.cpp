@@ -191,7 +191,10 @@ public:
         campos_.FRetorno =
             QStringLiteral("000100102%1R1002%25000g").arg(kPrimeiraPreEtiqueta - 1 + proxima_);
         const station::ResultadoTurno r = ciclo_->processar(campos_);
-        return r.aceita ? QString() : campos_.vERRO;
+        // A booked box whose label did not come out is also rejected (ERROR_9992).
+        if (!r.aceita && campos_.vERRO.isEmpty())
+            return QStringLiteral("(rejeitada sem erro)");
+        return campos_.vERRO;
     }
 
     const std::vector<double>& tempos() const { return cronometradas_->tempos; }
@@ -253,6 +256,8 @@ void BM_EtiquetasDoCiclo(benchmark::State& state) {
     }
     const double total =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    // Before the wait below, whose listing of the printer's jobs is not the station's.
+    const long rssFinal = residenteKiB();
     const std::vector<double> tempos(linha.tempos().begin() + std::ptrdiff_t(primeira),
                                      linha.tempos().end());
 
@@ -278,7 +283,7 @@ void BM_EtiquetasDoCiclo(benchmark::State& state) {
     state.counters["caixas/s"] = total > 0 ? double(state.iterations()) / total : 0;
     state.counters["impressas"] = impressas();
     state.counters["rss_50_KiB"] = double(rssInicial);
-    state.counters["rss_fim_KiB"] = double(residenteKiB());
+    state.counters["rss_fim_KiB"] = double(rssFinal);
     if (impressas() < esperadas)
         state.SkipWithError(QStringLiteral("%1 of %2 labels came out")
                                 .arg(impressas())
