@@ -23,6 +23,18 @@ protected:
         EXPECT_EQ(impressas().size(), vistas.empty() ? 1u : 0u);
         return vistas.empty() ? label_run_tests::Mensagem{} : vistas.front();
     }
+    // A traced reception (item 9500 of product 9200) with two boxes drawn from it: 9501 of
+    // 10 kg from the reception's item 1, 9502 of 8 kg on order 9100.
+    void origemRastreada() {
+        exec(QStringLiteral(
+            "insert into norva_ven.recepcao_produto (id_recepcao_produto, data_recepcao) "
+            "  values (9600, '2026-03-01 08:00');"
+            "insert into norva_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, "
+            "  id_recepcao_produto, sequencial_produto) values (9500, 9600, 9200);"
+            "insert into norva_pcp.lote_entrada (id_lote_entrada, peso, id_rastreio_origem, "
+            "  id_item_recepcao_produto, id_tabela_pcp) values "
+            "  (9501, 10, 9500, 1, null), (9502, 8, 9500, null, 9100);"));
+    }
 };
 
 TEST(FormatoNumeroEtiqueta, FixedDecimalsRoundAsTheNumberReads) {
@@ -50,14 +62,7 @@ TEST(FormatoNumeroEtiqueta, FixedDecimalsRoundAsTheNumberReads) {
 // Each check with its message and font size, in the order they run; every case changes one
 // thing of a label that passes them all.
 TEST_F(ValidacaoEtiqueta, EachCheckShowsItsMessageAndStopsTheLabel) {
-    exec(QStringLiteral(
-        "insert into norva_ven.recepcao_produto (id_recepcao_produto, data_recepcao) "
-        "  values (9600, '2026-03-01 08:00');"
-        "insert into norva_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, "
-        "  id_recepcao_produto, sequencial_produto) values (9500, 9600, 9200);"
-        "insert into norva_pcp.lote_entrada (id_lote_entrada, peso, id_rastreio_origem, "
-        "  id_item_recepcao_produto, id_tabela_pcp) values "
-        "  (9501, 10, 9500, 1, null), (9502, 8, 9500, null, 9100);"));
+    origemRastreada();
     struct Caso {
         const char* nome;
         std::function<void(TEtiqueta&)> ajuste;
@@ -197,14 +202,7 @@ TEST_F(ValidacaoEtiqueta, BoundaryValuesPass) {
              e.idTabelaPcp = 9110.0;
          }},
     };
-    exec(QStringLiteral(
-        "insert into norva_ven.recepcao_produto (id_recepcao_produto, data_recepcao) "
-        "  values (9600, '2026-03-01 08:00');"
-        "insert into norva_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, "
-        "  id_recepcao_produto, sequencial_produto) values (9500, 9600, 9200);"
-        "insert into norva_pcp.lote_entrada (id_lote_entrada, peso, id_rastreio_origem, "
-        "  id_item_recepcao_produto, id_tabela_pcp) values "
-        "  (9501, 10, 9500, 1, null), (9502, 8, 9500, null, 9100);"));
+    origemRastreada();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         TEtiqueta etiqueta = etiquetaValida();

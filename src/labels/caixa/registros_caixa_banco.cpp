@@ -62,6 +62,16 @@ QString mensagemProblema(const std::exception& e) {
            QString::fromUtf8(e.what());
 }
 
+// A box record that failed: the operator is told, the box is taken back under `motivo`
+// (its reason code) and the label run ends.
+[[noreturn]] void falhaRegistro(ContextoEtiqueta& c, const std::exception& erro,
+                                const QString& motivo) {
+    const QString mensagem = mensagemProblema(erro);
+    c.mostrarMensagem(mensagem, 12, true);
+    c.DesfazerLoteEntrada(motivo + mensagem);
+    throw FalhaRegistroCaixa(mensagem.toStdString());
+}
+
 const QString kInsereCaixa = QStringLiteral(
     "insert into norva_pcp.lote_entrada "
     "  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, "
@@ -210,10 +220,7 @@ void RegistrosCaixaBanco::GerarLoteEntrada(ContextoEtiqueta& c) {
             registrarProducaoAutomatica(c, id);
         transacao.commit();
     } catch (const std::exception& erro) {
-        const QString mensagem = mensagemProblema(erro);
-        c.mostrarMensagem(mensagem, 12, true);
-        c.DesfazerLoteEntrada(QStringLiteral("05-") + mensagem);
-        throw FalhaRegistroCaixa(mensagem.toStdString());
+        falhaRegistro(c, erro, QStringLiteral("05-"));
     }
 }
 
@@ -242,10 +249,7 @@ void RegistrosCaixaBanco::AtualizarLoteAbate(ContextoEtiqueta& c) {
         }
         transacao.commit();
     } catch (const std::exception& erro) {
-        const QString mensagem = mensagemProblema(erro);
-        c.mostrarMensagem(mensagem, 12, true);
-        c.DesfazerLoteEntrada(QStringLiteral("06-") + mensagem);
-        throw FalhaRegistroCaixa(mensagem.toStdString());
+        falhaRegistro(c, erro, QStringLiteral("06-"));
     }
 }
 
