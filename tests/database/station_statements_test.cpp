@@ -185,6 +185,21 @@ protected:
         return q;
     }
 
+    // The plan of `sql` with sequential scans priced out, so that an index the statement
+    // can use shows up whatever the table's size in the fixture.
+    QString planoComIndices(const QString& sql) {
+        stationExec("SET enable_seqscan = off");
+        PGresult* r = PQexec(session(), ("EXPLAIN " + sql).toUtf8().constData());
+        QString plano;
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            ADD_FAILURE() << PQresultErrorMessage(r);
+        for (int i = 0; i < PQntuples(r); ++i)
+            plano += QString::fromUtf8(PQgetvalue(r, i, 0)) + u'\n';
+        PQclear(r);
+        stationExec("RESET enable_seqscan");
+        return plano;
+    }
+
     static QList<qint64> ids(db::Query& q) {
         QList<qint64> out;
         for (q.first(); !q.eof(); q.next())
@@ -217,14 +232,8 @@ TEST_F(StationGrid, TheDayIsFoundThroughTheIndexOnTheCreationTime) {
     QString sql = database::statementSql(QStringLiteral("MainTable"));
     sql.replace(QStringLiteral(":data_criacao"), QStringLiteral("date '2026-12-15'"));
     sql.replace(QStringLiteral(":id_linha_producao"), QStringLiteral("0"));
-    stationExec("SET enable_seqscan = off");
-    PGresult* r = PQexec(session(), ("EXPLAIN " + sql).toUtf8().constData());
-    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-    QString plano;
-    for (int i = 0; i < PQntuples(r); ++i)
-        plano += QString::fromUtf8(PQgetvalue(r, i, 0)) + u'\n';
-    PQclear(r);
-    stationExec("RESET enable_seqscan");
+    const QString plano = planoComIndices(sql);
+    ASSERT_FALSE(plano.isEmpty());
     EXPECT_EQ(plano.count(QStringLiteral("producao_automatica_criacao")), 2) << plano.toStdString();
     EXPECT_FALSE(plano.contains(QStringLiteral("Seq Scan on producao_automatica")))
         << plano.toStdString();
@@ -239,14 +248,8 @@ TEST_F(StationGrid, APageOfTheDayIsReadThroughTheIndexOnTheDayAndTheKey) {
     sql.replace(QStringLiteral(":id_linha_producao"), QStringLiteral("0"));
     sql.replace(QStringLiteral(":antes"), QStringLiteral("1e30"));
     sql.replace(QStringLiteral(":linhas"), QStringLiteral("200"));
-    stationExec("SET enable_seqscan = off");
-    PGresult* r = PQexec(session(), ("EXPLAIN " + sql).toUtf8().constData());
-    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-    QString plano;
-    for (int i = 0; i < PQntuples(r); ++i)
-        plano += QString::fromUtf8(PQgetvalue(r, i, 0)) + u'\n';
-    PQclear(r);
-    stationExec("RESET enable_seqscan");
+    const QString plano = planoComIndices(sql);
+    ASSERT_FALSE(plano.isEmpty());
     EXPECT_TRUE(plano.contains(QStringLiteral("Index Scan Backward using producao_automatica_dia")))
         << plano.toStdString();
     EXPECT_TRUE(plano.contains(QStringLiteral("Limit"))) << plano.toStdString();
