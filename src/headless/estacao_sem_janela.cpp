@@ -120,7 +120,10 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
                          QTimer::singleShot(0, &controlador, [&] {
                              if (controlador.executando() || parandoPorSinal)
                                  return;
-                             saida.linha(QStringLiteral("[erro] A estação parou."));
+                             const QString motivo = ctx->motivoFalha();
+                             saida.linha(motivo.isEmpty()
+                                             ? QStringLiteral("[erro] A estação parou.")
+                                             : QStringLiteral("[erro] A estação parou: ") + motivo);
                              codigo = 1;
                              laco.quit();
                          });

@@ -116,6 +116,9 @@ StationSettings StationSettings::load() {
     read(s.serviceControls, f, "station/service_controls", "STATION_SERVICE_CONTROLS");
     read(s.portMap, f, "station/port_map", "STATION_PORT_MAP");
     read(s.errorSoundFile, f, "station/error_sound", "STATION_ERROR_SOUND");
+    read(s.controllerBindAddress, f, "station/controller_bind_address",
+         "STATION_CONTROLLER_BIND_ADDRESS");
+    read(s.controllerPeers, f, "station/controller_peers", "STATION_CONTROLLER_PEERS");
     return s;
 }
 

@@ -39,6 +39,15 @@ struct StationSettings {
     // error_sound = / STATION_ERROR_SOUND: the sound file of the standard message window's
     // error sound; the system beep when it is empty or missing.
     QString errorSoundFile;
+    // controller_bind_address = / STATION_CONTROLLER_BIND_ADDRESS: the address the server
+    // of a line controller that connects to the station listens on; empty means every
+    // interface (the station warns at start and names this setting).
+    QString controllerBindAddress;
+    // controller_peers = / STATION_CONTROLLER_PEERS: the controller addresses allowed to
+    // connect, per line: "12=10.1.0.5,10.1.0.6;13=10.1.0.7" ("*" for every line). A line
+    // without an entry accepts any peer (with a warning at start); a refused peer is
+    // logged with its address and never read.
+    QString controllerPeers;
 
     static StationSettings load();
 };

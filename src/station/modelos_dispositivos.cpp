@@ -2,12 +2,25 @@
 
 #include "devices/packet_splitter.h"
 #include "devices/port_setup.h"
+#include "station/recepcao_enquadrada.h"
 #include "station/station_context.h"
 
+#include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace station {
+
+Q_LOGGING_CATEGORY(lcControllerLink, "station.devices.controller")
+
+namespace {
+// A station reading or a controller message is a few dozen characters; anything much
+// longer without its end is noise.
+constexpr qsizetype kTamanhoMaximoMensagem = 256;
+} // namespace
+
+const char* const ModelosDispositivos::PropriedadeConexao = "conexaoControlador";
 
 devices::SerialSettings ModelosDispositivos::configuracaoComPortLeitor() {
     devices::SerialSettings s;
@@ -40,7 +53,8 @@ ModelosDispositivos::ModelosDispositivos(StationContext& contexto, QObject* pare
     , DataPacketBalanca_(new devices::PacketSplitter(this))
     , ssClientBalanca_(new QTcpSocket(this))
     , ssClientAutomatizacao_(new QTcpSocket(this))
-    , ssServerAutomatizacao_(new QTcpServer(this)) {
+    , ssServerAutomatizacao_(new QTcpServer(this))
+    , conexoesGuardadas_(new QObject(this)) {
     ComPortLeitor_->setObjectName(QStringLiteral("ComPortLeitor"));
     devices::applySerialSettings(*ComPortLeitor_, configuracaoComPortLeitor());
     ComPortLeitor_->setDtrAoAbrir(false);
@@ -114,23 +128,44 @@ QTcpSocket* ModelosDispositivos::copiarSsClientBalanca() {
 QTcpSocket* ModelosDispositivos::copiarSsClientAutomatizacao() {
     QTcpSocket* copia = copiarSocket(*ssClientAutomatizacao_);
     StationContext* ctx = &contexto_;
-    connect(copia, &QTcpSocket::readyRead, ctx, [ctx, copia] {
-        ctx->ssClientAutomatizacaoRead(QString::fromLatin1(copia->readAll()));
-    });
+    new RecepcaoEnquadrada(*copia, devices::MessageFramer::Terminador::FimDeLinha,
+                           kTamanhoMaximoMensagem,
+                           [ctx](const QString& mensagem) { ctx->ssClientAutomatizacaoRead(mensagem); });
     connect(copia, &QTcpSocket::errorOccurred, ctx,
             [ctx, copia] { ctx->ssClientAutomatizacaoError(copia->errorString()); });
     return copia;
 }
 
-QTcpServer* ModelosDispositivos::copiarSsServerAutomatizacao() {
+QTcpServer*
+ModelosDispositivos::copiarSsServerAutomatizacao(const QList<QHostAddress>& permitidos) {
     auto* copia = new QTcpServer(ssServerAutomatizacao_);
     copia->setObjectName(ssServerAutomatizacao_->objectName());
     StationContext* ctx = &contexto_;
-    connect(copia, &QTcpServer::newConnection, ctx, [ctx, copia] {
+    connect(copia, &QTcpServer::newConnection, ctx, [this, ctx, copia, permitidos] {
         while (QTcpSocket* cliente = copia->nextPendingConnection()) {
-            connect(cliente, &QTcpSocket::readyRead, ctx, [ctx, cliente] {
-                ctx->ssServerAutomatizacaoClientRead(QString::fromLatin1(cliente->readAll()));
-            });
+            const QHostAddress par = cliente->peerAddress();
+            const bool aceito =
+                permitidos.isEmpty() ||
+                std::any_of(permitidos.begin(), permitidos.end(),
+                            [&par](const QHostAddress& a) { return a.isEqual(par); });
+            if (!aceito) {
+                // Only the line's own controller may hand in boxes: a stray peer is never read.
+                qCWarning(lcControllerLink).noquote()
+                    << "connection from" << par.toString()
+                    << "refused: not among the controller addresses allowed for this line";
+                cliente->abort();
+                cliente->deleteLater();
+                continue;
+            }
+            const quint64 conexao = ++ultimaConexao_;
+            cliente->setObjectName(copia->objectName());
+            cliente->setProperty(PropriedadeConexao, QVariant::fromValue(conexao));
+            qCInfo(lcControllerLink).noquote()
+                << "controller connected from" << par.toString() << "as connection" << conexao;
+            new RecepcaoEnquadrada(*cliente, devices::MessageFramer::Terminador::LetraG,
+                                   kTamanhoMaximoMensagem, [ctx, conexao](const QString& m) {
+                                       ctx->ssServerAutomatizacaoClientRead(m, conexao);
+                                   });
             connect(cliente, &QTcpSocket::errorOccurred, ctx, [ctx, cliente] {
                 ctx->ssServerAutomatizacaoClientError(cliente->errorString());
             });
@@ -140,7 +175,26 @@ QTcpServer* ModelosDispositivos::copiarSsServerAutomatizacao() {
     return copia;
 }
 
+namespace {
+void moverConexoes(QObject& de, QObject& para) {
+    for (QTcpSocket* c : de.findChildren<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly))
+        if (c->state() == QAbstractSocket::ConnectedState)
+            c->setParent(&para);
+}
+} // namespace
+
+void ModelosDispositivos::guardarConexoesControlador(QTcpServer& servidor) {
+    moverConexoes(servidor, *conexoesGuardadas_);
+}
+
+void ModelosDispositivos::retomarConexoesControlador(QTcpServer& servidor) {
+    moverConexoes(*conexoesGuardadas_, servidor);
+}
+
 void ModelosDispositivos::desconectarSsClientAutomatizacao() {
+    for (QTcpSocket* c :
+         conexoesGuardadas_->findChildren<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly))
+        c->abort();
     devices::FecharDispositivo(ssClientAutomatizacao_);
     for (QTcpSocket* copia :
          ssClientAutomatizacao_->findChildren<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly))

@@ -2,6 +2,8 @@
 
 #include "devices/serial_port.h"
 
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
 
 class QTcpServer;
@@ -50,7 +52,16 @@ public:
     devices::PacketSplitter* copiarDataPacketBalanca();
     QTcpSocket* copiarSsClientBalanca();
     QTcpSocket* copiarSsClientAutomatizacao();
-    QTcpServer* copiarSsServerAutomatizacao();
+    // The controller's server: only peers in `permitidos` (every peer when it is empty)
+    // are read; each accepted connection is numbered (property PropriedadeConexao) and its
+    // messages reach the context with that number.
+    QTcpServer* copiarSsServerAutomatizacao(const QList<QHostAddress>& permitidos = {});
+    static const char* const PropriedadeConexao;
+    // A run restarts: the controller connections `servidor` accepted and that are still
+    // open wait here, reading on, for the next run's server (retomar...) or for the stop
+    // transition (desconectarSsClientAutomatizacao), which closes them.
+    void guardarConexoesControlador(QTcpServer& servidor);
+    void retomarConexoesControlador(QTcpServer& servidor);
 
     // The stop transition's part: the automation client and every copy of it are
     // disconnected, so the line controller sees the station go.
@@ -69,6 +80,10 @@ private:
     QTcpSocket* ssClientBalanca_;
     QTcpSocket* ssClientAutomatizacao_;
     QTcpServer* ssServerAutomatizacao_;
+    // Controller connections between two runs.
+    QObject* conexoesGuardadas_;
+    // Numbers the controller connections of every run, so that no two are ever alike.
+    quint64 ultimaConexao_ = 0;
 };
 
 } // namespace station

@@ -40,7 +40,8 @@ StationContext::~StationContext() = default;
 // --- Reception fields ------------------------------------------------------------------
 
 void StationContext::DataPacketLeitorPacket(const QString& pacote) {
-    escreverPorDispositivo(&Recepcao::vRetornoComPortLeitor, platform::trim(pacote));
+    escreverPorDispositivo(&Recepcao::vRetornoComPortLeitor, platform::trim(pacote),
+                           &Recepcao::filaLeitor);
 }
 
 void StationContext::DataPacketBalancaPacket(const QString& pacote) {
@@ -48,15 +49,17 @@ void StationContext::DataPacketBalancaPacket(const QString& pacote) {
 }
 
 void StationContext::ssClientAutomatizacaoRead(const QString& texto) {
-    escreverPorDispositivo(&Recepcao::vRetornossClientAutomatizacao, platform::trim(texto));
+    escreverPorDispositivo(&Recepcao::vRetornossClientAutomatizacao, platform::trim(texto),
+                           &Recepcao::filaClientAutomatizacao);
 }
 
 void StationContext::ssClientBalancaRead(const QString& texto) {
     escreverPorDispositivo(&Recepcao::vRetornossClientBalanca, texto);
 }
 
-void StationContext::ssServerAutomatizacaoClientRead(const QString& texto) {
-    escreverPorDispositivo(&Recepcao::vRetornossServerAutomatizacao, texto);
+void StationContext::ssServerAutomatizacaoClientRead(const QString& texto, quint64 conexao) {
+    escreverPorDispositivo(&Recepcao::vRetornossServerAutomatizacao, texto,
+                           &Recepcao::filaServerAutomatizacao, conexao);
 }
 
 void StationContext::ssClientAutomatizacaoError(const QString& erro) {
@@ -71,11 +74,32 @@ void StationContext::ssServerAutomatizacaoClientError(const QString& erro) {
     qCDebug(lcStationDevices).noquote() << "automation server socket:" << erro;
 }
 
-void StationContext::escreverPorDispositivo(QString Recepcao::*campo, const QString& valor) {
+void StationContext::escreverPorDispositivo(QString Recepcao::*campo, const QString& valor,
+                                            std::deque<MensagemRecebida> Recepcao::*fila,
+                                            quint64 conexao) {
+    bool cheia = false;
     {
         std::lock_guard lock(recepcaoMutex_);
         recepcao_.*campo = valor;
         ++recepcao_.escritas;
+        if (fila && !platform::trim(valor).isEmpty()) {
+            auto& f = recepcao_.*fila;
+            f.push_back(MensagemRecebida{valor, conexao});
+            if (f.size() > Recepcao::MaxFila) {
+                f.pop_front();
+                cheia = true;
+            }
+        }
+    }
+    if (cheia)
+        qCWarning(lcStationDevices) << "reception queue full: the oldest waiting message was dropped";
+    recepcaoMudou_.notify_all();
+}
+
+void StationContext::acordarEsperas() {
+    {
+        // Taken so that a waiter between its check and its sleep cannot miss the wake-up.
+        std::lock_guard lock(recepcaoMutex_);
     }
     recepcaoMudou_.notify_all();
 }
@@ -136,6 +160,16 @@ QString StationContext::nomeEstacao() const {
 void StationContext::setNomeEstacao(const QString& nome) {
     std::lock_guard lock(estadoMutex_);
     nomeEstacao_ = nome;
+}
+
+void StationContext::registrarMotivoFalha(const QString& motivo) {
+    std::lock_guard lock(estadoMutex_);
+    motivoFalha_ = motivo;
+}
+
+QString StationContext::motivoFalha() const {
+    std::lock_guard lock(estadoMutex_);
+    return motivoFalha_;
 }
 
 // --- Monitor log and requests to the window ---------------------------------------------

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <stop_token>
@@ -17,8 +18,18 @@ namespace station {
 
 class ModelosDispositivos;
 
+// One whole message of a line controller or reader, with the connection it came on (0 when
+// the source has only one), so that its answer goes back where it came from.
+struct MensagemRecebida {
+    QString texto;
+    quint64 conexao = 0;
+};
+
 // What the line equipment last delivered, one text per source. The device handlers of the
-// main thread overwrite a field; the reading thread reads, compares and clears them.
+// main thread overwrite a field; the reading thread reads, compares and clears them. The
+// controllers' messages and the reader's packets are also queued whole, in order of arrival:
+// a box that arrives while the previous one is still being handled waits its turn instead
+// of overwriting it.
 struct Recepcao {
     QString vRetornoComPortLeitor;
     QString vRetornoComPortBalanca;
@@ -27,6 +38,12 @@ struct Recepcao {
     QString vRetornossClientAutomatizacao;
     QString vRetornossServerAutomatizacao;
     QString vControleValor;
+    std::deque<MensagemRecebida> filaLeitor;
+    std::deque<MensagemRecebida> filaClientAutomatizacao;
+    std::deque<MensagemRecebida> filaServerAutomatizacao;
+    // A line that delivers faster than the station books is not normal; past this many
+    // waiting messages the oldest goes (logged) rather than memory without end.
+    static constexpr std::size_t MaxFila = 256;
     // Counts every write by a device handler, so a waiter can tell "something new arrived"
     // from "the same text is still there".
     quint64 escritas = 0;
@@ -74,7 +91,7 @@ public:
     void DataPacketBalancaPacket(const QString& pacote);
     void ssClientAutomatizacaoRead(const QString& texto);
     void ssClientBalancaRead(const QString& texto);
-    void ssServerAutomatizacaoClientRead(const QString& texto);
+    void ssServerAutomatizacaoClientRead(const QString& texto, quint64 conexao = 0);
     // Socket errors are not failures of the station: the reading thread notices missing
     // data by its own time-outs. They only reach the developer log.
     void ssClientAutomatizacaoError(const QString& erro);
@@ -89,6 +106,8 @@ public:
         std::lock_guard lock(recepcaoMutex_);
         return std::forward<F>(f)(recepcao_);
     }
+    // Wakes every waiter so that it checks its condition again (a turn told to end early).
+    void acordarEsperas();
     // Blocks without polling until pronto(fields) holds (true) or a stop is requested on
     // the token (false). pronto runs under the lock.
     bool aguardarRecepcao(std::stop_token parada,
@@ -115,6 +134,16 @@ public:
     // --- Station name, flags (any thread) ----------------------------------------------
     QString nomeEstacao() const;
     void setNomeEstacao(const QString& nome);
+
+    // Boxes booked since the context was made (any thread).
+    void caixaRegistrada() { caixasRegistradas_.fetch_add(1, std::memory_order_relaxed); }
+    quint64 caixasRegistradas() const {
+        return caixasRegistradas_.load(std::memory_order_relaxed);
+    }
+    // The text of the failure that ended the last run (any thread); what the window and
+    // the log show until the next start.
+    void registrarMotivoFalha(const QString& motivo);
+    QString motivoFalha() const;
 
     std::atomic<bool> vErroThread{false};
     std::atomic<bool> vReiniciaThread{false};
@@ -146,7 +175,9 @@ signals:
 private:
     // Runs f now when called on the context's thread, else queues it there.
     void noThreadPrincipal(std::function<void()> f);
-    void escreverPorDispositivo(QString Recepcao::*campo, const QString& valor);
+    void escreverPorDispositivo(QString Recepcao::*campo, const QString& valor,
+                                std::deque<MensagemRecebida> Recepcao::*fila = nullptr,
+                                quint64 conexao = 0);
 
     mutable std::mutex recepcaoMutex_;
     std::condition_variable_any recepcaoMudou_;
@@ -157,8 +188,11 @@ private:
     std::recursive_mutex consultasMutex_;
     ConsultasJanela consultas_;
 
+    std::atomic<quint64> caixasRegistradas_{0};
+
     mutable std::mutex estadoMutex_;
     QString nomeEstacao_;
+    QString motivoFalha_;
     QString progresso_;
 };
 

@@ -1,6 +1,5 @@
+#include "headless_fixture.h"
 #include "support/printer_jobs.h"
-#include "support/test_database.h"
-#include "torfresma_simulator.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,21 +11,7 @@
 
 namespace {
 
-// The station without a window, as service staff start it: the real host program on this
-// test's database, logged in as the plant's station login.
-class Headless : public testing_support::DatabaseTest {
-protected:
-    void iniciar(QProcess& host, const QStringList& argumentos) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PGDATABASE", database().name());
-        env.insert("PGUSER", testing_support::stationLogin());
-        env.remove("QT_QPA_PLATFORM");
-        host.setProcessEnvironment(env);
-        host.start(STATION_HOST_PATH,
-                   QStringList{"--library", STATION_LIBRARY_PATH, "--headless"} + argumentos);
-        ASSERT_TRUE(host.waitForStarted(10000));
-    }
-};
+using headless_tests::Headless;
 
 TEST_F(Headless, AnUnknownLineExitsWithAMessage) {
     QProcess host;
@@ -98,54 +83,19 @@ TEST_F(Headless, RunsALineAgainstItsControllerAndStopsCleanlyOnSigterm) {
 
 // The labels of a "Torfresma" line of the demo plant, printed by the headless station
 // through the test run's print queue ("GENERIC") to the printer simulator.
-class HeadlessLabels : public Headless {
+class HeadlessLabels : public headless_tests::HeadlessLinha {
 protected:
     void SetUp() override {
-        Headless::SetUp();
+        HeadlessLinha::SetUp();
         if (!impressora.disponivel())
             GTEST_SKIP() << "no print queue in this run (./run test starts one when run as root)";
         impressora.marcarInicio();
-        porta = linhaNumaPortaLivre(3);
-    }
-
-    void TearDown() override {
-        if (host.state() != QProcess::NotRunning) {
-            host.terminate();
-            host.waitForFinished(10000);
-        }
-        Headless::TearDown();
-    }
-
-    void iniciarLinha() {
-        ASSERT_NO_FATAL_FAILURE(
-            iniciar(host, {"--line", "3", "--station", "ESTACAO-DEMO", "--monitor"}));
-        controlador.connectTo(QStringLiteral("127.0.0.1"), porta);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.isConnected(); }, 60000))
-            << saida().toStdString();
-    }
-
-    // The controller's answer to one box.
-    QString caixa(const QByteArray& leitura) {
-        const int respostas = controlador.answers().size();
-        controlador.present(leitura);
-        if (!QTest::qWaitFor([&] { return controlador.answers().size() > respostas; }, 60000))
-            return QStringLiteral("(sem resposta) ") + saida();
-        return controlador.answers().last();
     }
 
     // The jobs the printer received since the test began that hold `marca`.
     QList<QByteArray> recebidos(const QByteArray& marca) { return impressora.recebidos(marca); }
 
-    QString saida() {
-        texto += QString::fromUtf8(host.readAllStandardOutput());
-        return texto;
-    }
-
-    QProcess host;
-    sim::TorfresmaSimulator controlador;
-    quint16 porta = 0;
     testing_support::TrabalhosImpressora impressora;
-    QString texto;
 };
 
 TEST_F(HeadlessLabels, ABookedBoxGetsItsLabelAndARejectedOneItsErrorLabel) {
@@ -170,21 +120,36 @@ TEST_F(HeadlessLabels, ABookedBoxGetsItsLabelAndARejectedOneItsErrorLabel) {
     EXPECT_TRUE(erros[0].contains("CAIXA REJEITADA"));
 }
 
-TEST_F(HeadlessLabels, APrinterThatCannotBeReachedRejectsTheBookedBoxWhichKeepsItsEntryLot) {
+// A box whose label did not come out is taken back, so that it can be labelled: the
+// controller hears only the rejection, the entry lot is gone with the reason of the undo,
+// and once the printer is back the same box is booked and labelled.
+TEST_F(HeadlessLabels, ABoxWhoseLabelFailedIsUndoneAndBookedWhenReadAgain) {
     exec(QStringLiteral("update norva_pcp.parametro_balanca set porta_impressora_1 = "
                         "'/nao/existe/impressora' where estacao = 'ESTACAO-DEMO'"));
     ASSERT_NO_FATAL_FAILURE(iniciarLinha());
-    // A booked box whose label failed gets both answers: booked, then rejected.
-    controlador.present("0001001023000000013R1 03%25900g");
-    const QString rejeitada =
-        QStringLiteral("400: ERROR_9992: Erro na impressão da etiqueta testeira");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controlador.answers().contains(rejeitada); }, 60000))
-        << controlador.answers().join(u'|').toStdString() << saida().toStdString();
+    EXPECT_EQ(caixa("0001001023000000013R1 03%25900g"),
+              QStringLiteral("400: ERROR_9992: Erro na impressão da etiqueta testeira"))
+        << saida().toStdString();
+    EXPECT_EQ(controlador.answers().size(), 1) << controlador.answers().join(u'|').toStdString();
     EXPECT_EQ(scalar(QStringLiteral(
-                  "select count(*) from norva_pcp.producao_automatica pa join "
-                  "norva_pcp.lote_entrada le on le.id_lote_entrada = pa.id_lote_entrada "
-                  "where pa.id_pre_etiqueta = 3000000013 and pa.mensagem_erro like 'ERROR_9992%'")),
-              QStringLiteral("1"));
+                  "select count(*) from norva_pcp.producao_automatica where id_pre_etiqueta = "
+                  "3000000013 and id_lote_entrada is not null")),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(motivo, ',') from "
+                                    "norva_pcp.lote_entrada_nao_impresso")),
+              QStringLiteral("04-Falha na impressão"));
+
+    host.terminate();
+    ASSERT_TRUE(host.waitForFinished(10000));
+    exec(QStringLiteral("update norva_pcp.parametro_balanca set porta_impressora_1 = 'GENERIC' "
+                        "where estacao = 'ESTACAO-DEMO'"));
+    controlador.disconnectFromStation();
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha());
+    EXPECT_EQ(caixa("0001001023000000013R1 03%25900g"), QStringLiteral("200: Transação OK"))
+        << saida().toStdString();
+    const QString numero = scalar(QStringLiteral(
+        "select numero_caixa from norva_pcp.lote_entrada order by id_lote_entrada desc limit 1"));
+    EXPECT_EQ(recebidos("^FD" + numero.toUtf8() + "^FS").size(), 1);
 }
 
 } // namespace

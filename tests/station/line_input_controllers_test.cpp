@@ -95,11 +95,28 @@ TEST_F(AplipackLine, FailuresKeepTheControllerText) {
     }
 }
 
-TEST_F(AplipackLine, AWeightThatIsNotANumberRaises) {
+// A message that is not what the controller sends is a rejected box, never a failure that
+// ends the run: its text comes back with the code of the field that is wrong.
+TEST_F(AplipackLine, AMalformedMessageIsARejectedBox) {
+    struct Caso {
+        QByteArray mensagem;
+        QString erro;
+    };
+    const Caso casos[] = {
+        {Aplipack::message("A000005", "000123", "010", "1x.50"), erros::ERROR_0002},
+        {Aplipack::message("A000005", "0001x3", "010", "01.50"), erros::ERROR_0001},
+        {QByteArray("P:A000005;000123010;01.5\xe9\r\n"), erros::ERROR_0002},
+    };
     auto entrada = conectar();
-    LeituraEmCurso leitura(*entrada, campos);
-    controlador.present(Aplipack::message("A000005", "000123", "010", "1x.50"));
-    EXPECT_THROW(leitura.aguardar(), library::LibraryError);
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(apresentar(*entrada, caso.mensagem),
+                  QString::fromLatin1(caso.mensagem.trimmed()))
+            << caso.mensagem.toStdString();
+        EXPECT_EQ(campos.vERRO, caso.erro) << caso.mensagem.toStdString();
+    }
+    // The garbage of the simulator is cut at its line end like any message.
+    EXPECT_EQ(apresentar(*entrada, Aplipack::message("A000006", "000123", "010", "01.50")),
+              QStringLiteral("0000001232000000006R1010%1500g"));
 }
 
 // The text last taken is ignored until another arrives, also after the station was
@@ -237,6 +254,77 @@ TEST_F(TorfresmaLine, AStopEndsTheWaitWithAnEmptyReading) {
     leitura.parar();
     EXPECT_EQ(leitura.aguardar(), QString());
     EXPECT_EQ(contexto->ler(&Recepcao::vControleValor), QString());
+}
+
+// TCP keeps no message boundaries: two readings in one write are two boxes, in order.
+TEST_F(TorfresmaLine, TwoReadingsInOneWriteAreTwoBoxes) {
+    auto entrada = escutar();
+    const QByteArray a = sim::TorfresmaSimulator::stationReading(1002, 3000000021, 10, 12500);
+    const QByteArray b = sim::TorfresmaSimulator::stationReading(1002, 3000000022, 10, 12600);
+    EXPECT_EQ(apresentar(*entrada, a + b), QString::fromLatin1(a));
+    EXPECT_EQ(apresentar(*entrada, QByteArray()), QString::fromLatin1(b));
+}
+
+// The answer goes back on the connection the reading came from, never on another one that
+// happens to be open (an older, idle connection of the same controller).
+TEST_F(TorfresmaLine, TheAnswerGoesToTheConnectionTheReadingCameFrom) {
+    auto entrada = escutar();
+    sim::TorfresmaSimulator remetente;
+    remetente.connectTo(QStringLiteral("127.0.0.1"), porta, 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remetente.isConnected(); }, 5000));
+    processar(50);
+
+    LeituraEmCurso leitura(*entrada, campos);
+    const QByteArray caixa = sim::TorfresmaSimulator::stationReading(1002, 3000000023, 10, 12500);
+    remetente.present(caixa);
+    EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(caixa));
+    entrada->ResponderControlador(QStringLiteral("200: Transação OK"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remetente.answers().size() == 1; }, 5000));
+    processar(100);
+    EXPECT_EQ(controlador.answers(), QStringList()) << "the idle connection got the answer";
+}
+
+// Only the line's controller may hand in boxes: a peer outside the allowed addresses is
+// dropped without a byte of it being read; the allowed one is read as before.
+TEST_F(TorfresmaLine, OnlyAllowedControllerAddressesAreRead) {
+    controlador.disconnectFromStation();
+    auto recusada = station::criarEntradaTorfresma(
+        *contexto, {porta, QStringLiteral("127.0.0.1"), {QHostAddress(QStringLiteral("10.9.9.9"))}});
+    sim::TorfresmaSimulator estranho;
+    estranho.connectTo(QStringLiteral("127.0.0.1"), porta, 60000);
+    processar(300);
+    {
+        LeituraEmCurso leitura(*recusada, campos);
+        estranho.present(sim::TorfresmaSimulator::stationReading(1002, 3000000024, 10, 12500));
+        processar(500);
+        EXPECT_FALSE(leitura.terminou()) << "a reading of a refused peer was taken";
+        leitura.parar();
+        EXPECT_EQ(leitura.aguardar(), QString());
+    }
+    recusada->Desconectar();
+    processar(300);
+
+    auto aceita = station::criarEntradaTorfresma(
+        *contexto, {porta, QStringLiteral("127.0.0.1"), {QHostAddress(QStringLiteral("127.0.0.1"))}});
+    sim::TorfresmaSimulator permitido;
+    permitido.connectTo(QStringLiteral("127.0.0.1"), porta, 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return permitido.isConnected(); }, 5000));
+    processar(50);
+    LeituraEmCurso leitura(*aceita, campos);
+    const QByteArray caixa = sim::TorfresmaSimulator::stationReading(1002, 3000000025, 10, 12500);
+    permitido.present(caixa);
+    EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(caixa));
+}
+
+TEST(ControllerPeers, TheAllowedAddressesOfALineComeFromTheSetting) {
+    QStringList invalidos;
+    const auto enderecos = station::enderecosPermitidos(
+        QStringLiteral("12=10.1.0.5, 10.1.0.6;13=10.1.0.7;*=::1;12=nada"), 12, &invalidos);
+    EXPECT_EQ(enderecos, (QList<QHostAddress>{QHostAddress(QStringLiteral("10.1.0.5")),
+                                              QHostAddress(QStringLiteral("10.1.0.6")),
+                                              QHostAddress(QStringLiteral("::1"))}));
+    EXPECT_EQ(invalidos, QStringList{QStringLiteral("nada")});
+    EXPECT_TRUE(station::enderecosPermitidos(QString(), 12).isEmpty());
 }
 
 } // namespace

@@ -172,7 +172,12 @@ TEST_F(SerialReaderAndScale, AWindowOfZeroMillisecondsStillReadsTheScaleOnce) {
     EXPECT_EQ(campos.vLimite, 0);
 }
 
-TEST_F(SerialReaderAndScale, AStopEndsTheWaitForTheReaderAndTheWeighingWithAnEmptyReading) {
+// A stop ends the wait for the reader at once, but a pre-label already read is never
+// dropped: a stop between turns (the periodic restart) lets its weighing run to the end of
+// the window, and an interruption (the operator's stop, the window closing) closes the
+// window at once with the weight it has; without one the box is ERROR_0002. Either way
+// the box comes back with its reading, so it gets its row.
+TEST_F(SerialReaderAndScale, AStopEndsTheWaitForTheReaderButNeverDropsAPreLabelAlreadyRead) {
     exec(QStringLiteral("UPDATE norva_pcp.linha_producao SET timeout_pesagem = 600000 "
                         "WHERE id_linha_producao = 4"));
     auto entrada = criar();
@@ -183,13 +188,42 @@ TEST_F(SerialReaderAndScale, AStopEndsTheWaitForTheReaderAndTheWeighingWithAnEmp
         leitura.parar();
         EXPECT_EQ(leitura.aguardar(), QString());
     }
+    {
+        LeituraEmCurso leitura(*entrada, campos);
+        leitor.scan(kPacote);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return campos.pesagemAtiva.load(); }, 5000));
+        leitura.parar();
+        processar(300);
+        EXPECT_FALSE(leitura.terminou()) << "a stop between turns cut a weighing short";
+        leitura.interromper(*contexto);
+        EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(kPacote) + QStringLiteral("12500g"));
+        EXPECT_EQ(campos.vERRO, QString());
+    }
+    balanca.stop();
+    processar(200);
     LeituraEmCurso leitura(*entrada, campos);
-    leitor.scan(kPacote);
+    leitor.scan(kPacote.left(9) + "1000000002" + kPacote.mid(19));
     ASSERT_TRUE(QTest::qWaitFor([&] { return campos.pesagemAtiva.load(); }, 5000));
-    leitura.parar();
-    EXPECT_EQ(leitura.aguardar(), QString());
-    EXPECT_EQ(campos.vERRO, QString());
+    leitura.interromper(*contexto);
+    EXPECT_EQ(leitura.aguardar(),
+              QString::fromLatin1(kPacote.left(9) + "1000000002" + kPacote.mid(19)));
+    EXPECT_EQ(campos.vERRO, erros::ERROR_0002);
     EXPECT_FALSE(campos.pesagemAtiva.load());
+}
+
+// Two packets that arrive while a box is handled are two boxes, in order.
+TEST_F(SerialReaderAndScale, PacketsThatArriveTogetherAreEachABox) {
+    auto entrada = criar();
+    const QByteArray segundo = kPacote.left(9) + "1000000002" + kPacote.mid(19);
+    leitor.scan(kPacote);
+    leitor.scan(segundo);
+    processar(200);
+    {
+        LeituraEmCurso leitura(*entrada, campos);
+        EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(kPacote) + QStringLiteral("12500g"));
+    }
+    LeituraEmCurso leitura(*entrada, campos);
+    EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(segundo) + QStringLiteral("12500g"));
 }
 
 TEST_F(SerialReaderAndScale, AStationWithoutScalesIsWarnedAndNotCreated) {

@@ -22,11 +22,13 @@ namespace line_input_tests {
 class LeituraEmCurso {
 public:
     LeituraEmCurso(station::EntradaLinha& entrada, station::CamposLeitura& campos)
-        : resultado_(std::async(std::launch::async, [&entrada, &campos, t = parada_.get_token()] {
-            return entrada.LeituraEquipamento(t, campos);
-        })) {}
+        : campos_((campos.interrompido = false, campos))
+        , resultado_(std::async(std::launch::async, [&entrada, &campos, t = parada_.get_token()] {
+              return entrada.LeituraEquipamento(t, campos);
+          })) {}
     ~LeituraEmCurso() {
         // A test that failed half-way must not leave the acquisition blocked.
+        campos_.interrompido = true;
         parada_.request_stop();
         if (resultado_.valid())
             resultado_.wait();
@@ -49,8 +51,15 @@ public:
         return lido;
     }
     void parar() { parada_.request_stop(); }
+    // The run must end now: a weighing in progress closes with what it has.
+    void interromper(station::StationContext& contexto) {
+        campos_.interrompido = true;
+        contexto.acordarEsperas();
+        parada_.request_stop();
+    }
 
 private:
+    station::CamposLeitura& campos_;
     std::stop_source parada_;
     std::future<QString> resultado_;
 };

@@ -134,11 +134,11 @@ TEST_F(DeviceTemplates, SocketCopiesFeedTheirReceptionFields) {
     QTcpSocket controlador;
     controlador.connectToHost(QHostAddress::LocalHost, servidor->serverPort());
     ASSERT_TRUE(controlador.waitForConnected(5000));
-    controlador.write("caixa 1\r\n");
+    // A reading ends at its weight's "g"; line breaks around it are the transport's.
+    controlador.write("caixa 1g\r\n");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return ctx.ler(&Recepcao::vRetornossServerAutomatizacao) ==
-                   QStringLiteral("caixa 1\r\n");
+            return ctx.ler(&Recepcao::vRetornossServerAutomatizacao) == QStringLiteral("caixa 1g");
         },
         5000));
 

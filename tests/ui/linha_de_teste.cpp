@@ -55,6 +55,7 @@ void LinhaDeTeste::Execute(std::stop_token parada) {
     if (comportamento_.terminarComErro) {
         ctx.vErroThread = true;
         ctx.vReiniciaThread = ctx.reiniciarAutomaticamente.load();
+        ctx.registrarMotivoFalha(QStringLiteral("falha de teste"));
     } else {
         ctx.aguardarRecepcao(parada, [](const station::Recepcao&) { return false; });
     }

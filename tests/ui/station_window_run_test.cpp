@@ -148,7 +148,10 @@ TEST_F(StationRun, TheTimerRestartsARunningStationWithANewThread) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return threadsCriadas() == 2; }, 5000));
     const auto primeira = registro(0);
     const auto segunda = registro(1);
-    EXPECT_EQ(primeira->desconexoes, 1);
+    // The periodic restart cuts nothing short: the first run ended between its turns and
+    // closed its own devices; the next one was made only then.
+    EXPECT_EQ(primeira->desconexoes, 0);
+    EXPECT_TRUE(primeira->corpoTerminou.load());
     EXPECT_TRUE(QTest::qWaitFor([&] { return primeira->liberado.load(); }, 5000));
     // The first thread's end does not stop, restart or forget its successor's run, nor
     // show the stopped state over it.
@@ -175,14 +178,14 @@ TEST_F(StationRun, TheTimerNeverStartsAStoppedStation) {
     EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Iniciar"));
 }
 
-TEST_F(StationRun, AThreadThatStopsOnAnErrorStopsTheStation) {
+TEST_F(StationRun, AThreadThatStopsOnAnErrorStopsTheStationShowingWhy) {
     comportamento.terminarComErro = true;
     abrir();
     iniciar();
     const auto r = registro(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return r->liberado.load(); }, 5000));
     EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Iniciar"));
-    EXPECT_EQ(janela->edtprogresso->text(), QStringLiteral("Parado"));
+    EXPECT_EQ(janela->edtprogresso->text(), QStringLiteral("Parado: falha de teste"));
     EXPECT_EQ(janela->edtprogresso->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_FALSE(janela->TimerThread->isActive());
     EXPECT_EQ(janela->ThreadLeitura(), nullptr);
@@ -200,9 +203,13 @@ TEST_F(StationRun, WithTheRestartOptionAnErrorStopIsFollowedByANewRun) {
     iniciar();
     const auto r = registro(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return r->liberado.load(); }, 5000));
-    // Shown running again at once; the timer's next tick makes the new thread.
+    // Still running, waiting a short moment (not the periodic restart's interval) before
+    // the new run, with the reason shown.
     EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Parar"));
-    EXPECT_TRUE(janela->TimerThread->isActive());
+    EXPECT_TRUE(janela->controlador().TimerReinicio()->isActive());
+    EXPECT_EQ(janela->controlador().TimerReinicio()->remainingTime() <= 2000, true);
+    EXPECT_EQ(janela->edtprogresso->text(),
+              QStringLiteral("Reiniciando em 2 s: falha de teste"));
     EXPECT_EQ(janela->ThreadLeitura(), nullptr);
     comportamento.terminarComErro = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return threadsCriadas() >= 2; }, 5000));
@@ -261,9 +268,9 @@ TEST_F(StationRun, LibExitStopsAndJoinsTheRunsOfTheWindowsLeftOpen) {
     ASSERT_TRUE(aberta);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(aberta.data()));
     aberta->btnInicioClick();
-    // A timer restart leaves the replaced run ending beside the new one.
+    // A timer restart: the replaced run ends between turns and the new one follows.
     aberta->TimerThreadTimer();
-    ASSERT_EQ(threadsCriadas(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threadsCriadas() == 2; }, 5000));
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(QTest::qWaitFor([&] { return registro(i)->corpoIniciado.load(); }, 5000));
 

@@ -164,6 +164,9 @@ TEST_F(StationWindow, TheProgressFieldIsRedExactlyOnParado) {
         {QStringLiteral("Aguardando a pesagem..."), Qt::black},
         {QStringLiteral("Parado "), Qt::black},
         {QStringLiteral("parado"), Qt::black},
+        // A failure's stop and the wait before a restart carry their reason.
+        {QStringLiteral("Parado: conexão perdida"), Qt::red},
+        {QStringLiteral("Reiniciando em 2 s: conexão perdida"), Qt::red},
         {QStringLiteral("Parado"), Qt::red},
     };
     for (const auto& [texto, cor] : casos) {

@@ -5,6 +5,7 @@
 #include "platform/os/format_settings.h"
 
 #include <cmath>
+#include <optional>
 
 namespace station {
 
@@ -31,6 +32,14 @@ inline double numeroCampo(const QString& texto) {
     if (!numero)
         throw db::ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
     return *numero;
+}
+
+// A numeric field of the reading as `numeroCampo` reads it, without raising: nothing when
+// it is not a number (a malformed reading is a rejected box, not a failure of the run).
+inline std::optional<double> numeroDaLeitura(const QString& texto) {
+    if (texto.trimmed().isEmpty())
+        return 0.0;
+    return platform::strToFloat(texto);
 }
 
 // A number the cycle must have: blanks raise as well.

@@ -13,11 +13,14 @@
 #include "station/leitura/consultas_thread.h"
 #include "station/station_context.h"
 
+#include <algorithm>
+
 namespace station {
 
 namespace {
 const QString kAlias = QStringLiteral("Data_Base");
 const QString kGeradoLoteEntrada = QStringLiteral("Gerado Lote Entrada");
+const QString kFalhaImpressao = QStringLiteral("04-Falha na impressão");
 // Weights are compared in kilograms after a tare was subtracted; a difference far below a
 // gram is the arithmetic's, not the scale's.
 constexpr double kFolgaPeso = 1e-9;
@@ -102,12 +105,38 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
     // Declared before the checks so that a failure anywhere in the turn rolls back what
     // the turn wrote.
     std::optional<db::Transaction> transacao;
-    if (!campos.FRetorno.isEmpty())
-        resultado.aceita = verificar(campos, transacao);
+    bool gravada = false;
+    if (!campos.FRetorno.isEmpty()) {
+        try {
+            gravada = verificar(campos, transacao);
+        } catch (const db::SessionLost&) {
+            // The session is gone: the run ends and its failure row is written on the
+            // renewed one. What the turn drew inside its transaction went with it.
+            if (transacao && transacao->active())
+                campos.vIdLoteEntrada = 0;
+            throw;
+        } catch (const std::exception& e) {
+            // Anything else is this box's trouble, not the line's: the box is rejected
+            // with what went wrong and the next one is handled as usual.
+            const bool desfeita = transacao && transacao->active();
+            transacao.reset();
+            if (desfeita)
+                campos.vIdLoteEntrada = 0;
+            campos.vERRO = erros::ERROR_9999 + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            contexto_.Monitoragem(S("Falha ao processar a caixa: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    resultado.aceita = gravada;
 
     if (!campos.vERRO.isEmpty()) {
         if (!transacao || !transacao->active())
             transacao.emplace(db::connection(kAlias));
+        // A box booked whose label then failed is taken back in the same transaction as
+        // its rejection, so that the box can be read again and labelled.
+        if (gravada) {
+            desfazerReserva(campos);
+            resultado.aceita = false;
+        }
         const QString chave = rejeitarCaixa(campos);
         transacao->commit();
         transacao.reset();
@@ -122,39 +151,100 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
     return resultado;
 }
 
+bool CicloProducao::caixaJaUtilizada(double preEtiqueta) {
+    db::Query& aux = q_.Q_Aux;
+    aux.close();
+    aux.setSql(QStringLiteral(" select id_lote_entrada from norva_pcp.producao_automatica\n"
+                              "  where id_pre_etiqueta = :id_pre_etiqueta\n"
+                              "  and id_lote_entrada is not null"));
+    aux.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(preEtiqueta);
+    aux.open();
+    const bool usada = !aux.eof();
+    aux.close();
+    return usada;
+}
+
+bool CicloProducao::reservarPreEtiqueta(double preEtiqueta) {
+    // The pre-label's row is locked until the booking commits: a second station that read
+    // the same box waits here, then finds it booked. Without the lock both pass the
+    // first check and both book.
+    db::Query& aux = q_.Q_Aux;
+    aux.close();
+    aux.setSql(QStringLiteral("select id_pre_etiqueta from norva_pcp.pre_etiqueta\n"
+                              " where id_pre_etiqueta = :id_pre_etiqueta for update"));
+    aux.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(preEtiqueta);
+    aux.open();
+    aux.close();
+    return !caixaJaUtilizada(preEtiqueta);
+}
+
+void CicloProducao::desfazerReserva(CamposLeitura& campos) {
+    contexto_.Monitoragem(S("Desfazendo Lote Entrada: ") + kFalhaImpressao);
+    db::Query& aux = q_.Q_Aux;
+    const auto executar = [&aux](const QString& sql, const std::function<void(db::Query&)>& p) {
+        aux.close();
+        aux.setSql(sql);
+        if (p)
+            p(aux);
+        aux.execSql();
+        aux.close();
+    };
+    const auto chave = [&campos](db::Query& q) {
+        q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(campos.vIdLoteEntrada);
+    };
+    // The delete trigger records the reason while the flag is set.
+    executar(QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(1), "
+                            "norva_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao(:motivo)"),
+             [](db::Query& q) {
+                 q.paramByName(QStringLiteral("motivo")).setAsString(kFalhaImpressao);
+             });
+    executar(QStringLiteral("delete from norva_pcp.lote_entrada "
+                            " where id_lote_entrada = :id_lote_entrada"),
+             chave);
+    executar(QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(0)"),
+             {});
+    // The booking's row goes with its box: the rejection row that follows is the box's
+    // one row, and the box is free to be read again.
+    executar(QStringLiteral("delete from norva_pcp.producao_automatica "
+                            " where id_lote_entrada = :id_lote_entrada"),
+             chave);
+    campos.vIdLoteEntrada = 0;
+}
+
 // Checks C3 to C16, then the booking of an accepted box. True when the box was booked.
 bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transaction>& transacao) {
     const QString& leitura = campos.FRetorno;
 
+    // Equipment writes printable ASCII only; anything else is noise in the pre-label part
+    // (positions 1-25) or in the weight.
+    if (campos.vERRO.isEmpty()) {
+        const auto fora = std::find_if(leitura.begin(), leitura.end(), [](QChar c) {
+            return c.unicode() < 0x20 || c.unicode() >= 0x7f;
+        });
+        if (fora != leitura.end())
+            campos.vERRO = fora - leitura.begin() < 25 ? erros::ERROR_0001 : erros::ERROR_0002;
+    }
+
     // Product code: the number of the first nine characters.
     if (campos.vERRO.isEmpty()) {
         const QString produto = leitura.mid(0, 9);
-        caixa_.FCodigoProduto =
-            produto.trimmed().isEmpty() ? QString() : platform::floatToStr(numeroCampo(produto));
+        const std::optional<double> numero = numeroDaLeitura(produto);
+        caixa_.FCodigoProduto = produto.trimmed().isEmpty() || !numero
+                                    ? QString()
+                                    : platform::floatToStr(*numero);
         if (caixa_.FCodigoProduto.isEmpty() || caixa_.FCodigoProduto == u"0")
             campos.vERRO = erros::ERROR_0001;
     }
 
     if (campos.vERRO.isEmpty()) {
         caixa_.FNumeroCaixa = leitura.mid(9, 10);
-        if (caixa_.FNumeroCaixa.isEmpty() || caixa_.FNumeroCaixa == u"0000000000")
+        if (caixa_.FNumeroCaixa.isEmpty() || caixa_.FNumeroCaixa == u"0000000000" ||
+            !numeroDaLeitura(caixa_.FNumeroCaixa))
             campos.vERRO = erros::ERROR_0001;
     }
 
-    if (campos.vERRO.isEmpty()) {
-        db::Query& aux = q_.Q_Aux;
-        aux.close();
-        aux.setSql(QStringLiteral(" select id_lote_entrada from norva_pcp.producao_automatica\n"
-                                  "  where id_pre_etiqueta = :id_pre_etiqueta\n"
-                                  "  and id_lote_entrada is not null"));
-        aux.paramByName(QStringLiteral("id_pre_etiqueta"))
-            .setAsFloat(devices::TextoParaReal(caixa_.FNumeroCaixa, 0));
-        aux.open();
-        const bool usada = !aux.eof();
-        aux.close();
-        if (usada)
-            campos.vERRO = erros::ERROR_0005;
-    }
+    if (campos.vERRO.isEmpty() && caixaJaUtilizada(devices::TextoParaReal(caixa_.FNumeroCaixa, 0)))
+        campos.vERRO = erros::ERROR_0005;
 
     if (campos.vERRO.isEmpty())
         verificarPreEtiqueta(campos);
@@ -164,7 +254,8 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
 
     if (campos.vERRO.isEmpty()) {
         caixa_.FPecas = leitura.mid(22, 2);
-        if (campos.vEsteira == u"Asuan" && (caixa_.FPecas.isEmpty() || caixa_.FPecas == u"00"))
+        if ((campos.vEsteira == u"Asuan" && (caixa_.FPecas.isEmpty() || caixa_.FPecas == u"00")) ||
+            !numeroDaLeitura(caixa_.FPecas))
             campos.vERRO = erros::ERROR_0010;
     }
 
@@ -246,6 +337,8 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
     // From the lot separation to the production-log row, the turn's writes are one
     // transaction.
     transacao.emplace(db::connection(kAlias));
+    if (campos.vERRO.isEmpty() && !reservarPreEtiqueta(numeroCampo(caixa_.FNumeroCaixa)))
+        campos.vERRO = erros::ERROR_0005;
     contexto_.Monitoragem(S("Inicio Processo se utiliza exportação EUA"));
     if (campos.vERRO.isEmpty() && separacao_)
         separacao_->executar(caixa_, campos);
@@ -316,7 +409,8 @@ void CicloProducao::verificarPeso(CamposLeitura& campos) {
     if (const qsizetype g = peso.indexOf(u'g'); g >= 0)
         peso.remove(g, 1);
     caixa_.FPeso = peso;
-    campos.Peso_Gravar = arredondarPeso(numeroCampo(peso) / 1000);
+    const std::optional<double> gramas = numeroDaLeitura(peso);
+    campos.Peso_Gravar = gramas ? arredondarPeso(*gramas / 1000) : 0;
     if (campos.Peso_Gravar <= 0)
         campos.vERRO = erros::ERROR_0002;
 }

@@ -82,6 +82,15 @@ private:
     void definirOrigemEAlmoxarifado();
     void gravarCaixa(CamposLeitura& campos);
     QString rejeitarCaixa(CamposLeitura& campos);
+    // Check C5: the pre-label already has a booking.
+    bool caixaJaUtilizada(double preEtiqueta);
+    // Inside the booking's transaction: locks the pre-label's row and checks C5 again;
+    // false when another station booked the box meanwhile.
+    bool reservarPreEtiqueta(double preEtiqueta);
+    // Inside the rejection's transaction: takes back the booking of a box whose label did
+    // not come out (entry lot deleted with the reason "04-Falha na impressão", recorded by
+    // the delete trigger; the booking's row deleted).
+    void desfazerReserva(CamposLeitura& campos);
 
     void BuscaOrdemProducao(const QString& codigo, CamposLeitura& campos);
     void BuscaPrioridadeOP(CamposLeitura& campos);

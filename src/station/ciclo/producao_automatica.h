@@ -2,6 +2,8 @@
 
 #include "platform/db/variant.h"
 
+#include <QString>
+
 namespace station {
 
 struct ConsultasThread;
@@ -18,6 +20,14 @@ struct LinhaProducaoAutomatica {
     db::Variant mensagem_erro;
     db::Variant id_tabela_pcp;
 };
+
+// string_plc and mensagem_erro hold at most this many characters.
+inline constexpr qsizetype kTamanhoTextoProducaoAutomatica = 4000;
+
+// A text as the production log can keep it: control characters written as "\xNN" (the
+// server refuses NUL in a text) and cut to `tamanho` characters. The row of a reading full
+// of noise is written all the same.
+QString textoParaColuna(const QString& texto, qsizetype tamanho);
 
 // Takes a new key from norva_pcp.sq_producao_automatica on Q_Aux and inserts the row with
 // Q_InsereProducao_Automatica; returns the key.

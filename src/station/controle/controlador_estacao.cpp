@@ -8,10 +8,13 @@
 #include "station/modelos_dispositivos.h"
 #include "station/station_context.h"
 
+#include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
 
 namespace station {
+
+Q_LOGGING_CATEGORY(lcControle, "station.control")
 
 namespace {
 const QString kAsuan = QStringLiteral("Asuan");
@@ -22,8 +25,13 @@ ControladorEstacao::ControladorEstacao(std::shared_ptr<StationContext> contexto,
     : QObject(parent)
     , contexto_(std::move(contexto))
     , fabrica_(std::move(fabrica))
-    , timer_(new QTimer(this)) {
+    , timer_(new QTimer(this))
+    , reinicio_(new QTimer(this)) {
     timer_->setObjectName(QStringLiteral("TimerThread"));
+    reinicio_->setObjectName(QStringLiteral("ReinicioAposFalha"));
+    reinicio_->setSingleShot(true);
+    connect(reinicio_, &QTimer::timeout, this,
+            [this] { protegido([this] { reiniciar(); }); });
     timer_->setInterval(library::settings().restartIntervalMs);
     connect(timer_, &QTimer::timeout, this, [this] { protegido([this] { TimerThreadTimer(); }); });
     connect(contexto_.get(), &StationContext::paradaSolicitada, this,
@@ -52,12 +60,16 @@ void ControladorEstacao::btnInicioClick() {
         ControlarProcesso(Processo::Parar);
         return;
     }
+    iniciarExecucao();
+}
+
+bool ControladorEstacao::iniciarExecucao() {
     std::unique_ptr<CorpoLeitura> corpo;
     try {
         corpo = fabrica_(contexto_);
     } catch (const CriacaoCancelada&) {
         // The operator was told why; the station stays stopped.
-        return;
+        return false;
     }
     auto run = std::make_unique<station::ThreadLeitura>(contexto_, std::move(corpo));
     station::ThreadLeitura* novo = run.get();
@@ -75,6 +87,7 @@ void ControladorEstacao::btnInicioClick() {
         }
         throw;
     }
+    return true;
 }
 
 void ControladorEstacao::ControlarProcesso(Processo acao) {
@@ -106,14 +119,17 @@ void ControladorEstacao::ControlarProcesso(Processo acao) {
 
     ctx.definirProgresso(QStringLiteral("Parado"));
     executando_ = false;
+    reinicioPendente_ = false;
+    reinicio_->stop();
     emit estadoAlterado(false);
     timer_->stop();
     ctx.modelos().desconectarSsClientAutomatizacao();
     if (run) {
         if (run->corpo().vEsteira() == kAsuan)
             run->corpo().EscreverItem(98, QStringLiteral("0"));
-        // A run that already ended (or was told to) has closed its devices.
-        if (!run->Terminated()) {
+        // The turn in progress ends first (its waits cut short, its box recorded and
+        // answered); the run closes its devices when it returns.
+        if (!run->Terminou()) {
             run->corpo().DesconectarThread();
             run->Terminate();
         }
@@ -122,8 +138,44 @@ void ControladorEstacao::ControlarProcesso(Processo acao) {
 }
 
 void ControladorEstacao::TimerThreadTimer() {
-    btnInicioClick();
-    btnInicioClick();
+    if (!executando_ || !atual_ || atual_->Terminou()) {
+        btnInicioClick();
+        btnInicioClick();
+        return;
+    }
+    // The periodic restart never cuts a box short: the run ends after its turn and the
+    // next one starts when it has (ExecutarDepoisThread).
+    reinicioPendente_ = true;
+    atual_->TerminarEntreTurnos();
+}
+
+void ControladorEstacao::agendarReinicio(const QString& motivo) {
+    // A run that booked boxes since the last failure was healthy: back to the shortest
+    // wait. Repeated failures wait longer, up to a minute.
+    const quint64 registradas = contexto_->caixasRegistradas();
+    if (registradas != registradasNoReinicio_)
+        esperaReinicioMs_ = kEsperaReinicioMinimaMs;
+    registradasNoReinicio_ = registradas;
+    const int espera = esperaReinicioMs_;
+    esperaReinicioMs_ = std::min(esperaReinicioMs_ * 2, kEsperaReinicioMaximaMs);
+    const QString texto =
+        QStringLiteral("Reiniciando em %1 s: %2").arg(espera / 1000).arg(motivo);
+    qCWarning(lcControle).noquote() << texto;
+    contexto_->definirProgresso(texto);
+    contexto_->Monitoragem(texto);
+    reinicio_->start(espera);
+}
+
+void ControladorEstacao::reiniciar() {
+    if (!executando_ || atual_ || fechado_)
+        return;
+    try {
+        if (iniciarExecucao())
+            return;
+        agendarReinicio(QStringLiteral("a estação não pôde ser criada"));
+    } catch (const std::exception& e) {
+        agendarReinicio(QString::fromUtf8(e.what()));
+    }
 }
 
 void ControladorEstacao::fechar() {
@@ -132,18 +184,39 @@ void ControladorEstacao::fechar() {
     atual_ = nullptr;
     fechado_ = true;
     timer_->stop();
+    reinicio_->stop();
 }
 
 void ControladorEstacao::ExecutarDepoisThread(station::ThreadLeitura* run) {
     // A run replaced by a restart ends after its successor has started: it must not show
     // "Parado" over, stop, restart or forget the run going on now.
     if (!fechado_ && run == atual_) {
-        contexto_->definirProgresso(QStringLiteral("Parado"));
-        if (contexto_->vErroThread)
-            ControlarProcesso(Processo::Parar);
-        if (contexto_->vReiniciaThread && run->Terminated())
-            ControlarProcesso(Processo::Iniciar);
-        atual_ = nullptr;
+        const bool falhou = contexto_->vErroThread.load();
+        const bool reiniciarPorTempo = reinicioPendente_ && !falhou;
+        reinicioPendente_ = false;
+        if (reiniciarPorTempo) {
+            // Straight into the next run: the controller's connections wait for it.
+            atual_ = nullptr;
+            contexto_->Monitoragem(QStringLiteral("Finalizando Processo"));
+            reiniciar();
+        } else if (falhou && executando_ && contexto_->vReiniciaThread) {
+            // The station goes on: a new run after a short wait, the button still on
+            // "running" so that the operator's stop cancels the wait.
+            atual_ = nullptr;
+            timer_->stop();
+            agendarReinicio(contexto_->motivoFalha());
+        } else if (falhou) {
+            const QString motivo = contexto_->motivoFalha();
+            if (executando_)
+                ControlarProcesso(Processo::Parar);
+            contexto_->definirProgresso(motivo.isEmpty()
+                                            ? QStringLiteral("Parado")
+                                            : QStringLiteral("Parado: ") + motivo);
+            atual_ = nullptr;
+        } else {
+            contexto_->definirProgresso(QStringLiteral("Parado"));
+            atual_ = nullptr;
+        }
     }
     // Not from inside the run's own signal.
     QMetaObject::invokeMethod(

@@ -43,8 +43,14 @@ public:
     // The start button (and F10): starts a new run when stopped, stops when running.
     void btnInicioClick();
     void ControlarProcesso(Processo acao);
-    // The restart timer: stop, then start a new run.
+    // The restart timer: the current run ends after the turn in progress and a new run
+    // starts then.
     void TimerThreadTimer();
+    // The wait before a new run after a failure (restart option on): 2 s, doubled after
+    // each failure without a booked box in between, at most 60 s.
+    QTimer* TimerReinicio() const { return reinicio_; }
+    static constexpr int kEsperaReinicioMinimaMs = 2'000;
+    static constexpr int kEsperaReinicioMaximaMs = 60'000;
     // The window closes: the current run is told to stop and forgotten; ends that arrive
     // later only free their runs.
     void fechar();
@@ -55,6 +61,11 @@ signals:
 
 private:
     void ExecutarDepoisThread(station::ThreadLeitura* run);
+    // Makes and starts a new run; false when its creation was cancelled (the operator was
+    // told why).
+    bool iniciarExecucao();
+    void agendarReinicio(const QString& motivo);
+    void reiniciar();
     void descartar(station::ThreadLeitura* run);
     // Timer ticks and stop requests come from the event loop: what they raise is shown to
     // the operator instead of escaping.
@@ -63,6 +74,11 @@ private:
     std::shared_ptr<StationContext> contexto_;
     FabricaCorpoLeitura fabrica_;
     QTimer* timer_;
+    QTimer* reinicio_;
+    int esperaReinicioMs_ = kEsperaReinicioMinimaMs;
+    quint64 registradasNoReinicio_ = 0;
+    // The periodic restart waits for the current run's turn to end.
+    bool reinicioPendente_ = false;
     std::vector<std::unique_ptr<station::ThreadLeitura>> execucoes_;
     station::ThreadLeitura* atual_ = nullptr;
     bool executando_ = false;

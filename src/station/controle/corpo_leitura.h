@@ -20,11 +20,17 @@ public:
     virtual void setIdioma(double idioma) = 0;
     // Supplier of the line's automation ("Asuan", "Aplipack", "Torfresma" or another).
     virtual QString vEsteira() const = 0;
-    // Main thread: closes the run's devices (the stop transition, before the stop request).
+    // Main thread: the stop transition, before the stop request: the run must end now. Its
+    // devices close when it returns, after the turn in progress has recorded its box.
     virtual void DesconectarThread() = 0;
     // Main thread: writes a text to an item of the conveyor controller (98 is the
     // station-ready item); other lines ignore it.
     virtual void EscreverItem(int numero, const QString& texto) = 0;
+
+    // Any thread: the run must end now rather than after the turn in progress (the
+    // operator's stop, the window closing, the process ending): a wait inside the turn
+    // closes at once with what it has, and the turn still records its box.
+    virtual void InterromperTurno() {}
 
     // The reading thread. Returns when the token asks it to or when a failure ended the
     // run; what escapes it is recorded by the run as a failure of the station.

@@ -20,7 +20,7 @@ ThreadLeitura::ThreadLeitura(std::shared_ptr<StationContext> contexto,
     , corpo_(std::move(corpo)) {}
 
 ThreadLeitura::~ThreadLeitura() {
-    parada_.request_stop();
+    Terminate();
     AguardarTermino();
 }
 
@@ -37,6 +37,11 @@ void ThreadLeitura::AguardarTermino() {
         }
     }
     trabalhador_.join();
+}
+
+void ThreadLeitura::Terminate() {
+    corpo_->InterromperTurno();
+    parada_.request_stop();
 }
 
 void ThreadLeitura::Start() {
@@ -68,6 +73,7 @@ void ThreadLeitura::falhou(const QString& motivo) {
     qCCritical(lcReadingThread).noquote() << "reading thread ended by:" << motivo;
     contexto_->vErroThread = true;
     contexto_->vReiniciaThread = contexto_->reiniciarAutomaticamente.load();
+    contexto_->registrarMotivoFalha(motivo);
     contexto_->Monitoragem(QStringLiteral("Processo encerrado por falha: ") + motivo);
 }
 

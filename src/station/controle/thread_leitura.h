@@ -31,8 +31,12 @@ public:
     // Starts the body unless it has been started already.
     void Start();
     bool Started() const { return iniciada_; }
-    // Asks the body to stop; waits on the station context wake up at once.
-    void Terminate() { parada_.request_stop(); }
+    // Asks the body to stop now: waits for a box end at once and a turn in progress closes
+    // its own waits early (its box still gets its row).
+    void Terminate();
+    // Asks the body to stop once the turn in progress (if any) has ended: nothing of that
+    // turn is cut short. The boxes already received are still handled.
+    void TerminarEntreTurnos() { parada_.request_stop(); }
     bool Terminated() const { return parada_.stop_requested(); }
     // True once the body has returned.
     bool Terminou() const { return terminou_.load(std::memory_order_acquire); }

@@ -29,6 +29,9 @@ struct CamposLeitura {
     // The last weight parsed (kg) and, after the checks, the net weight recorded.
     double Peso_Gravar = 0;
     std::atomic<bool> pesagemAtiva{false};
+    // Set (any thread) when the run must end now rather than after its turn: a weighing in
+    // progress closes at once with the weight it has, so the box still gets its row.
+    std::atomic<bool> interrompido{false};
 
     // Set by the checks; the failure handler and the rejection path record them.
     QString numero_op;

@@ -16,18 +16,20 @@
 
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 
 namespace station {
 
 namespace {
+// Printable ASCII only: the controller writes nothing else, so anything else is noise.
+bool campoAscii(const QString& texto) {
+    return std::all_of(texto.begin(), texto.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
+
 // Zeros on the left up to `tamanho`; a longer text stays whole.
 QString preencherComZeros(const QString& texto, qsizetype tamanho) {
     return texto.rightJustified(tamanho, u'0', false);
-}
-
-[[noreturn]] void mensagemInvalida(const QString& campo, const QString& mensagem) {
-    throw library::LibraryError(
-        QStringLiteral("Mensagem da Aplipack com %1 inválido: \"%2\"").arg(campo, mensagem));
 }
 } // namespace
 
@@ -81,18 +83,19 @@ void EntradaAplipack::Desconectar() {
 
 QString EntradaAplipack::LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) {
     campos.vERRO.clear();
-    const std::optional<QString> mensagem =
-        tomarTextoControlador(contexto_, parada, &Recepcao::vRetornossClientAutomatizacao);
-    if (!mensagem)
+    const std::optional<MensagemRecebida> recebida =
+        tomarMensagem(contexto_, parada, &Recepcao::filaClientAutomatizacao);
+    if (!recebida)
         return {};
-    if (mensagem->contains(QLatin1String("NO LEIDO"))) {
+    const QString& mensagem = recebida->texto;
+    if (mensagem.contains(QLatin1String("NO LEIDO"))) {
         campos.vERRO = erros::ERROR_0023;
-        return *mensagem;
+        return mensagem;
     }
     // A message once taken is handed on even when a stop came meanwhile: it is already
     // vControleValor, so dropping it here would lose the box for good.
-    const QString leitura = comporLeitura(*mensagem, campos);
-    return campos.vERRO.isEmpty() ? leitura : *mensagem;
+    const QString leitura = comporLeitura(mensagem, campos);
+    return campos.vERRO.isEmpty() ? leitura : mensagem;
 }
 
 QString EntradaAplipack::comporLeitura(const QString& mensagem, CamposLeitura& campos) {
@@ -103,9 +106,14 @@ QString EntradaAplipack::comporLeitura(const QString& mensagem, CamposLeitura& c
     if (const qsizetype ponto = pesoTexto.indexOf(u'.'); ponto >= 0)
         pesoTexto[ponto] = u',';
     pesoTexto.replace(u',', platform::formatSettings().decimalSeparator);
+    // A message that is not what the controller sends is a rejected box like any other:
+    // its weight field is the scale's reading (ERROR_0002), its product and identifier
+    // fields the pre-label's (ERROR_0001).
     const std::optional<double> quilos = platform::strToFloat(pesoTexto);
-    if (!quilos)
-        mensagemInvalida(QStringLiteral("peso"), mensagem);
+    if (!quilos || !campoAscii(mensagem)) {
+        campos.vERRO = erros::ERROR_0002;
+        return {};
+    }
     const QString gramas = platform::floatToStr(*quilos * 1000);
 
     if (identificador.isEmpty() || identificador == u"000000") {
@@ -132,8 +140,10 @@ QString EntradaAplipack::comporLeitura(const QString& mensagem, CamposLeitura& c
         qint32(Q_LinhaProducao.fieldByName(QStringLiteral("imprime_etiqueta_erro")).asInteger());
 
     const std::optional<qint64> produto = platform::strToInt(mensagem.mid(10, 6));
-    if (!produto)
-        mensagemInvalida(QStringLiteral("produto"), mensagem);
+    if (!produto) {
+        campos.vERRO = erros::ERROR_0001;
+        return {};
+    }
     return preencherComZeros(QString::number(*produto), 9) + preencherComZeros(preEtiqueta, 10) +
            QStringLiteral("R1") + mensagem.mid(16, 3) + u'%' + gramas + u'g';
 }

@@ -12,6 +12,7 @@
 #include "station/ciclo/codigos_erro.h"
 #include "station/leitura/consulta_pre_etiqueta.h"
 #include "station/leitura/consultas_thread.h"
+#include "station/leitura/texto_controlador.h"
 #include "station/leitura/textos_estado.h"
 #include "station/modelos_dispositivos.h"
 #include "station/station_context.h"
@@ -196,11 +197,9 @@ bool EntradaLeitorBalanca::balancaDeRede() const {
 
 QString EntradaLeitorBalanca::LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) {
     campos.vERRO.clear();
-    const bool leu = contexto_.aguardarRecepcao(parada, [](const Recepcao& r) {
-        return !platform::trim(r.vRetornoComPortLeitor).isEmpty();
-    });
-    const QString leitor =
-        leu ? platform::trim(contexto_.ler(&Recepcao::vRetornoComPortLeitor)) : QString();
+    const std::optional<MensagemRecebida> pacote =
+        tomarMensagem(contexto_, parada, &Recepcao::filaLeitor, false);
+    const QString leitor = pacote ? pacote->texto : QString();
     if (leitor.isEmpty()) {
         limparPortasSeriais();
         return {};
@@ -239,28 +238,23 @@ QString EntradaLeitorBalanca::LeituraEquipamento(std::stop_token parada, CamposL
     }
 
     if (campos.vERRO.isEmpty()) {
-        QString peso;
-        const bool pesou = pesar(parada, campos, peso);
+        // A pre-label once read is weighed to the end of its window even when the run was
+        // told to stop meanwhile: the box gets its row either way.
+        const QString peso = pesar(campos);
         campos.pesagemAtiva = false;
-        if (!pesou) {
-            limparPortasSeriais();
-            return {};
-        }
-        if (peso.isEmpty()) {
+        const std::optional<double> quilos =
+            peso.isEmpty() ? std::nullopt : platform::strToFloat(peso);
+        if (!quilos)
             campos.vERRO = erros::ERROR_0002;
-        } else {
-            const std::optional<double> quilos = platform::strToFloat(peso);
-            if (!quilos)
-                throw library::LibraryError(QStringLiteral("Peso inválido: ") + peso);
+        else
             leitura += platform::floatToStr(*quilos * 1000) + u'g';
-        }
     }
 
     limparPortasSeriais();
     return leitura;
 }
 
-bool EntradaLeitorBalanca::pesar(std::stop_token parada, CamposLeitura& campos, QString& peso) {
+QString EntradaLeitorBalanca::pesar(CamposLeitura& campos) {
     campos.pesagemAtiva = true;
     Sincronizar();
     const auto fim =
@@ -268,22 +262,22 @@ bool EntradaLeitorBalanca::pesar(std::stop_token parada, CamposLeitura& campos, 
     const bool rede = balancaDeRede();
     QString Recepcao::*campo =
         rede ? &Recepcao::vRetornossClientBalanca : &Recepcao::vRetornoComPortBalanca;
-    peso.clear();
+    QString peso;
     // The window is read at least once, even when it is 0 ms long; the weight of the last
-    // frame parsed before it closes is the one that counts.
+    // frame parsed before it closes is the one that counts. Only an interruption of the
+    // run (not a stop between turns) closes it early.
     for (;;) {
         const QString quadro = proximoQuadro();
         if (!quadro.isEmpty())
-            peso = LeituraGenerica(parada, campos, quadro);
-        if (parada.stop_requested())
-            return false;
-        if (StationContext::Relogio::now() >= fim)
-            return true;
+            peso = LeituraGenerica(campos, quadro);
+        if (campos.interrompido || StationContext::Relogio::now() >= fim)
+            return peso;
         // A network chunk may hold several frames: the next is cut before sleeping.
         if (rede && !quadro.isEmpty())
             continue;
-        contexto_.aguardarRecepcaoAte(parada, fim,
-                                      [campo](const Recepcao& r) { return !(r.*campo).isEmpty(); });
+        contexto_.aguardarRecepcaoAte({}, fim, [campo, &campos](const Recepcao& r) {
+            return !(r.*campo).isEmpty() || campos.interrompido;
+        });
     }
 }
 
@@ -297,17 +291,16 @@ QString EntradaLeitorBalanca::proximoQuadro() {
     return platform::trim(tomar(contexto_, &Recepcao::vRetornoComPortBalanca));
 }
 
-QString EntradaLeitorBalanca::LeituraGenerica(std::stop_token parada, CamposLeitura& campos,
-                                              const QString& frame) {
+QString EntradaLeitorBalanca::LeituraGenerica(CamposLeitura& campos, const QString& frame) {
     if (!campos.pesagemAtiva)
         return {};
     campos.Peso_Gravar = 0;
     if (parametroPeriferico_.TempoEspera > 0)
         contexto_.aguardarRecepcaoAte(
-            parada,
+            {},
             StationContext::Relogio::now() +
                 std::chrono::milliseconds(parametroPeriferico_.TempoEspera),
-            [](const Recepcao&) { return false; });
+            [&campos](const Recepcao&) { return campos.interrompido.load(); });
     objBalanca_.processarString(frame);
     campos.Peso_Gravar = objBalanca_.Peso();
     return platform::floatToStr(campos.Peso_Gravar);

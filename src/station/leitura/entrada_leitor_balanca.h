@@ -44,8 +44,9 @@ public:
 
     // One scale frame while a weighing is active: the weight in kilograms as a number
     // text (also in campos.Peso_Gravar), whether the scale called it stable or not;
-    // empty when no weighing is active. Waits the item's TempoEspera first.
-    QString LeituraGenerica(std::stop_token parada, CamposLeitura& campos, const QString& frame);
+    // empty when no weighing is active. Waits the item's TempoEspera first (cut short only
+    // by an interruption of the run).
+    QString LeituraGenerica(CamposLeitura& campos, const QString& frame);
 
     // Creation steps (main thread), in the order VerificarPerifericos runs them.
     // Raises CriacaoCancelada after the warning when the station has no scale.
@@ -69,8 +70,9 @@ public:
 
 private:
     bool balancaDeRede() const;
-    // The weighing of step 4; false when a stop ended it.
-    bool pesar(std::stop_token parada, CamposLeitura& campos, QString& peso);
+    // The weighing of step 4: the weight text of the last frame parsed when the window
+    // closed (or the run was interrupted); empty when none was.
+    QString pesar(CamposLeitura& campos);
     QString proximoQuadro();
     void limparPortasSeriais();
 

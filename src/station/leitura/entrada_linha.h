@@ -38,6 +38,10 @@ public:
 
     // Main thread: closes the equipment's devices or connection (never twice).
     virtual void Desconectar() = 0;
+    // Main thread: the run ends and another follows (a restart). Closes like Desconectar,
+    // except that connections the line controller made to the station may be left open
+    // for the next run, so that a box in flight is not lost with them.
+    virtual void Suspender() { Desconectar(); }
     // Reading thread: answers the line controller about the box just handled ("Torfresma"
     // lines); other lines ignore it.
     virtual void ResponderControlador(const QString& resposta) { (void)resposta; }

@@ -2,28 +2,38 @@
 
 #include "platform/os/trim.h"
 
+#include <QLoggingCategory>
+
 namespace station {
 
-namespace {
-bool textoNovo(const Recepcao& r, QString Recepcao::*campo) {
-    const QString texto = platform::trim(r.*campo);
-    return !texto.isEmpty() && texto != r.vControleValor;
-}
-} // namespace
+Q_LOGGING_CATEGORY(lcControllerText, "station.input")
 
-std::optional<QString> tomarTextoControlador(StationContext& contexto, std::stop_token parada,
-                                             QString Recepcao::*campo) {
+std::optional<MensagemRecebida> tomarMensagem(StationContext& contexto, std::stop_token parada,
+                                              std::deque<MensagemRecebida> Recepcao::*fila,
+                                              bool compararComAnterior) {
     for (;;) {
         if (!contexto.aguardarRecepcao(parada,
-                                       [campo](const Recepcao& r) { return textoNovo(r, campo); }))
+                                       [fila](const Recepcao& r) { return !(r.*fila).empty(); }))
             return std::nullopt;
-        // Compared and taken under the one lock, so a text replaced in between is judged
-        // afresh rather than taken half-checked.
-        auto tomado = contexto.comRecepcao([campo](Recepcao& r) -> std::optional<QString> {
-            if (!textoNovo(r, campo))
+        // Compared and taken under the one lock, so a message is judged and taken at once.
+        auto tomado = contexto.comRecepcao([&](Recepcao& r) -> std::optional<MensagemRecebida> {
+            auto& f = r.*fila;
+            if (f.empty())
                 return std::nullopt;
-            r.vControleValor = platform::trim(r.*campo);
-            return r.vControleValor;
+            MensagemRecebida m = std::move(f.front());
+            f.pop_front();
+            m.texto = platform::trim(m.texto);
+            if (m.texto.isEmpty())
+                return std::nullopt;
+            if (compararComAnterior) {
+                if (m.texto == r.vControleValor) {
+                    qCInfo(lcControllerText).noquote()
+                        << "message identical to the last one taken, ignored:" << m.texto.left(80);
+                    return std::nullopt;
+                }
+                r.vControleValor = m.texto;
+            }
+            return m;
         });
         if (tomado)
             return tomado;

@@ -12,9 +12,14 @@
 #include "station/station_context.h"
 #include "station/thread/t_thread_leitura.h"
 
+#include "library/settings.h"
+
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 namespace station {
+
+Q_LOGGING_CATEGORY(lcFabrica, "station.thread.factory")
 
 namespace {
 // The installation's rules of a turn: the production cycle with the lot separation and
@@ -55,7 +60,16 @@ ServicosLeitura servicosDaInstalacao() {
     };
     servicos.torfresma = [](StationContext& contexto, ConsultasThread&, CamposLeitura&,
                             int porta) -> std::unique_ptr<EntradaLinha> {
-        return criarEntradaTorfresma(contexto, {porta});
+        const library::StationSettings& ajustes = library::settings();
+        QStringList invalidos;
+        ConfiguracaoTorfresma configuracao{
+            porta, ajustes.controllerBindAddress,
+            enderecosPermitidos(ajustes.controllerPeers, contexto.linhaAtual().id_linha_producao,
+                                &invalidos)};
+        if (!invalidos.isEmpty())
+            qCWarning(lcFabrica).noquote()
+                << "controller_peers holds entries that are not addresses:" << invalidos.join(u' ');
+        return criarEntradaTorfresma(contexto, configuracao);
     };
     // The OPC client library is looked for next to the host program.
     servicos.asuan = [](StationContext& contexto, ConsultasThread& consultas,

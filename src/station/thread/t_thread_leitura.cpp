@@ -1,6 +1,7 @@
 #include "station/thread/t_thread_leitura.h"
 
 #include "platform/os/thread_handoff.h"
+#include "station/ciclo/codigos_erro.h"
 #include "station/ciclo/processador_turno.h"
 #include "station/ciclo/producao_automatica.h"
 #include "station/leitura/entrada_linha.h"
@@ -119,9 +120,9 @@ void TThreadLeitura::setIdioma(double idioma) {
 }
 
 void TThreadLeitura::DesconectarThread() {
-    campos_.pesagemAtiva = false;
-    if (entrada_)
-        entrada_->Desconectar();
+    // A box being weighed, booked or labelled must still get its row and its answer: the
+    // turn is cut short at its waits and the devices close when the run returns.
+    InterromperTurno();
 }
 
 void TThreadLeitura::EscreverItem(int numero, const QString& texto) {
@@ -158,8 +159,13 @@ void TThreadLeitura::Execute(std::stop_token parada) {
     campos_.FStringAnterior.clear();
     ctx.Monitoragem(QStringLiteral("Inicia While Inicial"));
     try {
-        while (!parada.stop_requested())
-            turno(parada);
+        // After a stop request the boxes that had already arrived are still handled, one
+        // turn each; the run ends at the first turn that finds none.
+        for (;;) {
+            const bool houveCaixa = turno(parada);
+            if (parada.stop_requested() && !houveCaixa)
+                break;
+        }
     } catch (const std::exception& e) {
         registrarFalha(QString::fromUtf8(e.what()));
     } catch (...) {
@@ -168,7 +174,7 @@ void TThreadLeitura::Execute(std::stop_token parada) {
     fecharDispositivos();
 }
 
-void TThreadLeitura::turno(std::stop_token parada) {
+bool TThreadLeitura::turno(std::stop_token parada) {
     StationContext& ctx = *contexto_;
     ctx.Monitoragem(QStringLiteral("ZeraVariaveisThread"));
     ZeraVariaveisThread();
@@ -181,19 +187,26 @@ void TThreadLeitura::turno(std::stop_token parada) {
         ctx.Monitoragem(QStringLiteral("Alimento String Anterior: ") + campos_.FStringAnterior);
     }
     if (campos_.FRetorno.isEmpty() && campos_.vERRO.isEmpty())
-        return;
+        return false;
 
     const ResultadoTurno resultado = processador_->processar(campos_);
-    // A booked box whose label then failed is answered twice: booked, then rejected.
     if (campos_.vEsteira == kTorfresma) {
         if (resultado.aceita)
             entrada_->ResponderControlador(QStringLiteral("200: Transação OK"));
         if (!resultado.erro.isEmpty())
             entrada_->ResponderControlador(QStringLiteral("400: ") + resultado.erro);
     }
+    if (resultado.aceita)
+        ctx.caixaRegistrada();
     Aguardando();
     ExecutaBotaoAtualizar();
     ctx.Monitoragem(QStringLiteral("Refresh Atualiza Tela"));
+    return true;
+}
+
+void TThreadLeitura::InterromperTurno() {
+    campos_.interrompido = true;
+    contexto_->acordarEsperas();
 }
 
 void TThreadLeitura::registrarFalha(const QString& motivo) {
@@ -201,12 +214,16 @@ void TThreadLeitura::registrarFalha(const QString& motivo) {
     qCCritical(lcCycle).noquote() << "production cycle ended by:" << motivo;
     ctx.vErroThread = true;
     ctx.vReiniciaThread = ctx.reiniciarAutomaticamente.load();
+    ctx.registrarMotivoFalha(motivo);
     ctx.Monitoragem(QStringLiteral("Processo interrompido por falha: ") + motivo);
+    // The row says what ended the run: the box's own error, else the failure itself.
+    const QString mensagem =
+        campos_.vERRO.isEmpty() ? erros::ERROR_9999 + QStringLiteral(": ") + motivo : campos_.vERRO;
     try {
         LinhaProducaoAutomatica linha;
         linha.id_linha_producao = db::Variant(double(campos_.vLinhaProducao));
         linha.string_plc = db::Variant(campos_.FRetorno);
-        linha.mensagem_erro = db::Variant(campos_.vERRO);
+        linha.mensagem_erro = db::Variant(mensagem);
         linha.id_pre_etiqueta = numeroComoTexto(campos_.FRetorno.mid(9, 10));
         if (!campos_.numero_op.isEmpty())
             linha.id_tabela_pcp = db::Variant(campos_.numero_op);
@@ -221,6 +238,9 @@ void TThreadLeitura::registrarFalha(const QString& motivo) {
         ctx.Monitoragem(QStringLiteral("Falha ao registrar o erro: ") +
                         QString::fromUtf8(e.what()));
     }
+    // The controller that sent the box in progress hears what became of it.
+    if (campos_.vEsteira == kTorfresma && !campos_.FRetorno.isEmpty() && entrada_)
+        entrada_->ResponderControlador(QStringLiteral("400: ") + mensagem);
     ExecutaBotaoAtualizar();
 }
 
@@ -228,7 +248,12 @@ void TThreadLeitura::fecharDispositivos() {
     campos_.pesagemAtiva = false;
     // The devices live in the main thread; closing is idempotent, so a stop that already
     // closed them costs nothing.
-    noThreadPrincipal([](EntradaLinha& e) { e.Desconectar(); });
+    // A run interrupted (a stop, a closing) closes everything; one that ends for a restart
+    // or after a failure may leave the controller's connections to the next run.
+    if (campos_.interrompido)
+        noThreadPrincipal([](EntradaLinha& e) { e.Desconectar(); });
+    else
+        noThreadPrincipal([](EntradaLinha& e) { e.Suspender(); });
 }
 
 } // namespace station

@@ -30,6 +30,7 @@ public:
     QString vEsteira() const override { return campos_.vEsteira; }
     void DesconectarThread() override;
     void EscreverItem(int numero, const QString& texto) override;
+    void InterromperTurno() override;
     void Execute(std::stop_token parada) override;
 
     // Status calls queued to the main thread without waiting.
@@ -39,7 +40,8 @@ public:
 
 private:
     void VerificarPerifericos(const ServicosLeitura& servicos);
-    void turno(std::stop_token parada);
+    // One box, or nothing when none came before a stop; true when a box was handled.
+    bool turno(std::stop_token parada);
     void registrarFalha(const QString& motivo);
     void fecharDispositivos();
     void noThreadPrincipal(std::function<void(EntradaLinha&)> chamada);

@@ -478,8 +478,13 @@ void TF_ProducaoAutomatizada::FormClose() {
 
 void TF_ProducaoAutomatizada::edtprogressoChange() {
     QPalette p = edtprogresso->palette();
-    p.setColor(QPalette::Text,
-               edtprogresso->text() == QStringLiteral("Parado") ? Qt::red : Qt::black);
+    // A station stopped by a failure shows its reason after "Parado: ", and a station
+    // waiting to restart after one says so: both are red like the plain stop.
+    const QString texto = edtprogresso->text();
+    const bool alerta = texto == QStringLiteral("Parado") ||
+                        texto.startsWith(QStringLiteral("Parado: ")) ||
+                        texto.startsWith(QStringLiteral("Reiniciando em "));
+    p.setColor(QPalette::Text, alerta ? Qt::red : Qt::black);
     edtprogresso->setPalette(p);
 }
 

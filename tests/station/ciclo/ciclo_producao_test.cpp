@@ -109,17 +109,49 @@ TEST_F(Ciclo, EachCheckRejectsItsBoxWithOneLogRowAndNoEntryLot) {
     }
 }
 
-// A field that is not a number is a failure of the turn, for the frame's failure handler.
-TEST_F(Ciclo, FieldThatIsNotANumberRaisesAndWritesNothing) {
-    for (const QString& caixa : {leitura("10010X", "1000000001", "10", "20000"),
-                                 leitura(kPicanha, "10000000A1", "10", "20000"),
-                                 leitura(kPicanha, "1000000001", "10", "2O000"),
-                                 leitura(kPicanha, "1000000001", "1X", "20000")}) {
-        SCOPED_TRACE(caixa.toStdString());
-        EXPECT_THROW(turno(caixa), db::ConversionError);
+// A malformed reading is a rejected box, not a failure that ends the run: each field that
+// is not what the equipment sends gets the code of that field, one row, no entry lot.
+TEST_F(Ciclo, AMalformedReadingIsRejectedWithTheCodeOfItsField) {
+    struct Caso {
+        QString leitura;
+        QString erro;
+        // The production-log row: pre-label|line|order|entry lot.
+        QString linha;
+    };
+    const Caso casos[] = {
+        {leitura("10010X", "1000000001", "10", "20000"), erros::ERROR_0001, "null|null|null|null"},
+        {leitura(kPicanha, "10000000A1", "10", "20000"), erros::ERROR_0001, "null|null|null|null"},
+        {leitura(kPicanha, "1000000001", "10", "2O000"), erros::ERROR_0002, "1000000001|4|null|null"},
+        {leitura(kPicanha, "1000000001", "1X", "20000"), erros::ERROR_0010, "1000000001|4|null|null"},
+        {QStringLiteral("00'; drop table norva_pcp.lote_entrada; --g"), erros::ERROR_0001,
+         "null|null|null|null"},
+        {QStringLiteral("' or '1'='1g"), erros::ERROR_0001, "null|null|null|null"},
+        // Bytes no equipment sends: in the pre-label part, in the weight.
+        {QStringLiteral("0001001011000000001E1%10%2") + QChar(0xe9) + QStringLiteral("000g"),
+         erros::ERROR_0002, "null|null|null|null"},
+        {QStringLiteral("000100101") + QChar(0) + QStringLiteral("000000001E1%10%20000g"),
+         erros::ERROR_0001, "null|null|null|null"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.leitura.toStdString());
+        exec(QStringLiteral("delete from norva_pcp.producao_automatica"));
+        campos.vLinhaProducao = 0;
+        const station::ResultadoTurno r = turno(caso.leitura);
+        EXPECT_FALSE(r.aceita);
+        EXPECT_EQ(r.erro, caso.erro);
+        EXPECT_EQ(linhasProducao(), QStringList{caso.erro + u'|' + caso.linha});
     }
-    EXPECT_EQ(linhasProducao(), QStringList());
     EXPECT_EQ(lotes(), 0);
+}
+
+// The row of a reading full of noise is written all the same: the server takes no NUL in a
+// text and the column holds 4000 characters.
+TEST_F(Ciclo, TheRowOfANoisyReadingIsWrittenReadably) {
+    const QString longa = QStringLiteral("0001") + QChar(0) + QString(20000, u'x') + u'g';
+    EXPECT_EQ(turno(longa).erro, erros::ERROR_0001);
+    EXPECT_EQ(consultar(QStringLiteral("select length(string_plc) || '|' || left(string_plc, 10) "
+                                       "from norva_pcp.producao_automatica")),
+              QStringLiteral("4000|0001\\x00xx"));
 }
 
 TEST_F(Ciclo, BoxAlreadyBookedIsRejectedBeforeThePreLabelIsLookedUp) {
@@ -264,17 +296,28 @@ TEST_F(Ciclo, LabelsAreAskedForAfterTheirRowsAreCommitted) {
                                                QStringLiteral("erro 1 14 ") + chave}));
 }
 
-TEST_F(Ciclo, FailedBoxLabelKeepsTheBookingAndRejectsTheBoxAsWell) {
+// A box whose label did not come out is taken back in its rejection's transaction: the
+// entry lot goes (the reason recorded by the delete trigger), the box keeps one row, the
+// rejection, and the same box read again is booked.
+TEST_F(Ciclo, FailedBoxLabelUndoesTheBookingSoTheBoxCanBeLabelledAgain) {
     EtiquetasGravadas etiquetas;
     etiquetas.falhar = true;
     criarCiclo(&etiquetas);
-    const station::ResultadoTurno r = turno(leitura(kPicanha, "1000000001", "10", "20000"));
-    EXPECT_TRUE(r.aceita);
+    const QString caixa = leitura(kPicanha, "1000000001", "10", "20000");
+    const station::ResultadoTurno r = turno(caixa);
+    EXPECT_FALSE(r.aceita);
     EXPECT_EQ(r.erro, erros::ERROR_9992);
-    const QString lote = QString::number(campos.vIdLoteEntrada);
     EXPECT_EQ(linhasProducao(),
-              (QStringList{QStringLiteral("Gerado Lote Entrada|1000000001|4|1001|") + lote,
-                           erros::ERROR_9992 + QStringLiteral("|1000000001|4|1001|") + lote}));
+              (QStringList{erros::ERROR_9992 + QStringLiteral("|1000000001|4|1001|null")}));
+    EXPECT_EQ(lotes(), 0);
+    EXPECT_EQ(consultar(QStringLiteral("select motivo from "
+                                       "norva_pcp.lote_entrada_nao_impresso")),
+              QStringLiteral("04-Falha na impressão"));
+
+    etiquetas.falhar = false;
+    const station::ResultadoTurno deNovo = turno(caixa);
+    EXPECT_TRUE(deNovo.aceita);
+    EXPECT_EQ(deNovo.erro, QString());
     EXPECT_EQ(lotes(), 1);
 }
 

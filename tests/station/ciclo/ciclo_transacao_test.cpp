@@ -51,7 +51,10 @@ protected:
     }
 };
 
-TEST_F(CicloTransacao, FailedLogRowRollsBackTheWholeBookingOfTheTurn) {
+// A statement the database refuses inside the booking rolls the whole booking back; the box
+// is rejected with the refusal's text in a row that carries no key of the rolled-back
+// booking, so the box stays free and is booked once the cause is gone.
+TEST_F(CicloTransacao, FailedLogRowRollsBackTheWholeBookingAndLeavesTheBoxFree) {
     exec(QStringLiteral("update norva_pcp.item_tabela_pcp set quantidade_produzir = 1 "
                         "where id_item_tabela_pcp = 10011"));
     falharRegistroDaCaixa();
@@ -63,9 +66,16 @@ TEST_F(CicloTransacao, FailedLogRowRollsBackTheWholeBookingOfTheTurn) {
 
     const QString caixa = leitura(QStringLiteral("100101"), QStringLiteral("1000000010"),
                                   QStringLiteral("10"), QStringLiteral("20000"));
-    EXPECT_THROW(turno(caixa), db::Error);
+    const station::ResultadoTurno r = turno(caixa);
+    EXPECT_FALSE(r.aceita);
+    EXPECT_TRUE(r.erro.startsWith(station::erros::ERROR_9999 + QStringLiteral(": ")) &&
+                r.erro.contains(QStringLiteral("registro recusado")))
+        << r.erro.toStdString();
     EXPECT_EQ(contarLinhas("norva_pcp.lote_entrada"), 0);
-    EXPECT_EQ(contarLinhas("norva_pcp.producao_automatica"), 0);
+    EXPECT_EQ(consultar(QStringLiteral("select concat(trim_scale(id_pre_etiqueta), '|', "
+                                       "coalesce(id_lote_entrada::text, 'null')) from "
+                                       "norva_pcp.producao_automatica")),
+              QStringLiteral("1000000010|null"));
     EXPECT_EQ(
         consultar(QStringLiteral("select coalesce(pecas::text, 'null') from "
                                  "norva_pcp.pre_etiqueta where id_pre_etiqueta = 1000000010")),
@@ -73,13 +83,6 @@ TEST_F(CicloTransacao, FailedLogRowRollsBackTheWholeBookingOfTheTurn) {
     EXPECT_EQ(consultar(QStringLiteral("select situacao from norva_pcp.item_tabela_pcp where "
                                        "id_item_tabela_pcp = 10011")),
               QStringLiteral("A"));
-
-    // The frame's failure handler writes its row on the same session.
-    station::LinhaProducaoAutomatica falha;
-    falha.string_plc = campos.FRetorno;
-    falha.id_pre_etiqueta = QStringLiteral("1000000010");
-    station::gravarProducaoAutomatica(*consultas, falha);
-    EXPECT_EQ(contarLinhas("norva_pcp.producao_automatica"), 1);
 
     // Nothing of the failed turn marks the box as used: the next reading books it once.
     exec(QStringLiteral("drop trigger falha_teste on norva_pcp.producao_automatica"));
@@ -107,14 +110,15 @@ TEST_F(CicloTransacao, StatementOfAnotherThreadWaitsForTheTurnAndIsNotRolledBack
     });
     criarCiclo(nullptr, &separacao);
 
-    EXPECT_THROW(turno(leitura(QStringLiteral("100101"), QStringLiteral("1000000010"),
-                               QStringLiteral("10"), QStringLiteral("20000"))),
-                 db::Error);
+    EXPECT_FALSE(turno(leitura(QStringLiteral("100101"), QStringLiteral("1000000010"),
+                               QStringLiteral("10"), QStringLiteral("20000")))
+                     .aceita);
     grade.join();
     EXPECT_TRUE(terminou.load());
-    EXPECT_EQ(consultar(QStringLiteral("select string_agg(mensagem_erro, ',') from "
+    EXPECT_EQ(consultar(QStringLiteral("select string_agg(left(mensagem_erro, 10), ',' order by "
+                                       "id_producao_automatica) from "
                                        "norva_pcp.producao_automatica")),
-              QStringLiteral("outra thread"));
+              QStringLiteral("outra thre,ERROR_9999"));
     EXPECT_EQ(contarLinhas("norva_pcp.lote_entrada"), 0);
 }
 
@@ -127,6 +131,8 @@ TEST_F(CicloTransacao, SessionDroppedDuringTheTurnLeavesNothingAndTheFailureRowI
     EXPECT_THROW(turno(leitura(QStringLiteral("100101"), QStringLiteral("1000000010"),
                                QStringLiteral("10"), QStringLiteral("20000"))),
                  db::SessionLost);
+    // The entry-lot key drawn inside the lost transaction is not the box's any more.
+    EXPECT_EQ(campos.vIdLoteEntrada, 0);
     station::LinhaProducaoAutomatica falha;
     falha.id_linha_producao = campos.vLinhaProducao;
     falha.string_plc = campos.FRetorno;

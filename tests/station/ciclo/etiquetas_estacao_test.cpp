@@ -80,15 +80,20 @@ TEST_F(EtiquetasDaEstacao, ABookedBoxAsksForItsLabelWithTheBoxesData) {
     EXPECT_TRUE(monitor.contains(QStringLiteral("Inicio TGeraEtiquetaTesteira.CriarEtq(etq)")));
 }
 
-TEST_F(EtiquetasDaEstacao, ALabelThatDoesNotComeOutRejectsTheBookedBoxOnce) {
+// A label run that reports its label did not come out rejects the box once, and its
+// booking is taken back so that the box can be labelled when it is read again.
+TEST_F(EtiquetasDaEstacao, ALabelThatDoesNotComeOutRejectsTheBoxOnceAndUndoesItsBooking) {
     impressao->imprime = false;
     const station::ResultadoTurno r = turno(leitura(kPicanha, "1000000001", "10", "20000"));
-    EXPECT_TRUE(r.aceita);
+    EXPECT_FALSE(r.aceita);
     EXPECT_EQ(r.erro, erros::ERROR_9992);
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica "
+                                    "where id_pre_etiqueta = 1000000001")),
+              1);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica "
                                     "where mensagem_erro = '") +
-                     erros::ERROR_9992 + QStringLiteral("' and id_lote_entrada is not null")),
+                     erros::ERROR_9992 + QStringLiteral("' and id_lote_entrada is null")),
               1);
 }
 

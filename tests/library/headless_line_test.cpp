@@ -1,0 +1,226 @@
+#include "headless_fixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <libpq-fe.h>
+
+namespace {
+
+using headless_tests::caixaBoa;
+using headless_tests::HeadlessLinha;
+
+const QString kOk = QStringLiteral("200: Transação OK");
+
+class LinhaSemAtendente : public HeadlessLinha {
+protected:
+    void SetUp() override {
+        HeadlessLinha::SetUp();
+        ASSERT_NO_FATAL_FAILURE(etiquetasEmArquivo());
+    }
+
+    int linhas() {
+        return contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica"));
+    }
+    int reservas(qint64 preEtiqueta) {
+        return contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica where "
+                                     "id_pre_etiqueta = %1 and id_lote_entrada is not null")
+                          .arg(preEtiqueta));
+    }
+    // Ends the station's own database sessions, as a server that drops them does.
+    void derrubarSessoesDaEstacao() {
+        exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where "
+                            "datname = current_database() and usename = '%1' and pid <> %2")
+                 .arg(testing_support::stationLogin())
+                 .arg(PQbackendPID(session())));
+    }
+};
+
+// Whatever a controller's connection carries, each reading is one box with one row and one
+// answer, and the next good box on the same connection is booked: nothing ends the run.
+TEST_F(LinhaSemAtendente, BadInputIsRejectedAndTheLineGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha());
+    struct Caso {
+        const char* nome;
+        QByteArray leitura;
+        QString codigo;
+    };
+    const Caso casos[] = {
+        {"noise without an end", "#@!xyz", QStringLiteral("ERROR_0001")},
+        {"a weight that is not a number", "0001001023000000031R1 03%25x00g",
+         QStringLiteral("ERROR_0002")},
+        {"SQL in a field", "00'; drop table norva_pcp.lote_entrada; --g",
+         QStringLiteral("ERROR_0001")},
+        {"a quote trick", "' or '1'='1g", QStringLiteral("ERROR_0001")},
+        {"a Latin-1 byte", "0001001023000000032R1 03%25\xe9" "00g", QStringLiteral("ERROR_0002")},
+        {"a UTF-8 character", "0001001023000000033R1 03%25\xc3\xa9" "00g",
+         QStringLiteral("ERROR_0002")},
+        {"NUL bytes", QByteArray("000100102\0\0" "00000034R1 03%25900g", 31),
+         QStringLiteral("ERROR_0001")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int antes = linhas();
+        EXPECT_TRUE(caixa(caso.leitura).startsWith(QStringLiteral("400: ") + caso.codigo))
+            << controlador.answers().join(u'|').toStdString();
+        EXPECT_EQ(linhas(), antes + 1);
+    }
+    EXPECT_EQ(caixa(caixaBoa(3000000035)), kOk) << saida().toStdString();
+
+    // A megabyte without an end is dropped with one log line; the box after it is booked.
+    const int antes = linhas();
+    controlador.present(QByteArray(1 << 20, 'x'));
+    QTest::qWait(1500);
+    EXPECT_EQ(caixa(caixaBoa(3000000036)), kOk) << saida().toStdString();
+    EXPECT_EQ(linhas(), antes + 1);
+
+    // Two readings in one write are two boxes; so are boxes sent a few ms apart; the same
+    // reading twice in a row is one box.
+    const int respostas = int(controlador.answers().size());
+    controlador.present(caixaBoa(3000000037) + caixaBoa(3000000038));
+    for (qint64 n = 39; n <= 43; ++n) {
+        QTest::qWait(5);
+        controlador.present(caixaBoa(3000000000 + n));
+    }
+    controlador.present(caixaBoa(3000000044) + caixaBoa(3000000044));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controlador.answers().size() >= respostas + 8; }, 60000))
+        << controlador.answers().join(u'|').toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(controlador.answers().mid(respostas), QStringList(8, kOk));
+    for (qint64 n = 37; n <= 44; ++n)
+        EXPECT_EQ(reservas(3000000000 + n), 1) << n;
+    EXPECT_TRUE(controlador.isConnected());
+    EXPECT_EQ(host.state(), QProcess::Running);
+}
+
+// With the restart option, a database session the server dropped ends the run, which is
+// followed by a new run at once (not at the next periodic restart), and the next box is
+// booked. The box in progress got its row and its answer.
+TEST_F(LinhaSemAtendente, ALostSessionRestartsTheStationAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha({"--restart"}));
+    ASSERT_EQ(caixa(caixaBoa(3000000040)), kOk) << saida().toStdString();
+    derrubarSessoesDaEstacao();
+    const QString resposta = caixa(caixaBoa(3000000041));
+    EXPECT_TRUE(resposta.startsWith(QStringLiteral("400: ERROR_9999: Erro geral: ")))
+        << resposta.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return saida().contains(QStringLiteral("Reiniciando em 2 s: ")); }, 30000))
+        << saida().toStdString();
+
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.isConnected(); }, 30000));
+    EXPECT_EQ(caixa(caixaBoa(3000000042)), kOk) << saida().toStdString();
+    std::cout << "next box booked " << relogio.elapsed() << " ms after the restart was shown\n";
+    EXPECT_EQ(reservas(3000000042), 1);
+    // The failure's row says what happened, never an empty message.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica where "
+                                    "coalesce(mensagem_erro, '') = ''")),
+              0);
+    // And the box whose turn was cut is free: sent again, it is booked.
+    EXPECT_EQ(caixa(caixaBoa(3000000041)), kOk) << saida().toStdString();
+}
+
+// Without the restart option the service ends with its reason, for systemd to restart it.
+TEST_F(LinhaSemAtendente, ALostSessionWithoutRestartEndsTheServiceWithItsReason) {
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha());
+    derrubarSessoesDaEstacao();
+    EXPECT_TRUE(caixa(caixaBoa(3000000045)).startsWith(QStringLiteral("400: ERROR_9999")));
+    ASSERT_TRUE(host.waitForFinished(30000)) << saida().toStdString();
+    EXPECT_EQ(host.exitCode(), 1);
+    EXPECT_TRUE(saida().contains(QStringLiteral("[erro] A estação parou: ")))
+        << saida().toStdString();
+}
+
+// A booking the database refuses is rolled back whole; the box's row carries no key of it,
+// so once the cause is gone the same box is booked.
+TEST_F(LinhaSemAtendente, ATurnTheDatabaseRefusesLeavesItsBoxFree) {
+    exec(QStringLiteral(
+        "create function norva_pcp.recusa_teste() returns trigger language plpgsql as $$ "
+        "begin raise exception 'caixa recusada pelo banco'; end $$; "
+        "create trigger recusa_teste before insert on norva_pcp.lote_entrada "
+        "for each row execute function norva_pcp.recusa_teste()"));
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha());
+    const QString resposta = caixa(caixaBoa(3000000046));
+    EXPECT_TRUE(resposta.startsWith(QStringLiteral("400: ERROR_9999: Erro geral: ")) &&
+                resposta.contains(QStringLiteral("caixa recusada pelo banco")))
+        << resposta.toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica where "
+                                    "id_pre_etiqueta = 3000000046 and id_lote_entrada is null")),
+              1);
+    exec(QStringLiteral("drop trigger recusa_teste on norva_pcp.lote_entrada"));
+    EXPECT_EQ(caixa(caixaBoa(3000000047)), kOk);
+    EXPECT_EQ(caixa(caixaBoa(3000000046)), kOk);
+    EXPECT_EQ(reservas(3000000046), 1);
+}
+
+// The periodic restart (here every 1.5 s) waits for the turn in progress: a steady stream
+// of boxes gets one answer and one row each across many restarts.
+TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("STATION_RESTART_INTERVAL_MS"), QStringLiteral("1500"));
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha({}, env));
+    const int antes = linhas();
+    int enviadas = 0;
+    for (qint64 n = 1; n <= 20; ++n) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.isConnected(); }, 30000));
+        controlador.present(caixaBoa(3000000000 + n));
+        ++enviadas;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return controlador.answers().size() >= enviadas; }, 30000))
+            << "box " << n << ": " << saida().toStdString();
+        QTest::qWait(150);
+    }
+    EXPECT_EQ(controlador.answers(), QStringList(enviadas, kOk));
+    EXPECT_EQ(linhas(), antes + enviadas);
+    EXPECT_GE(saida().count(QStringLiteral("Inicio Processo - Execute")), 3)
+        << saida().toStdString();
+}
+
+// Two stations that read the same boxes at the same moment (a controller that sends each
+// box to every station connected to it) book each box once; the other answer is ERROR_0005.
+TEST_F(LinhaSemAtendente, TwoStationsNeverBookTheSameBox) {
+    exec(QStringLiteral(
+        "insert into norva_pcp.linha_producao select (jsonb_populate_record(null::"
+        "norva_pcp.linha_producao, to_jsonb(l) || '{\"id_linha_producao\": 13, "
+        "\"descricao\": \"Linha 13 - Torfresma B\"}')).* from norva_pcp.linha_producao l "
+        "where id_linha_producao = 3; "
+        "insert into norva_pcp.usuario_linha_producao (usuario, id_linha_producao) "
+        "select usuario, 13 from norva_pcp.usuario_linha_producao where id_linha_producao = 3"));
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha());
+    QProcess outra;
+    const quint16 outraPorta = linhaNumaPortaLivre(13);
+    ASSERT_NO_FATAL_FAILURE(
+        iniciar(outra, {"--line", "13", "--station", "ESTACAO-DEMO"}));
+    sim::TorfresmaSimulator outroControlador;
+    outroControlador.connectTo(QStringLiteral("127.0.0.1"), outraPorta);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outroControlador.isConnected(); }, 60000));
+
+    constexpr int kCaixas = 20;
+    for (qint64 n = 1; n <= kCaixas; ++n) {
+        controlador.present(caixaBoa(3000000000 + n));
+        outroControlador.present(caixaBoa(3000000000 + n));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return controlador.answers().size() >= n && outroControlador.answers().size() >= n;
+            },
+            60000))
+            << n;
+    }
+    outra.terminate();
+    outra.waitForFinished(10000);
+    const QStringList todas = controlador.answers() + outroControlador.answers();
+    EXPECT_EQ(todas.count(kOk), kCaixas) << todas.join(u'|').toStdString();
+    EXPECT_EQ(todas.count(QStringLiteral("400: ERROR_0005: Código com etiqueta de caixa gerada "
+                                         "(Caixa já utilizada)")),
+              kCaixas)
+        << todas.join(u'|').toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from (select id_pre_etiqueta from "
+                                    "norva_pcp.producao_automatica where id_lote_entrada is not "
+                                    "null group by id_pre_etiqueta having count(*) > 1) x")),
+              0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada")),
+              3 + kCaixas);
+}
+
+} // namespace
