@@ -7,7 +7,8 @@ SET client_min_messages = warning;
 
 BEGIN;
 
--- Start from empty tables (the known-error texts and the role password stay).
+-- Start from empty tables (the known-error texts, the role password and the record of the
+-- schema's upgrade steps stay).
 DO $$
 DECLARE
     t record;
@@ -15,7 +16,8 @@ DECLARE
 BEGIN
     FOR t IN SELECT schemaname, tablename FROM pg_tables
               WHERE schemaname IN ('norva', 'norva_pcp', 'norva_ven', 'norva_pec', 'norva_mat', 'norva_fis')
-                AND (schemaname, tablename) NOT IN (('norva', 'erro_conhecido'), ('norva', 'senha_papel'))
+                AND (schemaname, tablename) NOT IN (('norva', 'erro_conhecido'), ('norva', 'senha_papel'),
+                                                    ('norva', 'atualizacao_esquema'))
     LOOP
         EXECUTE format('TRUNCATE %I.%I RESTART IDENTITY', t.schemaname, t.tablename);
     END LOOP;

@@ -1,6 +1,7 @@
 -- The suite database stand-in: schemas, tables, views, sequences and stored units that
 -- the station uses. Run by a superuser on an empty database (or again over an earlier
--- install, which it replaces):
+-- install, which it replaces; it drops the schemas, data included: a plant's database is
+-- brought up to date with upgrade.sql instead):
 --
 --   psql -v ON_ERROR_STOP=1 [-v role_password=...] -d NAME -f db/install.sql
 --
@@ -104,3 +105,6 @@ INSERT INTO norva.senha_papel (papel, senha_hash)
 VALUES ('norva_user', public.crypt(:'role_password', public.gen_salt('bf')));
 
 COMMIT;
+
+-- What has been added since the first install, the same way a plant's database gets it.
+\ir upgrade.sql

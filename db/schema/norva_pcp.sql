@@ -1,4 +1,6 @@
 -- norva_pcp: production planning and control (lines, orders, boxes, labels, scales).
+-- Indexes added after the first install are steps of ../upgrade/, which a plant's
+-- database gets too.
 
 CREATE SCHEMA norva_pcp;
 
@@ -467,13 +469,6 @@ CREATE TABLE norva_pcp.producao_automatica (
 );
 CREATE INDEX producao_automatica_criacao ON norva_pcp.producao_automatica (data_criacao);
 CREATE INDEX producao_automatica_pre_etiqueta ON norva_pcp.producao_automatica (id_pre_etiqueta);
--- The station grid's failed readings of a day (no pre-label), found without reading the
--- rejections of every earlier day.
-CREATE INDEX producao_automatica_criacao_sem_etiqueta ON norva_pcp.producao_automatica (data_criacao)
-    WHERE id_pre_etiqueta IS NULL;
--- The station grid's pages: a day's rows newest first, read a screenful at a time.
-CREATE INDEX producao_automatica_dia ON norva_pcp.producao_automatica
-    ((data_criacao::date), id_producao_automatica);
 
 CREATE TABLE norva_pcp.pre_etiqueta (
     id_pre_etiqueta         numeric PRIMARY KEY,

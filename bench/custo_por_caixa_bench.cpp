@@ -1,0 +1,173 @@
+// Whether a box costs the same at the end of a long order as at its start: 10,000 boxes
+// booked on one order item through the production cycle's checks and recording, on the
+// real schema. The counters are the median time of a box among the first thousand and
+// among the last thousand, and their ratio ("ultimas/primeiras"), which stays near 1 when
+// the cost is flat.
+//   indices:1  the database as install.sql (and a plant's upgrade) leaves it;
+//   indices:0  the same without the indexes of the upgrade step that keeps a box's cost
+//              flat, as a plant's database was before it.
+// Each run stops with an error after kPrazo, so that a database without its indexes cannot
+// hold `./run bench` for long.
+//
+// Needs the private PostgreSQL that `./run bench` starts (PG* variables and the template
+// database named by STATION_TEST_TEMPLATE); a copy of the template is made and dropped.
+#include "platform/db/connection.h"
+#include "station/ciclo/ciclo_producao.h"
+#include "station/leitura/campos_leitura.h"
+#include "station/leitura/consultas_thread.h"
+#include "station/station_context.h"
+#include "support/planta_bench.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench_support::conectar;
+using bench_support::exec;
+
+constexpr long kCaixas = 10'000;
+constexpr long kMilhar = 1'000;
+constexpr long long kPrimeiraPreEtiqueta = 8'100'000'001;
+constexpr auto kPrazo = std::chrono::minutes(15);
+
+// The indexes of upgrade step 0002 (db/upgrade/0002_indices_custo_por_caixa.sql).
+const char* const kIndicesDoPasso[] = {
+    "norva_pcp.lote_entrada_item_producao",  "norva_pcp.pre_etiqueta_lote_separacao",
+    "norva_pcp.pre_etiqueta_ordem_produto",  "norva_pcp.pre_etiqueta_dia",
+    "norva_pcp.lote_separacao_dia_produto",
+};
+
+// A copy of the demo plant whose line 4 has a pre-label for every box of the run, on
+// order 1001's item 10011 (product 100101, counted in boxes), which never completes.
+class Planta {
+public:
+    explicit Planta(bool comIndices) {
+        session_ = conectar(copia_.nome());
+        exec(session_, "select norva.set_nls_parameters()");
+        if (!comIndices) {
+            for (const char* indice : kIndicesDoPasso)
+                exec(session_, std::string("DROP INDEX ") + indice);
+        }
+        exec(session_, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
+                       "sequencial_produto, amostra) SELECT " +
+                           std::to_string(kPrimeiraPreEtiqueta - 1) +
+                           " + g, 4, 1001, 'N' FROM generate_series(1, " +
+                           std::to_string(kCaixas) + ") g");
+        exec(session_, "UPDATE norva_pcp.item_tabela_pcp SET quantidade_produzir = 1e12 "
+                       "WHERE id_item_tabela_pcp = 10011");
+        exec(session_, "ANALYZE");
+        db::connection(QStringLiteral("Data_Base")).attach(session_);
+
+        contexto_ = std::make_unique<station::StationContext>();
+        bench_support::abrirLinha(*contexto_, 4, QStringLiteral("ESTACAO-BENCH"));
+        consultas_ = std::make_unique<station::ConsultasThread>();
+        ciclo_ = std::make_unique<station::CicloProducao>(*contexto_, *consultas_);
+        campos_.vEsteira = QStringLiteral("Serial");
+    }
+    ~Planta() {
+        ciclo_.reset();
+        consultas_.reset();
+        contexto_.reset();
+        db::Connection& c = db::connection(QStringLiteral("Data_Base"));
+        c.close();
+        c.attach(nullptr);
+        PQfinish(session_);
+    }
+    Planta(const Planta&) = delete;
+    Planta& operator=(const Planta&) = delete;
+
+    // Box `n` (from 0): 10 pieces of 100101 at 20 kg gross on its own pre-label.
+    bool caixa(long n) {
+        campos_.vERRO.clear();
+        campos_.numero_op.clear();
+        campos_.vIdLoteEntrada = 0;
+        campos_.data_producao = {};
+        ciclo_->ZeraVariaveis();
+        campos_.FRetorno = QStringLiteral("000100101") + QString::number(kPrimeiraPreEtiqueta + n) +
+                           QStringLiteral("R1010%20000g");
+        return ciclo_->processar(campos_).aceita;
+    }
+
+    long caixasDoItem() {
+        PGresult* r = PQexec(session_, "SELECT count(*) FROM norva_pcp.lote_entrada "
+                                       "WHERE id_item_tabela_pcp = 10011 AND producao = 1");
+        const long n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::stol(PQgetvalue(r, 0, 0)) : -1;
+        PQclear(r);
+        return n;
+    }
+
+private:
+    bench_support::CopiaPlanta copia_{"bench_custo_por_caixa"};
+    PGconn* session_ = nullptr;
+    std::unique_ptr<station::StationContext> contexto_;
+    std::unique_ptr<station::ConsultasThread> consultas_;
+    std::unique_ptr<station::CicloProducao> ciclo_;
+    station::CamposLeitura campos_;
+};
+
+// The median box time, in milliseconds, of segundos[inicio, inicio + kMilhar).
+double medianaDoMilhar(const std::vector<double>& segundos, std::size_t inicio) {
+    std::vector<double> milhar(segundos.begin() + std::ptrdiff_t(inicio),
+                               segundos.begin() + std::ptrdiff_t(inicio + kMilhar));
+    return bench_support::percentil(std::move(milhar), 0.5) * 1000;
+}
+
+void BM_CustoPorCaixa(benchmark::State& state) {
+    using Relogio = std::chrono::steady_clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Planta planta(state.range(0) == 1);
+        const long antes = planta.caixasDoItem();
+        state.ResumeTiming();
+
+        const auto prazo = Relogio::now() + kPrazo;
+        std::vector<double> segundos;
+        segundos.reserve(kCaixas);
+        for (long n = 0; n < kCaixas; ++n) {
+            const auto t0 = Relogio::now();
+            if (!planta.caixa(n)) {
+                state.SkipWithError("a box was not booked");
+                return;
+            }
+            segundos.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
+            if (Relogio::now() > prazo) {
+                state.SkipWithError("the boxes took longer than the benchmark's limit");
+                return;
+            }
+        }
+
+        state.PauseTiming();
+        if (planta.caixasDoItem() - antes != kCaixas) {
+            state.SkipWithError("the order item did not get one production row per box");
+            return;
+        }
+        const double primeiras = medianaDoMilhar(segundos, 0);
+        const double ultimas = medianaDoMilhar(segundos, std::size_t(kCaixas - kMilhar));
+        state.counters["ms_primeiras_1000"] = primeiras;
+        state.counters["ms_ultimas_1000"] = ultimas;
+        state.counters["ultimas/primeiras"] = primeiras > 0 ? ultimas / primeiras : 0;
+        state.counters["caixas"] = double(kCaixas);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_CustoPorCaixa)
+    ->ArgName("indices")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return bench_support::executarBenchmarks(argc, argv, "bench_custo_por_caixa");
+}
