@@ -32,7 +32,8 @@ public:
     // The partial message held now, taken out (empty when there is none or it is only
     // blanks and line breaks).
     QByteArray expirar();
-    bool temParcial() const { return !pendente_.isEmpty(); }
+    // Also while dropping: the time limit ends a drop as it ends a partial message.
+    bool temParcial() const { return !pendente_.isEmpty() || descartando_; }
 
 private:
     void acrescentar(Resultado& r, const QByteArray& mensagem);

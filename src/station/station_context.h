@@ -91,7 +91,10 @@ public:
     void DataPacketBalancaPacket(const QString& pacote);
     void ssClientAutomatizacaoRead(const QString& texto);
     void ssClientBalancaRead(const QString& texto);
-    void ssServerAutomatizacaoClientRead(const QString& texto, quint64 conexao = 0);
+    void ssServerAutomatizacaoClientRead(const QString& texto, quint64 conexao);
+    void ssServerAutomatizacaoClientRead(const QString& texto) {
+        ssServerAutomatizacaoClientRead(texto, 0);
+    }
     // Socket errors are not failures of the station: the reading thread notices missing
     // data by its own time-outs. They only reach the developer log.
     void ssClientAutomatizacaoError(const QString& erro);

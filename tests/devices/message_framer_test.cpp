@@ -61,7 +61,7 @@ TEST(MessageFramer, DropsOverLongInputUpToItsEnd) {
     MessageFramer::Resultado r = f.receber(ruido);
     EXPECT_TRUE(r.mensagens.isEmpty());
     EXPECT_EQ(r.descartados, ruido.size());
-    EXPECT_FALSE(f.temParcial());
+    EXPECT_TRUE(f.temParcial()) << "the drop goes on until an end or the time limit";
 
     r = f.receber("xxxg0001001023000000011R1 03%25900g");
     EXPECT_EQ(r.mensagens, QList<QByteArray>{"0001001023000000011R1 03%25900g"});

@@ -54,7 +54,13 @@ TThreadLeitura::TThreadLeitura(std::shared_ptr<StationContext> contexto,
     }
 }
 
-TThreadLeitura::~TThreadLeitura() = default;
+TThreadLeitura::~TThreadLeitura() {
+    // The run goes in the main thread, while the templates its devices were copied from
+    // still exist; the closing its exit queued may only run later (or never, when the
+    // station itself goes next), and must then find nothing left to close.
+    if (entrada_)
+        entrada_->Desconectar();
+}
 
 void TThreadLeitura::VerificarPerifericos(const ServicosLeitura& servicos) {
     StationContext& ctx = *contexto_;
