@@ -116,6 +116,9 @@ StationSettings StationSettings::load() {
     read(s.serviceControls, f, "station/service_controls", "STATION_SERVICE_CONTROLS");
     read(s.portMap, f, "station/port_map", "STATION_PORT_MAP");
     read(s.errorSoundFile, f, "station/error_sound", "STATION_ERROR_SOUND");
+    read(s.printerTimeoutMs, f, "station/printer_timeout_ms", "STATION_PRINTER_TIMEOUT_MS", 1);
+    read(s.printerStatusTimeoutMs, f, "station/printer_status_timeout_ms",
+         "STATION_PRINTER_STATUS_TIMEOUT_MS", 1);
     return s;
 }
 
