@@ -43,12 +43,11 @@ public:
 
     const QList<QByteArray>& jobs() const { return jobs_; }
     void clear() { jobs_.clear(); }
+    // The ~HS answer for the current fault.
+    QByteArray hostStatus() const;
 
 signals:
     void jobReceived(const QByteArray& job);
-
-    // The ~HS answer for the current fault.
-    QByteArray hostStatus() const;
 
 private:
     void accept();

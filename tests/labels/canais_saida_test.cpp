@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cups/cups.h>
 #include <future>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -186,6 +188,19 @@ TEST_F(FilaDeImpressao, AJobThePrintSystemRefusesOrAFileItCannotReadIsAFailure) 
 
 namespace {
 
+// Runs `fn` on a thread of its own: its result, or nothing when it has not returned within
+// `espera`. The thread is then left behind, so that a hang fails the test instead of
+// freezing it; `fn` must own what it uses.
+template <class Fn>
+auto dentroDe(std::chrono::seconds espera, Fn fn) -> std::optional<decltype(fn())> {
+    auto promessa = std::make_shared<std::promise<decltype(fn())>>();
+    auto futuro = promessa->get_future();
+    std::thread([promessa, fn = std::move(fn)]() mutable { promessa->set_value(fn()); }).detach();
+    if (futuro.wait_for(espera) != std::future_status::ready)
+        return std::nullopt;
+    return futuro.get();
+}
+
 // A port destination that does not take the label within the limit (a FIFO nobody reads:
 // its open would block for ever; a device that refuses the bytes) is a failed label, and
 // the station goes on. Run where the test can bound it: a hang must fail the test, not
@@ -204,35 +219,33 @@ TEST_F(CanaisDeSaida, APortThatDoesNotTakeTheLabelIsAFailureWithinTheLimit) {
     const QString arquivo = escrever("etiqueta.prn", "^XA^FDPorta^XZ");
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.destino.toStdString());
-        labels::CanaisSaida curtos(
-            fila,
-            [this](const QString& t, int f, bool s) {
-                mensagens.push_back({t, f, s});
-            },
+        auto mostradas = std::make_shared<std::atomic<int>>(0);
+        auto curtos = std::make_shared<labels::CanaisSaida>(
+            fila, [mostradas](const QString&, int, bool) { ++*mostradas; },
             std::chrono::milliseconds(300));
-        auto envio = std::async(std::launch::async, [&] {
+        const auto erro = dentroDe(std::chrono::seconds(60), [curtos, destino = caso.destino] {
             try {
-                curtos.EnviarImpressora(QStringLiteral("^XA^FDPorta^XZ"), caso.destino);
+                curtos->EnviarImpressora(QStringLiteral("^XA^FDPorta^XZ"), destino);
             } catch (const std::exception& e) {
                 return QString::fromUtf8(e.what());
             }
             return QString();
         });
-        ASSERT_EQ(envio.wait_for(std::chrono::seconds(60)), std::future_status::ready)
-            << "the label hung on its port";
-        EXPECT_EQ(envio.get(), QStringLiteral("Problemas ao abrir conexão com a porta ") +
-                                   caso.destino + QStringLiteral(" da impressora !"));
-        EXPECT_TRUE(curtos.motivoFalha().contains(caso.detalhe))
-            << curtos.motivoFalha().toStdString();
+        ASSERT_TRUE(erro.has_value()) << "the label hung on its port";
+        EXPECT_EQ(*erro, QStringLiteral("Problemas ao abrir conexão com a porta ") + caso.destino +
+                             QStringLiteral(" da impressora !"));
+        EXPECT_TRUE(curtos->motivoFalha().contains(caso.detalhe))
+            << curtos->motivoFalha().toStdString();
 
-        mensagens.clear();
-        auto copia = std::async(std::launch::async,
-                                [&] { return curtos.ImprimirArquivoPorta(arquivo, caso.destino); });
-        ASSERT_EQ(copia.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-        EXPECT_TRUE(copia.get()) << "a label file that did not reach the port failed";
-        EXPECT_FALSE(mensagens.empty());
-        EXPECT_TRUE(curtos.motivoFalha().contains(caso.detalhe))
-            << curtos.motivoFalha().toStdString();
+        const auto falhou =
+            dentroDe(std::chrono::seconds(60), [curtos, arquivo, destino = caso.destino] {
+                return curtos->ImprimirArquivoPorta(arquivo, destino);
+            });
+        ASSERT_TRUE(falhou.has_value()) << "the label file hung on its port";
+        EXPECT_TRUE(*falhou) << "a label file that did not reach the port failed";
+        EXPECT_EQ(mostradas->load(), 1);
+        EXPECT_TRUE(curtos->motivoFalha().contains(caso.detalhe))
+            << curtos->motivoFalha().toStdString();
     }
 }
 
