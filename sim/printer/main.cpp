@@ -17,9 +17,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption dirOption(QStringLiteral("dir"),
                                        QStringLiteral("Folder where every job is written."),
                                        QStringLiteral("folder"));
-    const QCommandLineOption faultOption(QStringLiteral("fault"),
-                                         QStringLiteral("none, refuse, close or slow."),
-                                         QStringLiteral("fault"), QStringLiteral("none"));
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"),
+        QStringLiteral("none, refuse, close, slow, paper-out, pause or head-open."),
+        QStringLiteral("fault"), QStringLiteral("none"));
     parser.addOptions({portOption, dirOption, faultOption});
     parser.process(app);
 

@@ -25,23 +25,58 @@ void PrinterSimulator::accept() {
             socket->deleteLater();
             continue;
         }
-        auto job = std::make_shared<QByteArray>();
+        auto job = std::make_shared<Connection>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, job] {
             if (fault_ == Fault::Slow) {
                 // Read late, without holding up the event loop of a test that links it.
-                QTimer::singleShot(200, socket, [socket, job] { job->append(socket->readAll()); });
+                QTimer::singleShot(200, socket, [this, socket, job] { take(*socket, *job); });
                 return;
             }
-            job->append(socket->readAll());
-            if (fault_ == Fault::CloseMidJob && !job->isEmpty())
+            take(*socket, *job);
+            if (fault_ == Fault::CloseMidJob && !job->data.isEmpty())
                 socket->abort();
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket, job] {
-            job->append(socket->readAll());
-            store(*job);
+            take(*socket, *job);
+            if (!(job->statusAsked && job->data.isEmpty()) && !printsNothing())
+                store(job->data);
             socket->deleteLater();
         });
     }
+}
+
+void PrinterSimulator::take(QTcpSocket& socket, Connection& job) {
+    job.data.append(socket.readAll());
+    static const QByteArray kStatus("~HS");
+    for (qsizetype at; (at = job.data.indexOf(kStatus)) >= 0;) {
+        job.data.remove(at, kStatus.size());
+        job.statusAsked = true;
+        if (socket.state() == QAbstractSocket::ConnectedState)
+            socket.write(hostStatus());
+    }
+}
+
+bool PrinterSimulator::printsNothing() const {
+    return fault_ == Fault::PaperOut || fault_ == Fault::Pause || fault_ == Fault::HeadOpen;
+}
+
+QByteArray PrinterSimulator::hostStatus() const {
+    // First string: communication settings, paper out, pause, label length, formats in
+    // the buffer, buffer full, diagnostic mode, partial format, unused, corrupt RAM, under
+    // and over temperature. Second: function settings, unused, head up, ribbon out,
+    // thermal transfer, print mode, print width, label waiting, labels remaining, format
+    // while printing, graphics stored. Third: password, static RAM.
+    const char* paper = fault_ == Fault::PaperOut ? "1" : "0";
+    const char* pause = fault_ == Fault::Pause ? "1" : "0";
+    const char* head = fault_ == Fault::HeadOpen ? "1" : "0";
+    return QByteArray("\x02"
+                      "030,") +
+           paper + "," + pause + ",1218,000,0,0,0,000,0,0,0\x03\r\n" +
+           "\x02"
+           "001,0," +
+           head + ",0,0,2,6,0,00000000,1,000\x03\r\n" +
+           "\x02"
+           "1234,0\x03\r\n";
 }
 
 void PrinterSimulator::store(const QByteArray& job) {
@@ -64,6 +99,12 @@ bool parsePrinterFault(const QString& text, PrinterSimulator::Fault& fault) {
         fault = PrinterSimulator::Fault::CloseMidJob;
     else if (text == u"slow")
         fault = PrinterSimulator::Fault::Slow;
+    else if (text == u"paper-out")
+        fault = PrinterSimulator::Fault::PaperOut;
+    else if (text == u"pause")
+        fault = PrinterSimulator::Fault::Pause;
+    else if (text == u"head-open")
+        fault = PrinterSimulator::Fault::HeadOpen;
     else
         return false;
     return true;

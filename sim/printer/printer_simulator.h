@@ -6,12 +6,15 @@
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 namespace sim {
 
 // A label printer that takes raw ZPL on a TCP port, as a print queue's socket:// device
 // or a port destination delivers it: every connection is one job, kept in memory and,
-// with a folder, written to it as job-NNNN.zpl when the connection ends.
+// with a folder, written to it as job-NNNN.zpl when the connection ends. A host status
+// request (~HS) is answered on its connection as a ZPL printer does (three STX ... ETX
+// strings) and is not part of the job; a connection that only asked for status is no job.
 class PrinterSimulator final : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +26,11 @@ public:
         CloseMidJob,
         // Every read waits a while, as a busy printer does.
         Slow,
+        // Out of paper, paused, head open: the printer takes the bytes, prints nothing
+        // (stores no job) and says why in its host status.
+        PaperOut,
+        Pause,
+        HeadOpen,
     };
 
     explicit PrinterSimulator(QObject* parent = nullptr);
@@ -35,12 +43,21 @@ public:
 
     const QList<QByteArray>& jobs() const { return jobs_; }
     void clear() { jobs_.clear(); }
+    // The ~HS answer for the current fault.
+    QByteArray hostStatus() const;
 
 signals:
     void jobReceived(const QByteArray& job);
 
 private:
     void accept();
+    // What one connection brought so far, without its status requests.
+    struct Connection {
+        QByteArray data;
+        bool statusAsked = false;
+    };
+    void take(QTcpSocket& socket, Connection& job);
+    bool printsNothing() const;
     void store(const QByteArray& job);
 
     QTcpServer server_;
@@ -50,7 +67,8 @@ private:
     int stored_ = 0;
 };
 
-// "none", "refuse", "close", "slow"; false for another text.
+// "none", "refuse", "close", "slow", "paper-out", "pause", "head-open"; false for another
+// text.
 bool parsePrinterFault(const QString& text, PrinterSimulator::Fault& fault);
 
 } // namespace sim

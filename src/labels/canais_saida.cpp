@@ -2,6 +2,7 @@
 
 #include "platform/os/trim.h"
 #include "platform/print/fila_impressao.h"
+#include "platform/print/saida_dispositivo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,40 +35,61 @@ QString erroConexao(const QString& destino) {
            QStringLiteral(" da impressora !");
 }
 
-// A port, device or file, rewritten.
+// A port, device or file, rewritten; open, write and close share one deadline.
 class CanalArquivo final : public CanalSaida {
 public:
-    explicit CanalArquivo(const QString& caminho)
-        : arquivo_(caminho) {}
-    bool abrir() { return arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    CanalArquivo(QString caminho, std::chrono::milliseconds prazo, QString& detalhe)
+        : caminho_(std::move(caminho))
+        , saida_(platform::print::SaidaDispositivo::Relogio::now() + prazo)
+        , detalhe_(detalhe) {}
+    bool abrir() {
+        try {
+            saida_.abrir(caminho_);
+            return true;
+        } catch (const std::exception& e) {
+            detalhe_ = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
     void escrever(const QByteArray& dados) override {
-        if (arquivo_.write(dados) != dados.size())
+        try {
+            saida_.escrever(dados);
+        } catch (const std::exception& e) {
+            detalhe_ = QString::fromUtf8(e.what());
             throw erro(kErroEnviar);
+        }
     }
     void fechar() override {
-        const bool ok = arquivo_.flush();
-        arquivo_.close();
-        if (!ok)
+        try {
+            saida_.fechar();
+        } catch (const std::exception& e) {
+            detalhe_ = QString::fromUtf8(e.what());
             throw erro(kErroFechar);
+        }
     }
 
 private:
-    QFile arquivo_;
+    QString caminho_;
+    platform::print::SaidaDispositivo saida_;
+    QString& detalhe_;
 };
 
 // The printer text device: what is written becomes one raw job on the printer when the
 // device is closed.
 class CanalImpressora final : public CanalSaida {
 public:
-    CanalImpressora(platform::print::FilaImpressao& fila, QString impressora)
+    CanalImpressora(platform::print::FilaImpressao& fila, QString impressora, QString& detalhe)
         : fila_(fila)
-        , impressora_(std::move(impressora)) {}
+        , impressora_(std::move(impressora))
+        , detalhe_(detalhe) {}
     void escrever(const QByteArray& dados) override { dados_ += dados; }
     void fechar() override {
         try {
             fila_.enviarBruto(impressora_, dados_, kDocumento);
         } catch (const std::exception& e) {
-            qCWarning(lcOutput) << "print queue" << impressora_ << "refused the job:" << e.what();
+            detalhe_ = QString::fromUtf8(e.what());
+            qCWarning(lcOutput).noquote()
+                << "print queue" << impressora_ << "did not print the job:" << detalhe_;
             throw erro(kErroFechar);
         }
     }
@@ -76,22 +98,32 @@ private:
     platform::print::FilaImpressao& fila_;
     QString impressora_;
     QByteArray dados_;
+    QString& detalhe_;
 };
 
 } // namespace
 
-CanaisSaida::CanaisSaida(platform::print::FilaImpressao& fila, MensagemFn mensagem)
+CanaisSaida::CanaisSaida(platform::print::FilaImpressao& fila, MensagemFn mensagem,
+                         std::chrono::milliseconds prazoPorta)
     : fila_(fila)
-    , mensagem_(std::move(mensagem)) {}
+    , mensagem_(std::move(mensagem))
+    , prazoPorta_(prazoPorta) {}
+
+void CanaisSaida::registrarFalha(const QString& motivo) {
+    motivoFalha_ = detalheFalha_.isEmpty() || motivo.contains(detalheFalha_)
+                       ? motivo
+                       : motivo + QStringLiteral(": ") + detalheFalha_;
+    qCWarning(lcOutput).noquote() << "label not sent:" << motivoFalha_;
+}
 
 std::unique_ptr<CanalSaida> CanaisSaida::abrirCanal(const QString& destino, bool prnNaImpressora) {
     if (destino == u"TSPRN" || (prnNaImpressora && destino == u"PRN")) {
         const QString impressora = fila_.impressoraAtual();
         if (impressora.isEmpty())
             throw erro(erroAbrirPorta(destino));
-        return std::make_unique<CanalImpressora>(fila_, impressora);
+        return std::make_unique<CanalImpressora>(fila_, impressora, detalheFalha_);
     }
-    auto canal = std::make_unique<CanalArquivo>(destino);
+    auto canal = std::make_unique<CanalArquivo>(destino, prazoPorta_, detalheFalha_);
     if (destino.isEmpty() || !canal->abrir())
         throw erro(erroAbrirPorta(destino));
     return canal;
@@ -100,6 +132,7 @@ std::unique_ptr<CanalSaida> CanaisSaida::abrirCanal(const QString& destino, bool
 void CanaisSaida::EnviarImpressora(const QString& texto, const QString& destino) {
     if (platform::trim(texto).isEmpty())
         return;
+    detalheFalha_.clear();
     try {
         if (destino.toUpper() == u"GENERIC") {
             if (!ImprimirRaw(QStringLiteral("Generic"), texto))
@@ -109,8 +142,8 @@ void CanaisSaida::EnviarImpressora(const QString& texto, const QString& destino)
         std::unique_ptr<CanalSaida> canal = abrirCanal(destino, false);
         canal->escrever(texto.toUtf8() + kCrLf);
         canal->fechar();
-    } catch (const std::exception& e) {
-        qCWarning(lcOutput) << "label to" << destino << "failed:" << e.what();
+    } catch (const std::exception&) {
+        registrarFalha(erroConexao(destino));
         throw erro(erroConexao(destino));
     }
 }
@@ -126,14 +159,17 @@ bool CanaisSaida::ImprimirRaw(const QString& nome, const QString& texto) noexcep
         }
         const QString atual = fila_.impressoraAtual();
         if (atual.isEmpty()) {
-            qCWarning(lcOutput) << "raw job for" << nome << "not printed: no printer";
+            detalheFalha_ = QStringLiteral("nenhuma impressora instalada para %1").arg(nome);
+            qCWarning(lcOutput).noquote() << "raw job for" << nome << "not printed: no printer";
             return false;
         }
         fila_.enviarBruto(atual, texto.toUtf8(), kDocumento);
         return true;
     } catch (const std::exception& e) {
-        qCWarning(lcOutput) << "raw job for" << nome << "not printed:" << e.what();
+        detalheFalha_ = QString::fromUtf8(e.what());
+        qCWarning(lcOutput).noquote() << "raw job for" << nome << "not printed:" << detalheFalha_;
     } catch (...) {
+        detalheFalha_ = QStringLiteral("falha desconhecida da fila de impressão");
         qCWarning(lcOutput) << "raw job for" << nome << "not printed";
     }
     return false;
@@ -141,12 +177,17 @@ bool CanaisSaida::ImprimirRaw(const QString& nome, const QString& texto) noexcep
 
 bool CanaisSaida::ImprimirArquivoPorta(const QString& arquivo, const QString& destino) {
     bool disparaSomErro = false;
+    detalheFalha_.clear();
     auto mostrar = [&](const QString& texto) {
+        if (!disparaSomErro)
+            registrarFalha(texto);
         mensagem_(texto, 20, true);
         disparaSomErro = true;
     };
-    if (!QFileInfo::exists(arquivo))
+    if (!QFileInfo::exists(arquivo)) {
+        registrarFalha(QStringLiteral("o arquivo da etiqueta %1 não existe").arg(arquivo));
         return true;
+    }
 
     QByteArray conteudo;
     QFile leitura(arquivo);
@@ -196,7 +237,9 @@ bool CanaisSaida::ImprimirArquivoPorta(const QString& arquivo, const QString& de
 
 int CanaisSaida::ImprimirArquivoSpool(const QString& arquivo, const QString& impressora) {
     const QString nome = impressora.isEmpty() ? fila_.impressoraAtual() : impressora;
+    detalheFalha_.clear();
     if (nome.isEmpty() || !fila_.impressoras().contains(nome)) {
+        registrarFalha(QStringLiteral("Impressora Padrão não localizada !"));
         mensagem_(QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora "
                                  "Padrão Instale uma ou use impressão diretamente para porta da "
                                  "Impressora selecionando por exemplo a porta \"LPT1\"!"),
@@ -205,8 +248,14 @@ int CanaisSaida::ImprimirArquivoSpool(const QString& arquivo, const QString& imp
     }
     QString detalhe;
     const int codigo = fila_.enviarArquivo(nome, arquivo, kDocumento, &detalhe);
-    if (codigo != 0) {
-        qCWarning(lcOutput) << "label file" << arquivo << "not queued on" << nome << ":" << detalhe;
+    if (codigo == platform::print::FilaImpressao::kNaoImpresso) {
+        // The queue took the job but no label came out.
+        detalheFalha_ = detalhe;
+        registrarFalha(QStringLiteral("Etiqueta não impressa!"));
+        mensagem_(QStringLiteral("Etiqueta não impressa!\r\r") + detalhe, 9, true);
+    } else if (codigo != 0) {
+        detalheFalha_ = detalhe;
+        registrarFalha(QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!"));
         mensagem_(QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!\r\r"
                                  "Código Técnico do Erro => ") +
                       QString::number(codigo),

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/print/prazos_impressao.h"
+
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -23,12 +26,20 @@ public:
 };
 
 // The label output routines of the station. `mensagem` shows an operator message (text,
-// font size, error sound); the file routines use it, the text routines raise instead.
+// font size, error sound); the file routines use it, the text routines raise instead. A
+// label counts as sent only when its bytes reached the destination: a port, device or file
+// within `prazoPorta` (opened without blocking), a print-queue job once the queue (and the
+// printer behind it, see FilaImpressao) confirmed it.
 class CanaisSaida {
 public:
     using MensagemFn = std::function<void(const QString& texto, int tamanhoFonte, bool somErro)>;
 
-    CanaisSaida(platform::print::FilaImpressao& fila, MensagemFn mensagem);
+    CanaisSaida(platform::print::FilaImpressao& fila, MensagemFn mensagem,
+                std::chrono::milliseconds prazoPorta = platform::print::PrazosImpressao{}.saida);
+
+    // Why the last failed send failed, in words for the production log (the operator's
+    // message and what the port or print system said); empty when none failed.
+    const QString& motivoFalha() const { return motivoFalha_; }
 
     // Writes a label text (UTF-8) to a destination: "GENERIC" in any case is a raw job on
     // the first printer whose name contains "Generic"; "TSPRN" the current printer; any
@@ -53,8 +64,14 @@ public:
     std::unique_ptr<CanalSaida> abrirCanal(const QString& destino, bool prnNaImpressora);
 
 private:
+    void registrarFalha(const QString& motivo);
+
     platform::print::FilaImpressao& fila_;
     MensagemFn mensagem_;
+    std::chrono::milliseconds prazoPorta_;
+    // What the innermost stage said; the outer stages add their text in front of it.
+    QString detalheFalha_;
+    QString motivoFalha_;
 };
 
 } // namespace labels

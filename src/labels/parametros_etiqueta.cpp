@@ -111,7 +111,13 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& portaImpressora, con
         modelo = layout.fieldByName(QStringLiteral("layout_etiqueta_600dpi")).asString();
         dpi = QStringLiteral("600 dpi");
     }
-    if (!dpi.isEmpty() && platform::trim(modelo).isEmpty())
+    // A code that selects no template would send nothing and pass for printed.
+    if (dpi.isEmpty())
+        throw erro(QStringLiteral("Resolução da impressora (%1) inválida para o Layout Etiqueta "
+                                  "(%2): use 1 (203 dpi), 2 (300 dpi) ou 3 (600 dpi). Por favor "
+                                  "verifique.")
+                       .arg(codigo, id));
+    if (platform::trim(modelo).isEmpty())
         throw erro(QStringLiteral("O campo Código ZPL %1 do Layout Etiqueta (%2) está vazio. Por "
                                   "favor verifique.")
                        .arg(dpi, id));
@@ -146,13 +152,24 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& portaImpressora, con
         }
     }
     dados.open();
+    // No row (a box number that finds no box, for one) is no label, not a printed one.
+    if (dados.eof())
+        throw erro(QStringLiteral("Etiqueta não impressa: o Comando SQL do Layout Etiqueta (%1) "
+                                  "não retornou dados. Por favor verifique.")
+                       .arg(id));
     const QStringList colunas = dados.fieldNames();
     for (dados.first(); !dados.eof(); dados.next()) {
         LinhaEtiqueta linha;
         linha.reserve(size_t(colunas.size()));
         for (const QString& coluna : colunas)
             linha.emplace_back(coluna, dados.fieldByName(coluna).asString());
-        enviar_(preencherModelo(modelo, linha), portaImpressora);
+        const QString etiqueta = preencherModelo(modelo, linha);
+        // The sender skips a blank text without a word.
+        if (platform::trim(etiqueta).isEmpty())
+            throw erro(QStringLiteral("Etiqueta não impressa: o Código ZPL %1 do Layout Etiqueta "
+                                      "(%2) ficou vazio depois de preenchido. Por favor verifique.")
+                           .arg(dpi, id));
+        enviar_(etiqueta, portaImpressora);
         library::SetarDataUtilizacaoLayout(kBase, idLayout);
     }
     return true;

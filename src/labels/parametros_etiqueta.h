@@ -44,7 +44,9 @@ public:
     // Fills the template layout `idLayout` once per row of its data statement (or of
     // `sqlFixa` when given) and sends each label to `portaImpressora`; `resolucao` ("1" 203
     // dpi, "2" 300, "3" 600) overrides the station's. True after the last row; every
-    // problem raises with the text the operator is shown.
+    // problem raises with the text the operator is shown, and so does a call that would
+    // send no label: another resolution code, a statement without rows, a filled label
+    // that is blank.
     bool ImprimirLayout(const QString& portaImpressora, const QString& sqlFixa,
                         const QString& resolucao, double idLayout);
 

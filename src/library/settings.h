@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/print/prazos_impressao.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,14 @@ struct StationSettings {
     // without an entry accepts any peer (with a warning at start); a refused peer is
     // logged with its address and never read.
     QString controllerPeers;
+    // printer_timeout_ms = / STATION_PRINTER_TIMEOUT_MS: a label port, device or file must
+    // open and take the label, and a print-queue job must end, within this, or the label
+    // failed.
+    int printerTimeoutMs = int(platform::print::PrazosImpressao{}.saida.count());
+    // printer_status_timeout_ms = / STATION_PRINTER_STATUS_TIMEOUT_MS: a network label
+    // printer behind a print queue must answer its status query within this; no answer is
+    // logged and the label counts as printed.
+    int printerStatusTimeoutMs = int(platform::print::PrazosImpressao{}.estado.count());
 
     static StationSettings load();
 };

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -296,6 +297,48 @@ TEST_F(ImpressaoLayouts, AFailedSendIsTakenBackWithTheChannelsMessage) {
               QStringLiteral("Problemas ao abrir a porta /nao/existe/LPT1 da impressora !"));
     EXPECT_EQ(motivos(), QStringList{QStringLiteral("04-Falha na impressão")});
     EXPECT_TRUE(pastaVazia());
+}
+
+// Whatever keeps a label in, the run reports it as not printed, and says why, so the
+// station can reject the box with the reason on its row. A port that never takes the
+// label must not hold the run past the limit.
+TEST_F(ImpressaoLayouts, ALabelThatDidNotComeOutEndsTheRunWithItsReason) {
+    servicos->impressao = std::make_shared<labels::ImpressaoLayouts>(
+        std::make_shared<platform::print::FilaImpressao>(),
+        labels::OpcoesImpressaoLayouts{pastaEtiquetas(), {}, std::chrono::milliseconds(300)});
+    const QString fifo = pasta.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Caso {
+        const char* nome;
+        double layout;
+        QString numeroCaixa;
+        QString porta;
+        QString motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"template, box without data", 800, QStringLiteral("99999999999"), porta(),
+         QStringLiteral("Comando SQL do Layout Etiqueta (800) não retornou dados")},
+        {"template, FIFO nobody reads", 800, QStringLiteral("00000900104"), fifo,
+         QStringLiteral("a porta ") + fifo + QStringLiteral(" não respondeu no prazo")},
+        {"template, full device", 800, QStringLiteral("00000900104"), QStringLiteral("/dev/full"),
+         QStringLiteral("recusou os dados")},
+        {"field list, FIFO nobody reads", 801, QStringLiteral("00000900104"), fifo,
+         QStringLiteral("não respondeu no prazo")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TEtiqueta etq = caixa(caso.layout);
+        etq.numeroCaixa = caso.numeroCaixa;
+        etq.portaImpressora = caso.porta;
+        const auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etq, false, servicos);
+        // Serves the run's messages meanwhile, as the station's main thread does.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return execucao->FprocessoTerminado(); }, 60000))
+            << "the label run hung";
+        EXPECT_FALSE(execucao->todasImpressas());
+        EXPECT_TRUE(execucao->motivoFalha().contains(caso.motivo))
+            << execucao->motivoFalha().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(porta()));
 }
 
 TEST_F(ImpressaoLayouts, ASecondaryLayoutOfZeroPrintsTheMainOneOnly) {

@@ -93,7 +93,7 @@ TEST_F(ImprimirLayout, TheStationsResolutionChoosesTheTemplateAndNoRowMeans203Dp
     EXPECT_TRUE(enviadas[0].texto.contains("^PW812"));
 }
 
-TEST_F(ImprimirLayout, EveryRowGivesOneLabelAndAnUnknownResolutionSendsEmptyTexts) {
+TEST_F(ImprimirLayout, EveryRowGivesOneLabel) {
     TParametrosEtiquetaList l = lista();
     l.Add(QStringLiteral("NUMERO_CAIXA"), db::Variant(QStringLiteral("x")), labels::ftString);
     l.Add(QStringLiteral("NAO_USADO"), db::Variant(1), labels::ftInteger);
@@ -103,11 +103,47 @@ TEST_F(ImprimirLayout, EveryRowGivesOneLabelAndAnUnknownResolutionSendsEmptyText
     ASSERT_TRUE(l.ImprimirLayout(QStringLiteral("X"), tresLinhas, QStringLiteral("2"), 800));
     ASSERT_EQ(enviadas.size(), 3u);
     EXPECT_TRUE(enviadas[2].texto.contains("^FD3^FS"));
+}
 
-    enviadas.clear();
-    ASSERT_TRUE(l.ImprimirLayout(QStringLiteral("X"), tresLinhas, QStringLiteral("7"), 800));
-    ASSERT_EQ(enviadas.size(), 3u);
-    EXPECT_EQ(enviadas[0].texto, QString());
+// A call that would send no label is a failed label, never a printed one: the box must
+// not be booked as labelled when nothing reached the printer.
+TEST_F(ImprimirLayout, ACallThatWouldSendNoLabelRaises) {
+    exec("insert into norva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql, "
+         "layout_etiqueta) values (7101, 'Vazio', 1, 1, "
+         "'select cast(:NUMERO_CAIXA as text) as \"N\"', '<<N>>')");
+    struct Caso {
+        const char* nome;
+        double layout;
+        const char* numeroCaixa;
+        const char* resolucao;
+        QString erro;
+    };
+    const std::vector<Caso> casos = {
+        {"resolution code 7", 800, "00000900104", "7",
+         QStringLiteral("Resolução da impressora (7) inválida para o Layout Etiqueta (800): use 1 "
+                        "(203 dpi), 2 (300 dpi) ou 3 (600 dpi). Por favor verifique.")},
+        {"resolution code 0", 800, "00000900104", "0",
+         QStringLiteral("Resolução da impressora (0) inválida para o Layout Etiqueta (800): use 1 "
+                        "(203 dpi), 2 (300 dpi) ou 3 (600 dpi). Por favor verifique.")},
+        {"empty box number", 800, "", "1",
+         QStringLiteral("Etiqueta não impressa: o Comando SQL do Layout Etiqueta (800) não "
+                        "retornou dados. Por favor verifique.")},
+        {"box that does not exist", 800, "99999999999", "1",
+         QStringLiteral("Etiqueta não impressa: o Comando SQL do Layout Etiqueta (800) não "
+                        "retornou dados. Por favor verifique.")},
+        {"label blank once filled", 7101, "", "1",
+         QStringLiteral("Etiqueta não impressa: o Código ZPL 203 dpi do Layout Etiqueta (7101) "
+                        "ficou vazio depois de preenchido. Por favor verifique.")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        enviadas.clear();
+        TParametrosEtiquetaList l = lista();
+        l.Add(QStringLiteral("NUMERO_CAIXA"), db::Variant(QString::fromUtf8(caso.numeroCaixa)),
+              labels::ftString);
+        EXPECT_EQ(erroDe(l, {}, QString::fromLatin1(caso.resolucao), caso.layout), caso.erro);
+        EXPECT_TRUE(enviadas.empty());
+    }
 }
 
 TEST_F(ImprimirLayout, EachProblemRaisesItsText) {

@@ -21,6 +21,9 @@ public:
     bool validouEtq = false;
     bool etiquetaImpressa = false;
     bool Impressaodll = false;
+    // Why the current label did not come out, for the run's result; the step that failed
+    // fills it.
+    QString motivoFalha;
     QString mensagemSincronizada;
     int tamanhoFonteMsg = 0;
     bool disparaSomErro = false;

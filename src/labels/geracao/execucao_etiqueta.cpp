@@ -22,10 +22,16 @@ void ExecucaoEtiqueta::aguardar() const {
     }
 }
 
-void ExecucaoEtiqueta::marcarTerminado(bool todasImpressas) {
+QString ExecucaoEtiqueta::motivoFalha() const {
+    std::lock_guard lock(mutex_);
+    return motivoFalha_;
+}
+
+void ExecucaoEtiqueta::marcarTerminado(bool todasImpressas, const QString& motivoFalha) {
     todasImpressas_.store(todasImpressas, std::memory_order_release);
     {
         std::lock_guard lock(mutex_);
+        motivoFalha_ = motivoFalha;
         terminado_.store(true, std::memory_order_release);
     }
     fim_.notify_all();

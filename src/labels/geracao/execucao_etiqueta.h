@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -23,13 +24,17 @@ public:
     // Whether every label of the run was valid and printed (or needed no print). Read
     // after the end. The requester needs it to tell a box whose label never came out.
     bool todasImpressas() const { return todasImpressas_.load(std::memory_order_acquire); }
+    // When not every label came out: why (the first label that failed), in words for the
+    // production log. Read after the end.
+    QString motivoFalha() const;
 
-    void marcarTerminado(bool todasImpressas);
+    void marcarTerminado(bool todasImpressas, const QString& motivoFalha = {});
 
 private:
     std::atomic<bool> terminado_{false};
     std::atomic<bool> todasImpressas_{false};
     std::atomic<bool> terminacao_{false};
+    QString motivoFalha_;
     mutable std::mutex mutex_;
     mutable std::condition_variable fim_;
 };

@@ -54,23 +54,35 @@ void TGeraEtiquetaTesteira::Execute() {
         for (int i = 0; i < etiqueta.qtdEtiquetas; ++i) {
             if (execucao_->Terminated()) {
                 todasImpressas = false;
+                if (motivoFalha_.isEmpty())
+                    motivoFalha_ =
+                        QStringLiteral("Impressão interrompida antes da etiqueta %1 de %2")
+                            .arg(i + 1)
+                            .arg(etiqueta.qtdEtiquetas);
                 break;
             }
             todasImpressas = imprimirUmaEtiqueta() && todasImpressas;
         }
     } catch (const std::exception& e) {
         todasImpressas = false;
+        if (motivoFalha_.isEmpty())
+            motivoFalha_ = QString::fromUtf8(e.what());
         // The step that failed has shown its message; the run just ends.
         qCWarning(lcGeracao).noquote() << "label run for box" << etiqueta.numeroCaixa
                                        << "ended:" << QString::fromUtf8(e.what());
     } catch (...) {
         todasImpressas = false;
+        if (motivoFalha_.isEmpty())
+            motivoFalha_ = QStringLiteral("Falha desconhecida na geração da etiqueta");
         qCWarning(lcGeracao).noquote()
             << "label run for box" << etiqueta.numeroCaixa << "ended by an unknown failure";
     }
     if (portaDireta)
         SecaoCriticaImpressao().Release();
-    execucao_->marcarTerminado(todasImpressas);
+    if (!todasImpressas)
+        qCWarning(lcGeracao).noquote() << "label run for box" << etiqueta.numeroCaixa
+                                       << "did not print every label:" << motivoFalha_;
+    execucao_->marcarTerminado(todasImpressas, todasImpressas ? QString() : motivoFalha_);
 }
 
 void TGeraEtiquetaTesteira::PrepararImpressao() {
@@ -88,6 +100,8 @@ bool TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
         etiqueta.numeroCaixa = contexto_.validacao().GeraNumeroCaixaEtiqueta(contexto_);
 
     contexto_.validouEtq = true;
+    contexto_.motivoFalha.clear();
+    contexto_.mensagemSincronizada.clear();
     etiqueta.retornoValidacaoTesteira = true;
     if (etiqueta.validaTesteira)
         contexto_.validacao().ValidarEtiqueta(contexto_);
@@ -132,7 +146,15 @@ bool TGeraEtiquetaTesteira::imprimirUmaEtiqueta() {
     } else {
         etiqueta.retornoValidacaoTesteira = contexto_.etiquetaImpressa;
     }
-    return contexto_.validouEtq && (impressa || !etiqueta.imprimeTesteira);
+    const bool saiu = contexto_.validouEtq && (impressa || !etiqueta.imprimeTesteira);
+    if (!saiu && motivoFalha_.isEmpty()) {
+        // The step's reason, else the last thing the operator was told about this label.
+        motivoFalha_ = !contexto_.motivoFalha.isEmpty() ? contexto_.motivoFalha
+                       : !contexto_.mensagemSincronizada.isEmpty()
+                           ? contexto_.mensagemSincronizada
+                           : QStringLiteral("Etiqueta não impressa");
+    }
+    return saiu;
 }
 
 void TGeraEtiquetaTesteira::naTela(const std::function<void()>& fn) const {

@@ -46,6 +46,8 @@ private:
     ContextoEtiqueta contexto_;
     TEtiqueta& etiqueta;
     std::shared_ptr<ExecucaoEtiqueta> execucao_;
+    // The first failed label's reason.
+    QString motivoFalha_;
 };
 
 } // namespace labels

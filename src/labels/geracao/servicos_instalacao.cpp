@@ -3,16 +3,25 @@
 #include "labels/caixa/registros_caixa_banco.h"
 #include "labels/layout/impressao_layouts.h"
 #include "labels/validacao/validacao_etiqueta_banco.h"
+#include "library/settings.h"
 #include "platform/print/fila_impressao.h"
+
+#include <chrono>
 
 namespace labels {
 
 std::shared_ptr<const ServicosEtiqueta> servicosEtiquetaDaInstalacao() {
     auto servicos = std::make_shared<ServicosEtiqueta>();
+    const library::StationSettings& ajustes = library::settings();
+    platform::print::PrazosImpressao prazos;
+    prazos.saida = std::chrono::milliseconds(ajustes.printerTimeoutMs);
+    prazos.estado = std::chrono::milliseconds(ajustes.printerStatusTimeoutMs);
+    OpcoesImpressaoLayouts opcoes;
+    opcoes.prazoPorta = prazos.saida;
     // One print system per installation, so the printer a label chose stays the current
     // one for the labels after it.
-    servicos->impressao =
-        std::make_shared<ImpressaoLayouts>(std::make_shared<platform::print::FilaImpressao>());
+    servicos->impressao = std::make_shared<ImpressaoLayouts>(
+        std::make_shared<platform::print::FilaImpressao>(prazos), std::move(opcoes));
     servicos->validacao = std::make_shared<ValidacaoEtiquetaBanco>();
     servicos->registros = std::make_shared<RegistrosCaixaBanco>();
     return servicos;

@@ -138,12 +138,17 @@ bool ImpressaoLayouts::ImprimirEtiqueta(ContextoEtiqueta& contexto, bool secunda
     layout.novoLayout = q.fieldByName(QStringLiteral("novo_layout")).asFloat();
     q.close();
 
-    CanaisSaida canais(*fila_, [&contexto](const QString& texto, int fonte, bool som) {
-        contexto.mostrarMensagem(texto, fonte, som);
-    });
+    CanaisSaida canais(
+        *fila_,
+        [&contexto](const QString& texto, int fonte, bool som) {
+            contexto.mostrarMensagem(texto, fonte, som);
+        },
+        opcoes_.prazoPorta);
     const bool resultado = layout.novoLayout == 1 ? imprimirModelo(contexto, layout, canais)
                                                   : imprimirListaCampos(contexto, layout, canais);
     contexto.etiquetaImpressa = resultado;
+    if (!resultado && !canais.motivoFalha().isEmpty())
+        contexto.motivoFalha = canais.motivoFalha();
     return resultado;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/geracao/passos_etiqueta.h"
+#include "platform/print/prazos_impressao.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,6 +23,8 @@ struct OpcoesImpressaoLayouts {
     QString pastaTemporaria;
     // The clock of the time-stamped file names; empty: the local clock.
     std::function<QDateTime()> agora;
+    // A port, device or file that has not taken a label within this failed it.
+    std::chrono::milliseconds prazoPorta = platform::print::PrazosImpressao{}.saida;
 };
 
 // Prints a label with the request's main or secondary layout: template layouts through
@@ -33,7 +36,8 @@ public:
     explicit ImpressaoLayouts(std::shared_ptr<platform::print::FilaImpressao> fila,
                               OpcoesImpressaoLayouts opcoes = {});
 
-    // Sets contexto.etiquetaImpressa to the result. A layout that does not exist raises
+    // Sets contexto.etiquetaImpressa to the result, and contexto.motivoFalha when the
+    // label did not come out because a send failed. A layout that does not exist raises
     // after its message, which ends the run.
     bool ImprimirEtiqueta(ContextoEtiqueta& contexto, bool secundaria) override;
 

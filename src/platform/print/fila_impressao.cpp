@@ -1,6 +1,10 @@
 #include "platform/print/fila_impressao.h"
 
+#include "platform/print/estado_zpl.h"
+#include "platform/print/fim_trabalho.h"
+
 #include <QFile>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <cups/cups.h>
 #include <stdexcept>
@@ -8,6 +12,12 @@
 namespace platform::print {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFila, "station.print.queue")
+
+// The port of a raw network printer when its device URI names none.
+constexpr int kPortaRaw = 9100;
+
 QString ultimoErro() {
     return QString::fromUtf8(cupsLastErrorString());
 }
@@ -64,6 +74,46 @@ private:
 };
 } // namespace
 
+const int FilaImpressao::kNaoImpresso = int(IPP_STATUS_ERROR_JOB_CANCELED);
+
+FilaImpressao::FilaImpressao(PrazosImpressao prazos)
+    : prazos_(prazos) {}
+
+QString FilaImpressao::confirmar(const QString& impressora, int trabalho) {
+    const QString motivo = aguardarFimDoTrabalho(impressora, trabalho, prazos_.saida);
+    if (!motivo.isEmpty())
+        return motivo;
+    return estadoDaImpressora(impressora);
+}
+
+// A raw queue only delivers the bytes: a ZPL printer out of paper or paused takes them
+// without a word, so the queue calls the job completed. The printer's own status tells.
+QString FilaImpressao::estadoDaImpressora(const QString& impressora) {
+    const QUrl dispositivo = dispositivoDaFila(impressora);
+    if (dispositivo.scheme() != u"socket" || dispositivo.host().isEmpty())
+        return {};
+    const ConsultaEstadoZpl consulta = consultarEstadoZpl(
+        dispositivo.host(), quint16(dispositivo.port(kPortaRaw)), prazos_.estado);
+    switch (consulta.resultado) {
+    case ConsultaEstadoZpl::Resultado::Respondeu: {
+        const QStringList falhas = consulta.estado.falhas();
+        if (falhas.isEmpty())
+            return {};
+        return QStringLiteral("a impressora da fila %1 informou: %2")
+            .arg(impressora, falhas.join(QStringLiteral(", ")));
+    }
+    case ConsultaEstadoZpl::Resultado::Inacessivel:
+        return QStringLiteral("fila %1: %2").arg(impressora, consulta.detalhe);
+    case ConsultaEstadoZpl::Resultado::SemResposta:
+        // Not every device behind a raw port speaks ZPL status; the queue's word stands.
+        qCInfo(lcFila).noquote() << "no status from the printer of queue" << impressora
+                                 << "after its job:" << consulta.detalhe
+                                 << "- the label counts as printed";
+        return {};
+    }
+    return {};
+}
+
 QStringList FilaImpressao::impressoras() const {
     // Only the names: the full destination list also asks the server for every attribute of
     // every printer and reads the user's option files, ten times the cost, on every label.
@@ -112,8 +162,12 @@ void FilaImpressao::enviarBruto(const QString& impressora, const QByteArray& dad
                                 const QString& titulo) {
     TrabalhoImpressao trabalho(impressora, titulo);
     trabalho.escrever(dados.constData(), std::size_t(dados.size()));
-    if (trabalho.concluir() == 0)
+    const int numero = trabalho.concluir();
+    if (numero == 0)
         throw std::runtime_error(ultimoErro().toStdString());
+    const QString motivo = confirmar(impressora, numero);
+    if (!motivo.isEmpty())
+        throw std::runtime_error(motivo.toStdString());
 }
 
 int FilaImpressao::enviarArquivo(const QString& impressora, const QString& arquivo,
@@ -135,8 +189,14 @@ int FilaImpressao::enviarArquivo(const QString& impressora, const QString& arqui
             break;
     }
     const int numero = trabalho.concluir();
-    if (numero > 0 && lido)
-        return 0;
+    if (numero > 0 && lido) {
+        const QString motivo = confirmar(impressora, numero);
+        if (motivo.isEmpty())
+            return 0;
+        if (mensagem)
+            *mensagem = motivo;
+        return kNaoImpresso;
+    }
     if (numero > 0) // half a label must not come out
         cupsCancelJob2(CUPS_HTTP_DEFAULT, impressora.toUtf8().constData(), numero, 0);
     if (mensagem)

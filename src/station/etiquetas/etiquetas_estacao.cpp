@@ -232,27 +232,34 @@ bool EtiquetasEstacao::executar(const labels::TEtiqueta& etiqueta) {
     auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etiqueta, false, servicos_);
     contexto_.Monitoragem(QStringLiteral("Fim TGeraEtiquetaTesteira.CriarEtq(etq)"));
     execucao->aguardar();
+    motivoFalha_ = execucao->motivoFalha();
     return execucao->todasImpressas();
 }
 
 void EtiquetasEstacao::RotinaImpressao(int qtd, const QString& numeroCaixa,
                                        const ContextoProducao& caixa, CamposLeitura& campos) {
+    motivoFalha_.clear();
     if (platform::trim(caixa.FCodigoProduto).isEmpty())
         return;
     try {
         if (executar(etiquetaDaCaixa(qtd, numeroCaixa, caixa, campos)))
             return;
-        qCWarning(lcEtiquetas).noquote() << "the label of box" << numeroCaixa << "did not come out";
-    } catch (const std::exception& e) {
         qCWarning(lcEtiquetas).noquote()
-            << "the label of box" << numeroCaixa << "failed:" << QString::fromUtf8(e.what());
+            << "the label of box" << numeroCaixa << "did not come out:" << motivoFalha_;
+    } catch (const std::exception& e) {
+        motivoFalha_ = QString::fromUtf8(e.what());
+        qCWarning(lcEtiquetas).noquote()
+            << "the label of box" << numeroCaixa << "failed:" << motivoFalha_;
     }
     campos.vERRO = erros::ERROR_9992;
 }
 
 bool EtiquetasEstacao::ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa) {
+    motivoFalha_.clear();
     try {
-        executar(etiquetaDeErro(qtd, idioma, NumeroCaixa));
+        if (!executar(etiquetaDeErro(qtd, idioma, NumeroCaixa)))
+            qCWarning(lcEtiquetas).noquote()
+                << "the error label of row" << NumeroCaixa << "did not come out:" << motivoFalha_;
         return true;
     } catch (const std::exception& e) {
         qCWarning(lcEtiquetas).noquote()

@@ -25,6 +25,9 @@ public:
                          CamposLeitura& campos) override;
     // True when the label run ran to its end.
     bool ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa) override;
+    // Why the last request's label did not come out (empty when it did), for the box's
+    // production-log row.
+    const QString& motivoFalha() const { return motivoFalha_; }
 
     // The request of a booked box's label.
     labels::TEtiqueta etiquetaDaCaixa(int qtd, const QString& numeroCaixa,
@@ -43,6 +46,7 @@ private:
     StationContext& contexto_;
     ConsultasThread& q_;
     std::shared_ptr<const labels::ServicosEtiqueta> servicos_;
+    QString motivoFalha_;
 };
 
 } // namespace station
