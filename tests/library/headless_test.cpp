@@ -127,9 +127,13 @@ TEST_F(HeadlessLabels, ABoxWhoseLabelFailedIsUndoneAndBookedWhenReadAgain) {
     exec(QStringLiteral("update norva_pcp.parametro_balanca set porta_impressora_1 = "
                         "'/nao/existe/impressora' where estacao = 'ESTACAO-DEMO'"));
     ASSERT_NO_FATAL_FAILURE(iniciarLinha());
-    EXPECT_EQ(caixa("0001001023000000013R1 03%25900g"),
-              QStringLiteral("400: ERROR_9992: Erro na impressão da etiqueta testeira"))
-        << saida().toStdString();
+    // The answer and the row say why the label did not come out.
+    const QString resposta = caixa("0001001023000000013R1 03%25900g");
+    EXPECT_TRUE(resposta.startsWith(
+        QStringLiteral("400: ERROR_9992: Erro na impressão da etiqueta testeira - ")))
+        << resposta.toStdString() << saida().toStdString();
+    EXPECT_TRUE(resposta.contains(QStringLiteral("/nao/existe/impressora")))
+        << resposta.toStdString();
     EXPECT_EQ(controlador.answers().size(), 1) << controlador.answers().join(u'|').toStdString();
     EXPECT_EQ(scalar(QStringLiteral(
                   "select count(*) from norva_pcp.producao_automatica where id_pre_etiqueta = "

@@ -19,8 +19,9 @@ public:
     EtiquetasEstacao(StationContext& contexto, ConsultasThread& consultas,
                      std::shared_ptr<const labels::ServicosEtiqueta> servicos);
 
-    // A label that did not come out leaves ERROR_9992 in campos.vERRO; the cycle's
-    // rejection path writes the box's one error row.
+    // A label that did not come out leaves ERROR_9992 (with " - " and the reason, when
+    // the run gave one) in campos.vERRO; the cycle's rejection path takes the booking back
+    // and writes the box's one error row.
     void RotinaImpressao(int qtd, const QString& numeroCaixa, const ContextoProducao& caixa,
                          CamposLeitura& campos) override;
     // True when the label run ran to its end.

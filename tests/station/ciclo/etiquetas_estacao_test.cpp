@@ -86,14 +86,14 @@ TEST_F(EtiquetasDaEstacao, ALabelThatDoesNotComeOutRejectsTheBoxOnceAndUndoesIts
     impressao->imprime = false;
     const station::ResultadoTurno r = turno(leitura(kPicanha, "1000000001", "10", "20000"));
     EXPECT_FALSE(r.aceita);
-    EXPECT_EQ(r.erro, erros::ERROR_9992);
+    EXPECT_TRUE(r.erro.startsWith(erros::ERROR_9992)) << r.erro.toStdString();
     EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada")), 0);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica "
                                     "where id_pre_etiqueta = 1000000001")),
               1);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica "
-                                    "where mensagem_erro = '") +
-                     erros::ERROR_9992 + QStringLiteral("' and id_lote_entrada is null")),
+                                    "where mensagem_erro like '") +
+                     erros::ERROR_9992 + QStringLiteral("%' and id_lote_entrada is null")),
               1);
 }
 
