@@ -8,11 +8,22 @@
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QThread>
+#include <poll.h>
 #include <utility>
 
 namespace devices {
 
 Q_LOGGING_CATEGORY(lcReconexao, "station.devices.reconnect")
+
+namespace {
+// Whether the line behind a descriptor was hung up (its device removed, the other end of
+// a pseudo-terminal closed). Looks without waiting.
+bool linhaDesligada(int descritor) {
+    pollfd p{descritor, POLLIN, 0};
+    return descritor < 0 ||
+           (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0);
+}
+} // namespace
 
 ReconexaoDispositivo::ReconexaoDispositivo(QObject* dispositivo)
     : QObject(dispositivo)
@@ -111,11 +122,15 @@ void ReconexaoDispositivo::erroSocket() {
 void ReconexaoDispositivo::erroSerial() {
     // A device that went away: removed (resource error) or hung up, which the serial
     // library reports as a read error on every readiness of the dead descriptor, so that
-    // the port spins until it is closed. Other errors leave the line as it is; a port
-    // being closed after the failure may complain again, which is the same failure.
+    // the port spins until it is closed. A read error also comes once, harmlessly, when
+    // the buffers are emptied between a readiness and its read: only a hung-up line
+    // counts. Other errors leave the line as it is; a port being closed after the failure
+    // may complain again, which is the same failure.
     const auto erro = serial_->error();
-    if (parado_ || estado_ == Estado::Fechado || !serial_->isOpen() ||
-        (erro != QSerialPort::ResourceError && erro != QSerialPort::ReadError))
+    if (parado_ || estado_ == Estado::Fechado || !serial_->isOpen())
+        return;
+    if (erro != QSerialPort::ResourceError &&
+        !(erro == QSerialPort::ReadError && linhaDesligada(int(serial_->handle()))))
         return;
     falhaPendente_ = true;
     motivo_ = serial_->errorString();

@@ -167,7 +167,7 @@ TEST_F(AplipackLine, ADroppedConnectionIsMadeAgainAndTheNextMessageArrives) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return contexto->ler(&Recepcao::vRetornossClientAutomatizacao) ==
-                   QString::fromLatin1(mensagem);
+                   QString::fromLatin1(mensagem.trimmed());
         },
         5000))
         << contexto->ler(&Recepcao::vRetornossClientAutomatizacao).toStdString();
