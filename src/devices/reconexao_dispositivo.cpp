@@ -8,22 +8,11 @@
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QThread>
-#include <poll.h>
 #include <utility>
 
 namespace devices {
 
 Q_LOGGING_CATEGORY(lcReconexao, "station.devices.reconnect")
-
-namespace {
-// Whether the line behind a descriptor was hung up (its device removed, the other end of
-// a pseudo-terminal closed). Looks without waiting.
-bool linhaDesligada(int descritor) {
-    pollfd p{descritor, POLLIN, 0};
-    return descritor < 0 ||
-           (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0);
-}
-} // namespace
 
 ReconexaoDispositivo::ReconexaoDispositivo(QObject* dispositivo)
     : QObject(dispositivo)
@@ -130,7 +119,7 @@ void ReconexaoDispositivo::erroSerial() {
     if (parado_ || estado_ == Estado::Fechado || !serial_->isOpen())
         return;
     if (erro != QSerialPort::ResourceError &&
-        !(erro == QSerialPort::ReadError && linhaDesligada(int(serial_->handle()))))
+        !(erro == QSerialPort::ReadError && linhaDesligada(*serial_)))
         return;
     falhaPendente_ = true;
     motivo_ = serial_->errorString();

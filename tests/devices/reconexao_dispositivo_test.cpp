@@ -278,8 +278,12 @@ TEST_F(ReconexaoSerial, APortWhoseDeviceWentAwayIsOpenedAgainOnTheNewOneAtItsPat
     ASSERT_TRUE(ConfigurarBalanca(&porta, balanca()));
     Vigia vigia(&porta);
     EXPECT_TRUE(vigia.reconexao->aberto());
+    // A read error counts as a lost device only on a hung-up line: the serial library also
+    // reports one when the buffers are emptied between a readiness and its read.
+    EXPECT_FALSE(linhaDesligada(porta));
 
     primeira.reset();
+    EXPECT_TRUE(linhaDesligada(porta));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vigia.caiu.size() == 1; }, 5000));
     EXPECT_FALSE(porta.isOpen());
     EXPECT_TRUE(vigia.ultimaQueda().startsWith(
