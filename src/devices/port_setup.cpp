@@ -164,15 +164,19 @@ bool linhaLivre(const QString& dispositivo) {
     return livre;
 }
 
-bool abrirLimpando(QSerialPort& porta) {
+// A port that is retried while its device is missing fails quietly: its reconnection
+// reports the line once.
+bool abrirLimpando(QSerialPort& porta, bool registrarFalha = true) {
     if (!porta.open(QIODevice::ReadWrite)) {
-        qCWarning(lcPorts) << "cannot open" << portNameOf(porta) << porta.errorString();
+        if (registrarFalha)
+            qCWarning(lcPorts) << "cannot open" << portNameOf(porta) << porta.errorString();
         return false;
     }
     // Held for as long as the port is open, so that programs which claim lines by flock
     // see it busy too.
     if (::flock(int(porta.handle()), LOCK_EX | LOCK_NB) != 0) {
-        qCWarning(lcPorts) << "line claimed by another program:" << portNameOf(porta);
+        if (registrarFalha)
+            qCWarning(lcPorts) << "line claimed by another program:" << portNameOf(porta);
         porta.close();
         return false;
     }
@@ -362,10 +366,8 @@ bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote,
         carregarDoArquivo(*serial);
         parametros.PortaComunicacaoLeitor = portNameOf(*serial);
     }
-    if (!PortaSerialExiste(parametros.PortaComunicacaoLeitor)) {
-        avisar(mensagemPortaIndisponivel(parametros.PortaComunicacaoLeitor));
-        return false;
-    }
+    // A reader missing now still gets its settings and splitter, so that it is reopened
+    // as configured once its device appears.
     if (parametros.Parametrizado)
         applySerialSettings(*serial,
                             configuracaoSerialLeitor(parametros, serialSettingsOf(*serial)));
@@ -374,6 +376,10 @@ bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote,
         pacote->setStopString(parametros.StringFimLeitor);
         pacote->setPort(serial);
     }
+    if (!PortaSerialExiste(parametros.PortaComunicacaoLeitor)) {
+        avisar(mensagemPortaIndisponivel(parametros.PortaComunicacaoLeitor));
+        return false;
+    }
     return abrirLimpando(*serial);
 }
 
@@ -381,6 +387,27 @@ void ConectarSocket(QAbstractSocket* socket, const QString& host, quint16 porta)
     socket->setProperty(kHostAlvo, host);
     socket->setProperty(kPortaAlvo, porta);
     socket->connectToHost(host, porta);
+}
+
+bool alvoDoSocket(const QAbstractSocket& socket, QString& host, quint16& porta) {
+    const QVariant h = socket.property(kHostAlvo);
+    const QVariant p = socket.property(kPortaAlvo);
+    if (!h.isValid() || !p.isValid())
+        return false;
+    host = h.toString();
+    porta = quint16(p.toUInt());
+    return true;
+}
+
+bool ReabrirPortaSerial(QSerialPort& porta) {
+    if (porta.isOpen())
+        return true;
+    const QString nome = portNameOf(porta);
+    if (nome.isEmpty())
+        return false;
+    // The name may stand for another device by now (a new port map).
+    setPortNameOf(porta, nome);
+    return PortaSerialExiste(nome) && abrirLimpando(porta, false);
 }
 
 bool AguardarConexaoSocket(QAbstractSocket* socket) {

@@ -54,9 +54,16 @@ bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote,
 // Starts connecting a client socket and remembers the target for the messages below; the
 // station's other sockets should be connected through it too.
 void ConectarSocket(QAbstractSocket* socket, const QString& host, quint16 porta);
+// The host and port ConectarSocket last gave the socket; false when it gave none.
+bool alvoDoSocket(const QAbstractSocket& socket, QString& host, quint16& porta);
 // Gives a socket that is connecting a short time to finish; false (and a message) when
 // it is still not connected.
 bool AguardarConexaoSocket(QAbstractSocket* socket);
+
+// Opens a closed serial port again with the settings it has, on the device its name
+// stands for now, as ConfigurarBalanca opens it (held, buffers emptied); false, without a
+// message, while that device is missing or held by another program.
+bool ReabrirPortaSerial(QSerialPort& porta);
 
 // Reopens the port under `nomePorta` and returns what arrives within about 124 ms (empty
 // when nothing does or the port cannot be opened). The port stays open under that name.

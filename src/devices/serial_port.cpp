@@ -2,6 +2,8 @@
 
 #include "devices/port_names.h"
 
+#include <poll.h>
+
 namespace devices {
 
 void SerialPort::setName(const QString& name) {
@@ -54,6 +56,13 @@ void applySerialSettings(QSerialPort& port, const SerialSettings& settings) {
                                                                           : settings.stopBits);
     port.setParity(settings.parity);
     port.setFlowControl(settings.flowControl);
+}
+
+bool linhaDesligada(const QSerialPort& port) {
+    if (!port.isOpen() || port.handle() < 0)
+        return true;
+    pollfd p{int(port.handle()), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 } // namespace devices

@@ -49,4 +49,8 @@ void setPortNameOf(QSerialPort& port, const QString& name);
 SerialSettings serialSettingsOf(const QSerialPort& port);
 void applySerialSettings(QSerialPort& port, const SerialSettings& settings);
 
+// Whether the line of an open port was hung up (its device removed, the other end of a
+// pseudo-terminal closed). Looks without waiting; a closed port counts as hung up.
+bool linhaDesligada(const QSerialPort& port);
+
 } // namespace devices

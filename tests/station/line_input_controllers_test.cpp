@@ -5,10 +5,13 @@
 #include "station/ciclo/codigos_erro.h"
 #include "station/leitura/entrada_aplipack.h"
 #include "station/leitura/entrada_torfresma.h"
+#include "station/modelos_dispositivos.h"
 #include "torfresma_simulator.h"
 
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <thread>
 
 namespace {
 
@@ -148,7 +151,7 @@ TEST_F(AplipackLine, TheLastTextTakenIsIgnoredAlsoAcrossAStopAndStart) {
                                                  "R1010%2000g"));
 }
 
-TEST_F(AplipackLine, AControllerThatCannotBeReachedIsReportedAndCreationGoesOn) {
+TEST_F(AplipackLine, AControllerMissingAtTheStartIsReportedAndConnectedOnceItListens) {
     controlador.close();
     const quint16 porta = line_input_tests::portaLivre();
     auto entrada =
@@ -157,6 +160,85 @@ TEST_F(AplipackLine, AControllerThatCannotBeReachedIsReportedAndCreationGoesOn) 
     EXPECT_EQ(mensagens.texts(), QStringList{devices::mensagemPortaIndisponivel(
                                      QStringLiteral("127.0.0.1:%1").arg(porta))});
     EXPECT_EQ(mensagens.all().front().title, QStringLiteral(".:: Advertência ::."));
+
+    ASSERT_TRUE(controlador.listen(QHostAddress::LocalHost, porta));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.clientCount() == 1; }, 15000));
+    EXPECT_EQ(mensagens.texts().size(), 1) << "the retries show nothing";
+}
+
+// The controller drops the station: the connection is made again and the next message
+// reaches the reception field; the down and the up are one monitor line each.
+TEST_F(AplipackLine, ADroppedConnectionIsMadeAgainAndTheNextMessageArrives) {
+    contexto->monitorando = true;
+    QSignalSpy monitor(contexto.get(), &station::StationContext::linhaMonitorada);
+    auto entrada = conectar();
+    QSignalSpy conexoes(&controlador, &Aplipack::clientConnected);
+
+    controlador.setFault(sim::LineFault::Disconnect);
+    controlador.present(QByteArray());
+    controlador.setFault(sim::LineFault::None);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return conexoes.size() == 1 && controlador.clientCount() == 1; }, 15000));
+    const QByteArray mensagem = Aplipack::message("A000005", "000123", "010", "01.50");
+    controlador.present(mensagem);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return contexto->ler(&Recepcao::vRetornossClientAutomatizacao) ==
+                   QString::fromLatin1(mensagem.trimmed());
+        },
+        5000))
+        << contexto->ler(&Recepcao::vRetornossClientAutomatizacao).toStdString();
+
+    const QString dispositivo =
+        QStringLiteral("Dispositivo ssClientAutomatizacao (127.0.0.1:%1)").arg(controlador.port());
+    QStringList linhas;
+    for (const QList<QVariant>& sinal : monitor)
+        linhas << sinal.at(0).toString();
+    ASSERT_EQ(linhas.size(), 2) << linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(linhas[0].contains(dispositivo + QStringLiteral(" desconectado: ")))
+        << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].endsWith(dispositivo + QStringLiteral(" reconectado.")))
+        << linhas[1].toStdString();
+    EXPECT_EQ(mensagens.texts(), QStringList());
+}
+
+// A run disconnected while its controller was away (from the reading thread), and one
+// closed as the stop transition does it (the automation client first): neither
+// connects again, and a closing is no "down".
+TEST_F(AplipackLine, AfterDesconectarNothingIsReopened) {
+    contexto->monitorando = true;
+    QSignalSpy monitor(contexto.get(), &station::StationContext::linhaMonitorada);
+    const quint16 porta = controlador.port();
+    const auto criar = [&] {
+        return station::criarEntradaAplipack(*contexto, *consultas,
+                                             {QStringLiteral("127.0.0.1"), porta});
+    };
+    auto parada = criar();
+    auto ausente = criar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.clientCount() == 2; }, 5000));
+    controlador.close();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return ausente->ssClientAutomatizacao()->state() == QAbstractSocket::UnconnectedState &&
+                   parada->ssClientAutomatizacao()->state() == QAbstractSocket::UnconnectedState;
+        },
+        5000));
+    std::thread([&] { ausente->Desconectar(); }).join();
+    // parada is stopped once it is up again.
+    QSignalSpy conexoes(&controlador, &Aplipack::clientConnected);
+    ASSERT_TRUE(controlador.listen(QHostAddress::LocalHost, porta));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return parada->ssClientAutomatizacao()->state() == QAbstractSocket::ConnectedState; },
+        15000));
+    const qsizetype linhasAntes = monitor.size();
+    contexto->modelos().desconectarSsClientAutomatizacao();
+    parada->Desconectar();
+
+    processar(2500);
+    EXPECT_EQ(conexoes.size(), 1) << "only parada's own reconnection";
+    EXPECT_EQ(ausente->ssClientAutomatizacao()->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(parada->ssClientAutomatizacao()->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(monitor.size(), linhasAntes);
 }
 
 // --- "Torfresma" ---------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "station/leitura/entrada_leitor_balanca.h"
 #include "tcp_scale_server.h"
 
+#include <QFile>
+#include <QSignalSpy>
 #include <QTcpSocket>
 
 namespace {
@@ -226,6 +228,41 @@ TEST_F(SerialReaderAndScale, PacketsThatArriveTogetherAreEachABox) {
     EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(segundo) + QStringLiteral("12500g"));
 }
 
+// The reader's terminal goes away and a new one appears at the same path: the port is
+// opened on it again with its packet splitter and reads the next box; the down and the up
+// are one monitor line each.
+TEST_F(SerialReaderAndScale, AReaderWhoseDeviceCameBackReadsTheNextBox) {
+    const QString caminho = temp.path() + QStringLiteral("/leitor");
+    auto primeira = std::make_unique<sim::PseudoTerminal>();
+    ASSERT_TRUE(QFile::link(primeira->devicePath(), caminho));
+    devices::setPortMapping(QStringLiteral("COM2"), caminho);
+    contexto->monitorando = true;
+    QSignalSpy monitor(contexto.get(), &station::StationContext::linhaMonitorada);
+    auto entrada = criar();
+    ASSERT_TRUE(entrada->ComPortLeitor()->isOpen()) << mensagens.texts().join(u'\n').toStdString();
+
+    primeira.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entrada->ComPortLeitor()->isOpen(); }, 5000));
+    sim::PseudoTerminal segunda;
+    ASSERT_TRUE(QFile::remove(caminho) && QFile::link(segunda.devicePath(), caminho));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entrada->ComPortLeitor()->isOpen(); }, 15000));
+
+    sim::ReaderSimulator outroLeitor{&segunda};
+    LeituraEmCurso leitura(*entrada, campos);
+    outroLeitor.scan(kPacote);
+    EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(kPacote) + QStringLiteral("12500g"));
+    QStringList linhas;
+    for (const QList<QVariant>& sinal : monitor)
+        linhas << sinal.at(0).toString();
+    ASSERT_EQ(linhas.size(), 2) << linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        linhas[0].contains(QStringLiteral("Dispositivo ComPortLeitor (COM2) desconectado: ")))
+        << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].endsWith(QStringLiteral("Dispositivo ComPortLeitor (COM2) reconectado.")))
+        << linhas[1].toStdString();
+    EXPECT_EQ(mensagens.texts(), QStringList());
+}
+
 TEST_F(SerialReaderAndScale, AStationWithoutScalesIsWarnedAndNotCreated) {
     contexto->setNomeEstacao(QStringLiteral("ESTACAO-SEM-BALANCA"));
     EXPECT_THROW(criar(), CriacaoCancelada);
@@ -287,6 +324,21 @@ TEST_F(SerialReaderAndScale, ANetworkScaleIsReadFromItsStream) {
     EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(pacote) + QStringLiteral("8750g"));
     EXPECT_EQ(campos.vLinhaProducao, 6);
     EXPECT_TRUE(entrada->objBalanca().UltimaLeituraBalanca().isValid());
+
+    // The scale drops the station for a while: it is connected again and weighs the next box.
+    rede.setFault(sim::ScaleSimulator::Fault::Disconnect);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return entrada->ssClientBalanca()->state() == QAbstractSocket::UnconnectedState; },
+        5000));
+    rede.setFault(sim::ScaleSimulator::Fault::None);
+    rede.setReading(9.5, true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return entrada->ssClientBalanca()->state() == QAbstractSocket::ConnectedState; },
+        15000));
+    contexto->limpar(&Recepcao::vRetornoComPortLeitor);
+    LeituraEmCurso depois(*entrada, campos);
+    leitor.scan(pacote);
+    EXPECT_EQ(depois.aguardar(), QString::fromLatin1(pacote) + QStringLiteral("9500g"));
 }
 
 } // namespace

@@ -42,8 +42,10 @@ EntradaAplipack::EntradaAplipack(StationContext& contexto, ConsultasThread& cons
     , consultas_(consultas) {}
 
 EntradaAplipack::~EntradaAplipack() {
-    if (!desconectada_.exchange(true))
+    if (!desconectada_.exchange(true)) {
+        dispositivos_.pararReconexoes();
         devices::FecharDispositivo(ssClientAutomatizacao_);
+    }
 }
 
 void EntradaAplipack::Conectar(const ConfiguracaoAplipack& configuracao) {
@@ -66,6 +68,7 @@ void EntradaAplipack::Conectar(const ConfiguracaoAplipack& configuracao) {
             devices::tituloAdvertencia(),
             mensagemFalhaAberturaSocket(ssClientAutomatizacao_->errorString()));
     devices::AguardarConexaoSocket(ssClientAutomatizacao_);
+    dispositivos_.manterAberto(ssClientAutomatizacao_, contexto_);
 }
 
 void EntradaAplipack::Aguardando() {
@@ -77,8 +80,10 @@ void EntradaAplipack::Sincronizar() {
 }
 
 void EntradaAplipack::Desconectar() {
-    if (!desconectada_.exchange(true))
+    if (!desconectada_.exchange(true)) {
+        dispositivos_.pararReconexoes();
         devices::FecharDispositivo(ssClientAutomatizacao_);
+    }
 }
 
 QString EntradaAplipack::LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) {

@@ -50,10 +50,12 @@ EntradaLeitorBalanca::EntradaLeitorBalanca(StationContext& contexto, ConsultasTh
     , campos_(campos) {}
 
 EntradaLeitorBalanca::~EntradaLeitorBalanca() {
-    if (!desconectada_.exchange(true))
+    if (!desconectada_.exchange(true)) {
+        dispositivos_.pararReconexoes();
         for (QObject* d : {static_cast<QObject*>(ComPortLeitor_), ComPortBalanca_,
                            static_cast<QObject*>(ssClientBalanca_)})
             devices::FecharDispositivo(d);
+    }
 }
 
 // --- Creation (main thread) ----------------------------------------------------------------
@@ -130,6 +132,7 @@ QObject* EntradaLeitorBalanca::ListaDeBalanca(int indice) const {
 
 void EntradaLeitorBalanca::SetarConfiguracaoLeitor() {
     devices::ConfigurarLeitor(ComPortLeitor_, DataPacketLeitor_, parametroPeriferico_);
+    dispositivos_.manterAberto(ComPortLeitor_, contexto_);
 }
 
 void EntradaLeitorBalanca::SetarConfiguracaoBalancaGenerica() {
@@ -162,11 +165,13 @@ void EntradaLeitorBalanca::SetarConfiguracaoBalanca() {
         if (auto* serial = qobject_cast<QSerialPort*>(ComPortBalanca_);
             serial && parametroPeriferico_.detectar_porta_serial == 1)
             devices::DetectarPortaBalanca(parametroPeriferico_, *serial);
+        dispositivos_.manterAberto(ComPortBalanca_, contexto_);
     } else if (parametroPeriferico_.balancaComunicacao == u"I" &&
                ssClientBalanca_->state() != QAbstractSocket::ConnectedState) {
         devices::FecharDispositivo(ComPortBalanca_);
         devices::ConfigurarBalanca(ssClientBalanca_, parametroPeriferico_);
         devices::AguardarConexaoSocket(ssClientBalanca_);
+        dispositivos_.manterAberto(ssClientBalanca_, contexto_);
     }
 }
 
@@ -184,6 +189,7 @@ void EntradaLeitorBalanca::Desconectar() {
     campos_.pesagemAtiva = false;
     if (desconectada_.exchange(true))
         return;
+    dispositivos_.pararReconexoes();
     for (QObject* d : {static_cast<QObject*>(ComPortLeitor_), ComPortBalanca_,
                        static_cast<QObject*>(ssClientBalanca_)})
         devices::FecharDispositivo(d);
