@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <iostream>
 #include <libpq-fe.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,6 +223,36 @@ TEST_F(LinhaSemAtendente, TwoStationsNeverBookTheSameBox) {
               0);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada")),
               3 + kCaixas);
+}
+
+// A label port that never opens (a FIFO nobody reads) is a failed label within the
+// printer's time limit, not a frozen station: the box is rejected and answered, and
+// SIGTERM during the next box's label still ends the station within systemd's stop time.
+TEST_F(LinhaSemAtendente, ALabelPortThatNeverOpensFailsTheLabelAndSigtermStillEndsTheStation) {
+    const QString fifo = pasta.filePath(QStringLiteral("impressora.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    exec(QStringLiteral("update norva_pcp.parametro_balanca set porta_impressora_1 = '%1' "
+                        "where estacao = 'ESTACAO-DEMO'")
+             .arg(fifo));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("STATION_PRINTER_TIMEOUT_MS"), QStringLiteral("3000"));
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha({}, env));
+    const QString resposta = caixa(caixaBoa(3000000048));
+    EXPECT_TRUE(resposta.startsWith(QStringLiteral("400: ERROR_9992"))) << resposta.toStdString();
+    EXPECT_EQ(reservas(3000000048), 0);
+
+    controlador.present(caixaBoa(3000000049));
+    QTest::qWait(300);
+    QElapsedTimer relogio;
+    relogio.start();
+    host.terminate();
+    ASSERT_TRUE(host.waitForFinished(10000)) << saida().toStdString();
+    EXPECT_EQ(host.exitCode(), 0) << saida().toStdString();
+    std::cout << "stopped " << relogio.elapsed() << " ms after SIGTERM during a label\n";
+    // The box in progress was still recorded.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica where "
+                                    "id_pre_etiqueta = 3000000049")),
+              1);
 }
 
 } // namespace

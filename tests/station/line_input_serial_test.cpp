@@ -203,6 +203,8 @@ TEST_F(SerialReaderAndScale, AStopEndsTheWaitForTheReaderButNeverDropsAPreLabelA
     }
     balanca.stop();
     processar(200);
+    // The per-box reset empties the scale's field before a box, as the cycle does.
+    contexto->limpar(&Recepcao::vRetornoComPortBalanca);
     LeituraEmCurso leitura(*entrada, campos);
     leitor.scan(kPacote.left(9) + "1000000002" + kPacote.mid(19));
     ASSERT_TRUE(QTest::qWaitFor([&] { return campos.pesagemAtiva.load(); }, 5000));

@@ -140,7 +140,9 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
         const QString chave = rejeitarCaixa(campos);
         transacao->commit();
         transacao.reset();
-        if (campos.vImprimiEtiquetaErro == 1) {
+        // A run told to end now (a stop, SIGTERM) records the box but does not wait for an
+        // error label too: the stop must end within the service's stop time.
+        if (campos.vImprimiEtiquetaErro == 1 && !campos.interrompido) {
             contexto_.Monitoragem(QStringLiteral("Inicio Impressao Erro"));
             if (etiquetas_)
                 etiquetas_->ImpressaoErro(1, caixa_.idioma_padrao, chave);
