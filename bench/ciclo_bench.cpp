@@ -11,6 +11,7 @@
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/consultas_thread.h"
 #include "station/station_context.h"
+#include "support/ciclo_na_planta.h"
 #include "support/planta_bench.h"
 
 #include <QCoreApplication>
@@ -139,51 +140,15 @@ long residentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// A copy of the demo plant whose line 4 has pre-labels for every box of the run and an
-// order item that never completes.
+// The cycle on a copy of the demo plant, one pre-label of its own per box of the run.
 class Plant {
 public:
-    Plant() {
-        session_ = conectar(copia_.nome());
-        exec(session_, "select norva.set_nls_parameters()");
-        exec(session_, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
-                       "sequencial_produto, amostra) SELECT 8000000000 + g, 4, 1001, 'N' FROM "
-                       "generate_series(1, " +
-                           std::to_string(kPreEtiquetas) + ") g");
-        exec(session_, "UPDATE norva_pcp.item_tabela_pcp SET quantidade_produzir = 1e12 "
-                       "WHERE id_item_tabela_pcp = 10011");
-        exec(session_, "ANALYZE");
-        db::connection(QStringLiteral("Data_Base")).attach(session_);
-
-        contexto_ = std::make_unique<station::StationContext>();
-        bench_support::abrirLinha(*contexto_, 4, QStringLiteral("ESTACAO-BENCH"));
-        consultas_ = std::make_unique<station::ConsultasThread>();
-        ciclo_ = std::make_unique<station::CicloProducao>(*contexto_, *consultas_);
-        campos_.vEsteira = QStringLiteral("Serial");
-    }
-    ~Plant() {
-        ciclo_.reset();
-        consultas_.reset();
-        contexto_.reset();
-        db::Connection& c = db::connection(QStringLiteral("Data_Base"));
-        c.close();
-        c.attach(nullptr);
-        PQfinish(session_);
-    }
+    Plant()
+        : planta_("bench_ciclo", kPrimeiraPreEtiqueta, kPreEtiquetas) {}
 
     // One box on a pre-label of its own: 10 pieces of 100101 at `gramas` gross.
     station::ResultadoTurno caixa(const char* gramas) {
-        if (++proxima_ > kPreEtiquetas)
-            throw std::runtime_error("the run used every pre-label of the plant");
-        campos_.vERRO.clear();
-        campos_.numero_op.clear();
-        campos_.vIdLoteEntrada = 0;
-        campos_.data_producao = {};
-        ciclo_->ZeraVariaveis();
-        campos_.FRetorno = QStringLiteral("000100101%1R1010%%2g")
-                               .arg(8000000000LL + proxima_)
-                               .arg(QString::fromLatin1(gramas));
-        return ciclo_->processar(campos_);
+        return planta_.caixa(proxima_++, QString::fromLatin1(gramas));
     }
 
     // The statements the cycle sends for one such box. The box's rows are then deleted, so
@@ -195,30 +160,26 @@ public:
             caixa(gramas);
             comandos = std::move(gravador.comandos);
         }
-        const std::string preEtiqueta = std::to_string(8000000000LL + proxima_);
-        exec(session_, "DELETE FROM norva_pcp.lote_entrada WHERE id_lote_entrada IN (SELECT "
-                       "id_lote_entrada FROM norva_pcp.producao_automatica WHERE id_pre_etiqueta "
-                       "= " +
-                           preEtiqueta + ")");
-        exec(session_,
+        const std::string preEtiqueta = std::to_string(kPrimeiraPreEtiqueta + proxima_ - 1);
+        exec(planta_.sessao(),
+             "DELETE FROM norva_pcp.lote_entrada WHERE id_lote_entrada IN (SELECT "
+             "id_lote_entrada FROM norva_pcp.producao_automatica WHERE id_pre_etiqueta = " +
+                 preEtiqueta + ")");
+        exec(planta_.sessao(),
              "DELETE FROM norva_pcp.producao_automatica WHERE id_pre_etiqueta = " + preEtiqueta);
         return comandos;
     }
 
     // A second session on the plant, set up as the cycle's own.
     PGconn* novaSessao() {
-        PGconn* c = conectar(copia_.nome());
+        PGconn* c = conectar(planta_.banco());
         exec(c, "select norva.set_nls_parameters()");
         return c;
     }
 
 private:
-    bench_support::CopiaPlanta copia_{"bench_ciclo"};
-    PGconn* session_ = nullptr;
-    std::unique_ptr<station::StationContext> contexto_;
-    std::unique_ptr<station::ConsultasThread> consultas_;
-    std::unique_ptr<station::CicloProducao> ciclo_;
-    station::CamposLeitura campos_;
+    static constexpr long long kPrimeiraPreEtiqueta = 8'000'000'001;
+    bench_support::CicloNaPlanta planta_;
     long proxima_ = 0;
 };
 

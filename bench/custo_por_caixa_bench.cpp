@@ -16,6 +16,7 @@
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/consultas_thread.h"
 #include "station/station_context.h"
+#include "support/ciclo_na_planta.h"
 #include "support/planta_bench.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,6 @@
 
 namespace {
 
-using bench_support::conectar;
 using bench_support::exec;
 
 constexpr long kCaixas = 10'000;
@@ -47,68 +47,26 @@ const char* const kIndicesDoPasso[] = {
 // order 1001's item 10011 (product 100101, counted in boxes), which never completes.
 class Planta {
 public:
-    explicit Planta(bool comIndices) {
-        session_ = conectar(copia_.nome());
-        exec(session_, "select norva.set_nls_parameters()");
-        if (!comIndices) {
-            for (const char* indice : kIndicesDoPasso)
-                exec(session_, std::string("DROP INDEX ") + indice);
-        }
-        exec(session_, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
-                       "sequencial_produto, amostra) SELECT " +
-                           std::to_string(kPrimeiraPreEtiqueta - 1) +
-                           " + g, 4, 1001, 'N' FROM generate_series(1, " +
-                           std::to_string(kCaixas) + ") g");
-        exec(session_, "UPDATE norva_pcp.item_tabela_pcp SET quantidade_produzir = 1e12 "
-                       "WHERE id_item_tabela_pcp = 10011");
-        exec(session_, "ANALYZE");
-        db::connection(QStringLiteral("Data_Base")).attach(session_);
-
-        contexto_ = std::make_unique<station::StationContext>();
-        bench_support::abrirLinha(*contexto_, 4, QStringLiteral("ESTACAO-BENCH"));
-        consultas_ = std::make_unique<station::ConsultasThread>();
-        ciclo_ = std::make_unique<station::CicloProducao>(*contexto_, *consultas_);
-        campos_.vEsteira = QStringLiteral("Serial");
-    }
-    ~Planta() {
-        ciclo_.reset();
-        consultas_.reset();
-        contexto_.reset();
-        db::Connection& c = db::connection(QStringLiteral("Data_Base"));
-        c.close();
-        c.attach(nullptr);
-        PQfinish(session_);
-    }
-    Planta(const Planta&) = delete;
-    Planta& operator=(const Planta&) = delete;
+    explicit Planta(bool comIndices)
+        : planta_("bench_custo_por_caixa", kPrimeiraPreEtiqueta, kCaixas, [comIndices](PGconn* s) {
+              if (!comIndices)
+                  for (const char* indice : kIndicesDoPasso)
+                      exec(s, std::string("DROP INDEX ") + indice);
+          }) {}
 
     // Box `n` (from 0): 10 pieces of 100101 at 20 kg gross on its own pre-label.
-    bool caixa(long n) {
-        campos_.vERRO.clear();
-        campos_.numero_op.clear();
-        campos_.vIdLoteEntrada = 0;
-        campos_.data_producao = {};
-        ciclo_->ZeraVariaveis();
-        campos_.FRetorno = QStringLiteral("000100101") + QString::number(kPrimeiraPreEtiqueta + n) +
-                           QStringLiteral("R1010%20000g");
-        return ciclo_->processar(campos_).aceita;
-    }
+    bool caixa(long n) { return planta_.caixa(n, QStringLiteral("20000")).aceita; }
 
     long caixasDoItem() {
-        PGresult* r = PQexec(session_, "SELECT count(*) FROM norva_pcp.lote_entrada "
-                                       "WHERE id_item_tabela_pcp = 10011 AND producao = 1");
+        PGresult* r = PQexec(planta_.sessao(), "SELECT count(*) FROM norva_pcp.lote_entrada "
+                                               "WHERE id_item_tabela_pcp = 10011 AND producao = 1");
         const long n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::stol(PQgetvalue(r, 0, 0)) : -1;
         PQclear(r);
         return n;
     }
 
 private:
-    bench_support::CopiaPlanta copia_{"bench_custo_por_caixa"};
-    PGconn* session_ = nullptr;
-    std::unique_ptr<station::StationContext> contexto_;
-    std::unique_ptr<station::ConsultasThread> consultas_;
-    std::unique_ptr<station::CicloProducao> ciclo_;
-    station::CamposLeitura campos_;
+    bench_support::CicloNaPlanta planta_;
 };
 
 // The median box time, in milliseconds, of segundos[inicio, inicio + kMilhar).
