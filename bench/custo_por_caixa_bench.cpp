@@ -38,8 +38,8 @@ constexpr auto kPrazo = std::chrono::minutes(15);
 
 // The indexes of upgrade step 0002 (db/upgrade/0002_indices_custo_por_caixa.sql).
 const char* const kIndicesDoPasso[] = {
-    "norva_pcp.lote_entrada_item_producao",  "norva_pcp.pre_etiqueta_lote_separacao",
-    "norva_pcp.pre_etiqueta_ordem_produto",  "norva_pcp.pre_etiqueta_dia",
+    "norva_pcp.lote_entrada_item_producao", "norva_pcp.pre_etiqueta_lote_separacao",
+    "norva_pcp.pre_etiqueta_ordem_produto", "norva_pcp.pre_etiqueta_dia",
     "norva_pcp.lote_separacao_dia_produto",
 };
 
@@ -49,10 +49,10 @@ class Planta {
 public:
     explicit Planta(bool comIndices)
         : planta_("bench_custo_por_caixa", kPrimeiraPreEtiqueta, kCaixas, [comIndices](PGconn* s) {
-              if (!comIndices)
-                  for (const char* indice : kIndicesDoPasso)
-                      exec(s, std::string("DROP INDEX ") + indice);
-          }) {}
+            if (!comIndices)
+                for (const char* indice : kIndicesDoPasso)
+                    exec(s, std::string("DROP INDEX ") + indice);
+        }) {}
 
     // Box `n` (from 0): 10 pieces of 100101 at 20 kg gross on its own pre-label.
     bool caixa(long n) { return planta_.caixa(n, QStringLiteral("20000")).aceita; }

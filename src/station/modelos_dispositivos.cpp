@@ -128,9 +128,9 @@ QTcpSocket* ModelosDispositivos::copiarSsClientBalanca() {
 QTcpSocket* ModelosDispositivos::copiarSsClientAutomatizacao() {
     QTcpSocket* copia = copiarSocket(*ssClientAutomatizacao_);
     StationContext* ctx = &contexto_;
-    new RecepcaoEnquadrada(*copia, devices::MessageFramer::Terminador::FimDeLinha,
-                           kTamanhoMaximoMensagem,
-                           [ctx](const QString& mensagem) { ctx->ssClientAutomatizacaoRead(mensagem); });
+    new RecepcaoEnquadrada(
+        *copia, devices::MessageFramer::Terminador::FimDeLinha, kTamanhoMaximoMensagem,
+        [ctx](const QString& mensagem) { ctx->ssClientAutomatizacaoRead(mensagem); });
     connect(copia, &QTcpSocket::errorOccurred, ctx,
             [ctx, copia] { ctx->ssClientAutomatizacaoError(copia->errorString()); });
     return copia;

@@ -25,9 +25,8 @@ RecepcaoEnquadrada::RecepcaoEnquadrada(QIODevice& dispositivo,
 void RecepcaoEnquadrada::ler() {
     const devices::MessageFramer::Resultado r = enquadrador_.receber(dispositivo_.readAll());
     if (r.descartados > 0)
-        qCWarning(lcFraming).noquote()
-            << dispositivo_.objectName() << "sent" << r.descartados
-            << "bytes without an end of message; they were dropped";
+        qCWarning(lcFraming).noquote() << dispositivo_.objectName() << "sent" << r.descartados
+                                       << "bytes without an end of message; they were dropped";
     // Each byte one character of the system code page (Latin-1), as the controller means.
     for (const QByteArray& m : r.mensagens)
         entrega_(QString::fromLatin1(m));
@@ -41,8 +40,8 @@ void RecepcaoEnquadrada::expirar() {
     const QByteArray parcial = enquadrador_.expirar();
     if (parcial.isEmpty())
         return;
-    qCWarning(lcFraming).noquote() << dispositivo_.objectName()
-                                   << "left a message unfinished; it is handled as it came";
+    qCWarning(lcFraming).noquote()
+        << dispositivo_.objectName() << "left a message unfinished; it is handled as it came";
     entrega_(QString::fromLatin1(parcial));
 }
 

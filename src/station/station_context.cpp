@@ -92,7 +92,8 @@ void StationContext::escreverPorDispositivo(QString Recepcao::*campo, const QStr
         }
     }
     if (cheia)
-        qCWarning(lcStationDevices) << "reception queue full: the oldest waiting message was dropped";
+        qCWarning(lcStationDevices)
+            << "reception queue full: the oldest waiting message was dropped";
     recepcaoMudou_.notify_all();
 }
 

@@ -33,8 +33,8 @@ QString raiz() {
 QString versoesDosArquivos() {
     QStringList versoes;
     const QStringList arquivos =
-        QDir(raiz() + "/db/upgrade").entryList({"[0-9][0-9][0-9][0-9]_*.sql"}, QDir::Files,
-                                               QDir::Name);
+        QDir(raiz() + "/db/upgrade")
+            .entryList({"[0-9][0-9][0-9][0-9]_*.sql"}, QDir::Files, QDir::Name);
     for (const QString& arquivo : arquivos)
         versoes << QString::number(arquivo.left(4).toInt());
     return versoes.join(u',');
@@ -65,11 +65,10 @@ protected:
     QString consulta(const QString& sql) const { return testing_support::scalar(admin(), sql); }
 
     QString contagens() const {
-        return consulta(
-            "select concat_ws(',', (select count(*) from norva_pcp.lote_entrada), "
-            "(select count(*) from norva_pcp.producao_automatica), "
-            "(select count(*) from norva_pcp.pre_etiqueta), "
-            "(select count(*) from norva_pcp.lote_separacao))");
+        return consulta("select concat_ws(',', (select count(*) from norva_pcp.lote_entrada), "
+                        "(select count(*) from norva_pcp.producao_automatica), "
+                        "(select count(*) from norva_pcp.pre_etiqueta), "
+                        "(select count(*) from norva_pcp.lote_separacao))");
     }
 
     // The plan of `sql` on the station's session with sequential scans priced out, so that
@@ -101,23 +100,23 @@ TEST_F(Upgrade, APlantDatabaseGetsEveryStepOnceAndKeepsItsData) {
     ASSERT_EQ(atualizar(), "");
     const QString aplicadas =
         consulta("select string_agg(versao::text || aplicada_em::text, ',' order by versao) "
-              "from norva.atualizacao_esquema");
+                 "from norva.atualizacao_esquema");
     ASSERT_EQ(atualizar(), "");
 
     const QString versoes = versoesDosArquivos();
     ASSERT_FALSE(versoes.isEmpty());
     EXPECT_EQ(consulta("select string_agg(versao::text, ',' order by versao) "
-                    "from norva.atualizacao_esquema"),
+                       "from norva.atualizacao_esquema"),
               versoes)
         << "every step file of db/upgrade/ must be listed in db/upgrade.sql";
     EXPECT_EQ(consulta("select string_agg(versao::text || aplicada_em::text, ',' order by versao) "
-                    "from norva.atualizacao_esquema"),
+                       "from norva.atualizacao_esquema"),
               aplicadas)
         << "the second run applied a step again";
     for (const char* indice : kIndices)
         EXPECT_EQ(consulta(QStringLiteral("select i.indisvalid from pg_index i join pg_class c on "
-                                       "c.oid = i.indexrelid where c.relname = '%1'")
-                            .arg(QString::fromLatin1(indice))),
+                                          "c.oid = i.indexrelid where c.relname = '%1'")
+                               .arg(QString::fromLatin1(indice))),
                   "t")
             << indice;
     EXPECT_EQ(contagens(), antes);
@@ -135,7 +134,7 @@ TEST_F(Upgrade, StepsRunAgainOverTheirOwnObjects) {
     exec("DELETE FROM norva.atualizacao_esquema");
     ASSERT_EQ(atualizar(), "");
     EXPECT_EQ(consulta("select string_agg(versao::text, ',' order by versao) "
-                    "from norva.atualizacao_esquema"),
+                       "from norva.atualizacao_esquema"),
               versoesDosArquivos());
 }
 
@@ -168,14 +167,20 @@ TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
     } casos[] = {
         {"Q_PreEtiquetaQtdAmostra", {{"id_lote_separacao", "7"}}, "pre_etiqueta_lote_separacao"},
         {"Q_LoteSeparacao",
-         {{"data_producao", "current_date"}, {"sequencial_produto", "1002"}, {"id_lote_separacao", "0"}},
+         {{"data_producao", "current_date"},
+          {"sequencial_produto", "1002"},
+          {"id_lote_separacao", "0"}},
          "lote_separacao_dia_produto"},
         {"Q_BuscaOPAtiva",
-         {{"sequencial_produto", "1002"}, {"id_linha_producao", "2"}, {"id_destino_abate", "2"},
+         {{"sequencial_produto", "1002"},
+          {"id_linha_producao", "2"},
+          {"id_destino_abate", "2"},
           {"data_producao", "current_date"}},
          "pre_etiqueta_ordem_produto"},
         {"Q_PreEtiqueta",
-         {{"sequencial_produto", "1002"}, {"id_pre_etiqueta", "0"}, {"id_tabela_pcp", "1002"},
+         {{"sequencial_produto", "1002"},
+          {"id_pre_etiqueta", "0"},
+          {"id_tabela_pcp", "1002"},
           {"data_producao", "current_date"}},
          "pre_etiqueta_dia"},
     };

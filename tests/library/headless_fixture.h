@@ -55,8 +55,8 @@ protected:
         if (porta == 0)
             porta = linhaNumaPortaLivre(idLinha);
         ASSERT_NO_FATAL_FAILURE(iniciar(host,
-                                        QStringList{"--line", QString::number(idLinha),
-                                                    "--station", "ESTACAO-DEMO", "--monitor"} +
+                                        QStringList{"--line", QString::number(idLinha), "--station",
+                                                    "ESTACAO-DEMO", "--monitor"} +
                                             extra,
                                         env));
         controlador.connectTo(QStringLiteral("127.0.0.1"), porta);

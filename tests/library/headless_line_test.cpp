@@ -53,10 +53,18 @@ TEST_F(LinhaSemAtendente, BadInputIsRejectedAndTheLineGoesOn) {
         {"SQL in a field", "00'; drop table norva_pcp.lote_entrada; --g",
          QStringLiteral("ERROR_0001")},
         {"a quote trick", "' or '1'='1g", QStringLiteral("ERROR_0001")},
-        {"a Latin-1 byte", "0001001023000000032R1 03%25\xe9" "00g", QStringLiteral("ERROR_0002")},
-        {"a UTF-8 character", "0001001023000000033R1 03%25\xc3\xa9" "00g",
+        {"a Latin-1 byte",
+         "0001001023000000032R1 03%25\xe9"
+         "00g",
          QStringLiteral("ERROR_0002")},
-        {"NUL bytes", QByteArray("000100102\0\0" "00000034R1 03%25900g", 31),
+        {"a UTF-8 character",
+         "0001001023000000033R1 03%25\xc3\xa9"
+         "00g",
+         QStringLiteral("ERROR_0002")},
+        {"NUL bytes",
+         QByteArray("000100102\0\0"
+                    "00000034R1 03%25900g",
+                    31),
          QStringLiteral("ERROR_0001")},
     };
     for (const Caso& caso : casos) {
@@ -192,8 +200,7 @@ TEST_F(LinhaSemAtendente, TwoStationsNeverBookTheSameBox) {
     ASSERT_NO_FATAL_FAILURE(iniciarLinha());
     QProcess outra;
     const quint16 outraPorta = linhaNumaPortaLivre(13);
-    ASSERT_NO_FATAL_FAILURE(
-        iniciar(outra, {"--line", "13", "--station", "ESTACAO-DEMO"}));
+    ASSERT_NO_FATAL_FAILURE(iniciar(outra, {"--line", "13", "--station", "ESTACAO-DEMO"}));
     sim::TorfresmaSimulator outroControlador;
     outroControlador.connectTo(QStringLiteral("127.0.0.1"), outraPorta);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outroControlador.isConnected(); }, 60000));
@@ -221,8 +228,7 @@ TEST_F(LinhaSemAtendente, TwoStationsNeverBookTheSameBox) {
                                     "norva_pcp.producao_automatica where id_lote_entrada is not "
                                     "null group by id_pre_etiqueta having count(*) > 1) x")),
               0);
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada")),
-              3 + kCaixas);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada")), 3 + kCaixas);
 }
 
 // A label port that never opens (a FIFO nobody reads) is a failed label within the

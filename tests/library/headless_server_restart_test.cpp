@@ -98,7 +98,8 @@ TEST_F(HeadlessServerRestart, TheNextBoxAfterTheServerIsBackIsBooked) {
                                     "--station", "ESTACAO-DEMO", "--restart"});
     ASSERT_TRUE(host_.waitForStarted(10000));
     controlador_.connectTo(QStringLiteral("127.0.0.1"), porta_);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controlador_.isConnected(); }, 60000)) << saida().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controlador_.isConnected(); }, 60000))
+        << saida().toStdString();
     ASSERT_EQ(resposta(caixa(3900000001)), kOk) << saida().toStdString();
 
     PQfinish(admin_);

@@ -112,8 +112,7 @@ TEST_F(AplipackLine, AMalformedMessageIsARejectedBox) {
     };
     auto entrada = conectar();
     for (const Caso& caso : casos) {
-        EXPECT_EQ(apresentar(*entrada, caso.mensagem),
-                  QString::fromLatin1(caso.mensagem.trimmed()))
+        EXPECT_EQ(apresentar(*entrada, caso.mensagem), QString::fromLatin1(caso.mensagem.trimmed()))
             << caso.mensagem.toStdString();
         EXPECT_EQ(campos.vERRO, caso.erro) << caso.mensagem.toStdString();
     }
@@ -371,7 +370,8 @@ TEST_F(TorfresmaLine, TheAnswerGoesToTheConnectionTheReadingCameFrom) {
 TEST_F(TorfresmaLine, OnlyAllowedControllerAddressesAreRead) {
     controlador.disconnectFromStation();
     auto recusada = station::criarEntradaTorfresma(
-        *contexto, {porta, QStringLiteral("127.0.0.1"), {QHostAddress(QStringLiteral("10.9.9.9"))}});
+        *contexto,
+        {porta, QStringLiteral("127.0.0.1"), {QHostAddress(QStringLiteral("10.9.9.9"))}});
     sim::TorfresmaSimulator estranho;
     estranho.connectTo(QStringLiteral("127.0.0.1"), porta, 60000);
     processar(300);
@@ -387,7 +387,8 @@ TEST_F(TorfresmaLine, OnlyAllowedControllerAddressesAreRead) {
     processar(300);
 
     auto aceita = station::criarEntradaTorfresma(
-        *contexto, {porta, QStringLiteral("127.0.0.1"), {QHostAddress(QStringLiteral("127.0.0.1"))}});
+        *contexto,
+        {porta, QStringLiteral("127.0.0.1"), {QHostAddress(QStringLiteral("127.0.0.1"))}});
     sim::TorfresmaSimulator permitido;
     permitido.connectTo(QStringLiteral("127.0.0.1"), porta, 50);
     ASSERT_TRUE(QTest::qWaitFor([&] { return permitido.isConnected(); }, 5000));

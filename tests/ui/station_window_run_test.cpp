@@ -207,8 +207,7 @@ TEST_F(StationRun, WithTheRestartOptionAnErrorStopIsFollowedByANewRun) {
     // the new run, with the reason shown.
     EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Parar"));
     EXPECT_TRUE(janela->controlador().TimerReinicio()->isActive());
-    EXPECT_EQ(janela->edtprogresso->text(),
-              QStringLiteral("Reiniciando em 2 s: falha de teste"));
+    EXPECT_EQ(janela->edtprogresso->text(), QStringLiteral("Reiniciando em 2 s: falha de teste"));
     EXPECT_EQ(janela->ThreadLeitura(), nullptr);
     comportamento.terminarComErro = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return threadsCriadas() >= 2; }, 5000));

@@ -195,11 +195,10 @@ void CicloProducao::desfazerReserva(CamposLeitura& campos) {
         q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(campos.vIdLoteEntrada);
     };
     // The delete trigger records the reason while the flag is set.
-    executar(QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(1), "
-                            "norva_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao(:motivo)"),
-             [](db::Query& q) {
-                 q.paramByName(QStringLiteral("motivo")).setAsString(kFalhaImpressao);
-             });
+    executar(
+        QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(1), "
+                       "norva_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao(:motivo)"),
+        [](db::Query& q) { q.paramByName(QStringLiteral("motivo")).setAsString(kFalhaImpressao); });
     executar(QStringLiteral("delete from norva_pcp.lote_entrada "
                             " where id_lote_entrada = :id_lote_entrada"),
              chave);
@@ -231,9 +230,8 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
     if (campos.vERRO.isEmpty()) {
         const QString produto = leitura.mid(0, 9);
         const std::optional<double> numero = numeroDaLeitura(produto);
-        caixa_.FCodigoProduto = produto.trimmed().isEmpty() || !numero
-                                    ? QString()
-                                    : platform::floatToStr(*numero);
+        caixa_.FCodigoProduto =
+            produto.trimmed().isEmpty() || !numero ? QString() : platform::floatToStr(*numero);
         if (caixa_.FCodigoProduto.isEmpty() || caixa_.FCodigoProduto == u"0")
             campos.vERRO = erros::ERROR_0001;
     }

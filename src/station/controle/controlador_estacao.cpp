@@ -30,8 +30,7 @@ ControladorEstacao::ControladorEstacao(std::shared_ptr<StationContext> contexto,
     timer_->setObjectName(QStringLiteral("TimerThread"));
     reinicio_->setObjectName(QStringLiteral("ReinicioAposFalha"));
     reinicio_->setSingleShot(true);
-    connect(reinicio_, &QTimer::timeout, this,
-            [this] { protegido([this] { reiniciar(); }); });
+    connect(reinicio_, &QTimer::timeout, this, [this] { protegido([this] { reiniciar(); }); });
     timer_->setInterval(library::settings().restartIntervalMs);
     connect(timer_, &QTimer::timeout, this, [this] { protegido([this] { TimerThreadTimer(); }); });
     connect(contexto_.get(), &StationContext::paradaSolicitada, this,
@@ -158,8 +157,7 @@ void ControladorEstacao::agendarReinicio(const QString& motivo) {
     registradasNoReinicio_ = registradas;
     const int espera = esperaReinicioMs_;
     esperaReinicioMs_ = std::min(esperaReinicioMs_ * 2, kEsperaReinicioMaximaMs);
-    const QString texto =
-        QStringLiteral("Reiniciando em %1 s: %2").arg(espera / 1000).arg(motivo);
+    const QString texto = QStringLiteral("Reiniciando em %1 s: %2").arg(espera / 1000).arg(motivo);
     qCWarning(lcControle).noquote() << texto;
     contexto_->definirProgresso(texto);
     contexto_->Monitoragem(texto);
@@ -209,9 +207,8 @@ void ControladorEstacao::ExecutarDepoisThread(station::ThreadLeitura* run) {
             const QString motivo = contexto_->motivoFalha();
             if (executando_)
                 ControlarProcesso(Processo::Parar);
-            contexto_->definirProgresso(motivo.isEmpty()
-                                            ? QStringLiteral("Parado")
-                                            : QStringLiteral("Parado: ") + motivo);
+            contexto_->definirProgresso(motivo.isEmpty() ? QStringLiteral("Parado")
+                                                         : QStringLiteral("Parado: ") + motivo);
             atual_ = nullptr;
         } else {
             contexto_->definirProgresso(QStringLiteral("Parado"));

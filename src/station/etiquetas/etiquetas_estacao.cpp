@@ -252,8 +252,9 @@ void EtiquetasEstacao::RotinaImpressao(int qtd, const QString& numeroCaixa,
             << "the label of box" << numeroCaixa << "failed:" << motivoFalha_;
     }
     // The row and the controller's answer say why, after the code's own text.
-    campos.vERRO = motivoFalha_.isEmpty() ? erros::ERROR_9992
-                                          : erros::ERROR_9992 + QStringLiteral(" - ") + motivoFalha_;
+    campos.vERRO = motivoFalha_.isEmpty()
+                       ? erros::ERROR_9992
+                       : erros::ERROR_9992 + QStringLiteral(" - ") + motivoFalha_;
 }
 
 bool EtiquetasEstacao::ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa) {

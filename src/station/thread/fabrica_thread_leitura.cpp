@@ -1,6 +1,7 @@
 #include "station/thread/fabrica_thread_leitura.h"
 
 #include "labels/geracao/servicos_instalacao.h"
+#include "library/settings.h"
 #include "station/ciclo/ciclo_producao.h"
 #include "station/etiquetas/etiquetas_estacao.h"
 #include "station/leitura/entrada_aplipack.h"
@@ -11,8 +12,6 @@
 #include "station/lote/separacao_lote_amostragem.h"
 #include "station/station_context.h"
 #include "station/thread/t_thread_leitura.h"
-
-#include "library/settings.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

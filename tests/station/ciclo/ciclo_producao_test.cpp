@@ -121,8 +121,10 @@ TEST_F(Ciclo, AMalformedReadingIsRejectedWithTheCodeOfItsField) {
     const Caso casos[] = {
         {leitura("10010X", "1000000001", "10", "20000"), erros::ERROR_0001, "null|null|null|null"},
         {leitura(kPicanha, "10000000A1", "10", "20000"), erros::ERROR_0001, "null|null|null|null"},
-        {leitura(kPicanha, "1000000001", "10", "2O000"), erros::ERROR_0002, "1000000001|4|null|null"},
-        {leitura(kPicanha, "1000000001", "1X", "20000"), erros::ERROR_0010, "1000000001|4|null|null"},
+        {leitura(kPicanha, "1000000001", "10", "2O000"), erros::ERROR_0002,
+         "1000000001|4|null|null"},
+        {leitura(kPicanha, "1000000001", "1X", "20000"), erros::ERROR_0010,
+         "1000000001|4|null|null"},
         {QStringLiteral("00'; drop table norva_pcp.lote_entrada; --g"), erros::ERROR_0001,
          "null|null|null|null"},
         {QStringLiteral("' or '1'='1g"), erros::ERROR_0001, "null|null|null|null"},
