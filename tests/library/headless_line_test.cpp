@@ -1,3 +1,4 @@
+#include "aplipack_simulator.h"
 #include "headless_fixture.h"
 
 #include <QElapsedTimer>
@@ -259,6 +260,58 @@ TEST_F(LinhaSemAtendente, ALabelPortThatNeverOpensFailsTheLabelAndSigtermStillEn
     EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica where "
                                     "id_pre_etiqueta = 3000000049")),
               1);
+}
+
+// The same on an "Aplipack" line, where the station is the controller's client and the
+// controller hears no answer: each malformed message is a rejected box with its row, and
+// the good boxes after them on the same connection are still handled.
+TEST_F(LinhaSemAtendente, BadAplipackMessagesAreRejectedAndTheLineGoesOn) {
+    using Aplipack = sim::AplipackSimulator;
+    Aplipack controladorAplipack;
+    ASSERT_TRUE(controladorAplipack.listen());
+    exec(QStringLiteral("update norva_pcp.linha_producao set host_automatizacao = '127.0.0.1', "
+                        "port_automatizacao = %1 where id_linha_producao = 2")
+             .arg(controladorAplipack.port()));
+    ASSERT_NO_FATAL_FAILURE(iniciar(host, {"--line", "2", "--station", "ESTACAO-DEMO"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controladorAplipack.clientCount() == 1; }, 60000))
+        << saida().toStdString();
+    struct Caso {
+        const char* nome;
+        QByteArray mensagem;
+        QString codigo;
+    };
+    const Caso casos[] = {
+        {"noise", "#@!xyz\r\n", QStringLiteral("ERROR_0002")},
+        {"a weight that is not a number", Aplipack::message("A000011", "100102", "003", "2x.90"),
+         QStringLiteral("ERROR_0002")},
+        {"a product that is not a number", Aplipack::message("A000012", "10x102", "003", "25.90"),
+         QStringLiteral("ERROR_0001")},
+        {"a Latin-1 byte", "P:A000013;100102003;25.9\xe9\r\n", QStringLiteral("ERROR_0002")},
+        {"no read", Aplipack::noRead("100102"), QStringLiteral("ERROR_0023")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int antes = linhas();
+        controladorAplipack.present(caso.mensagem);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return linhas() == antes + 1; }, 30000))
+            << saida().toStdString();
+        EXPECT_TRUE(scalar(QStringLiteral("select mensagem_erro from norva_pcp.producao_automatica "
+                                          "order by id_producao_automatica desc limit 1"))
+                        .startsWith(caso.codigo));
+    }
+    // Good boxes after them (the first box of a lot may be taken as a sample).
+    for (const char* id : {"A000014", "A000015"}) {
+        const int antes = linhas();
+        controladorAplipack.present(Aplipack::message(id, "100102", "003", "25.90"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return linhas() == antes + 1; }, 30000))
+            << saida().toStdString();
+    }
+    EXPECT_GE(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica where "
+                                    "mensagem_erro = 'Gerado Lote Entrada' and id_linha_producao "
+                                    "= 2")),
+              1)
+        << saida().toStdString();
+    EXPECT_EQ(host.state(), QProcess::Running);
 }
 
 } // namespace

@@ -135,6 +135,8 @@ TEST_F(SerialReaderAndScale, PreLabelAndLineFailuresKeepTheReaderText) {
         {"0000000000", erros::ERROR_0001, 0},
         {"          ", erros::ERROR_0001, 0},
         {"1999999999", erros::ERROR_0004, 0},
+        // Not a number: a misread, never a failure of the run.
+        {"10000000A5", erros::ERROR_0001, 0},
         // Line 7 is not active: the pre-label is found, its line is not.
         {"7000000001", erros::ERROR_0014, 7},
     };

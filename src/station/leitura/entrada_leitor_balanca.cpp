@@ -219,7 +219,12 @@ QString EntradaLeitorBalanca::LeituraEquipamento(std::stop_token parada, CamposL
     QString leitura = leitor;
 
     const QString preEtiqueta = leitor.mid(9, 10);
-    if (platform::trim(preEtiqueta).isEmpty() || preEtiqueta == u"0000000000") {
+    // A pre-label field that is not a number is a misread, not a failure of the run.
+    const bool numerica = std::all_of(preEtiqueta.begin(), preEtiqueta.end(),
+                                      [](QChar c) { return c == u' ' || c.isDigit(); }) &&
+                          std::all_of(preEtiqueta.begin(), preEtiqueta.end(),
+                                      [](QChar c) { return c.unicode() < 0x80; });
+    if (platform::trim(preEtiqueta).isEmpty() || preEtiqueta == u"0000000000" || !numerica) {
         campos.vERRO = erros::ERROR_0001;
     } else {
         db::Query& Q_Aux = consultas_.Q_Aux;

@@ -1,5 +1,6 @@
 #include "station/thread/t_thread_leitura.h"
 
+#include "platform/db/error.h"
 #include "platform/os/thread_handoff.h"
 #include "station/ciclo/codigos_erro.h"
 #include "station/ciclo/processador_turno.h"
@@ -184,7 +185,16 @@ bool TThreadLeitura::turno(std::stop_token parada) {
     StationContext& ctx = *contexto_;
     ctx.Monitoragem(QStringLiteral("ZeraVariaveisThread"));
     ZeraVariaveisThread();
-    campos_.FRetorno = entrada_->LeituraEquipamento(parada, campos_);
+    try {
+        campos_.FRetorno = entrada_->LeituraEquipamento(parada, campos_);
+    } catch (const db::SessionLost&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Whatever the equipment handed in that the acquisition could not take is this
+        // box's trouble: it is rejected with the reason, and the run goes on.
+        campos_.FRetorno.clear();
+        campos_.vERRO = erros::ERROR_9999 + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    }
     if (!campos_.FRetorno.isEmpty()) {
         ctx.Monitoragem(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + campos_.FRetorno);
         Sincronizar();
