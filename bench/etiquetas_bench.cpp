@@ -17,7 +17,7 @@
 #include "platform/db/connection.h"
 #include "station/ciclo/ciclo_producao.h"
 #include "station/ciclo/requisicoes_ciclo.h"
-#include "station/etiquetas/etiquetas_estacao.h"
+#include "station/labels/etiquetas_estacao.h"
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/consultas_thread.h"
 #include "station/lote/separacao_lote_amostragem.h"

@@ -273,7 +273,7 @@ void CarregarParametrosPeriferico(qint32 empresa, const QString& estacao, qint32
                                   TParametrizacaoPeriferico& parametros) {
     parametros = TParametrizacaoPeriferico{};
 
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(QString(db::kBaseSuite));
     // Several default items: the oldest one, so that every start picks the same scale.
     q.setSql(QString::fromUtf8(kSelecao) +
              QString::fromLatin1(item != 0 ? kItemEscolhido : kItemPadrao) +

@@ -1,5 +1,6 @@
 #include "devices/port_setup.h"
 
+#include "devices/log_categories.h"
 #include "devices/packet_splitter.h"
 #include "devices/port_names.h"
 #include "devices/port_settings_file.h"
@@ -28,8 +29,6 @@
 #include <unistd.h>
 
 namespace devices {
-
-Q_LOGGING_CATEGORY(lcPorts, "station.devices.ports")
 
 namespace {
 constexpr std::array<qint32, 15> kBaudsBalanca = {110,   300,   600,    1200,   2400,
@@ -122,7 +121,8 @@ bool arquivoDeOutroUsuario(const QString& arquivo) {
 }
 
 void recusarArquivo(const QString& arquivo) {
-    qCWarning(lcPorts) << "refusing a port settings file that is not this user's own:" << arquivo;
+    qCWarning(lcDevicePorts) << "refusing a port settings file that is not this user's own:"
+                             << arquivo;
     avisar(QStringLiteral("O arquivo de configuração das portas \"") + arquivo +
            QStringLiteral("\" não pertence a este usuário e não será usado."));
 }
@@ -169,14 +169,14 @@ bool linhaLivre(const QString& dispositivo) {
 bool abrirLimpando(QSerialPort& porta, bool registrarFalha = true) {
     if (!porta.open(QIODevice::ReadWrite)) {
         if (registrarFalha)
-            qCWarning(lcPorts) << "cannot open" << portNameOf(porta) << porta.errorString();
+            qCWarning(lcDevicePorts) << "cannot open" << portNameOf(porta) << porta.errorString();
         return false;
     }
     // Held for as long as the port is open, so that programs which claim lines by flock
     // see it busy too.
     if (::flock(int(porta.handle()), LOCK_EX | LOCK_NB) != 0) {
         if (registrarFalha)
-            qCWarning(lcPorts) << "line claimed by another program:" << portNameOf(porta);
+            qCWarning(lcDevicePorts) << "line claimed by another program:" << portNameOf(porta);
         porta.close();
         return false;
     }
@@ -247,7 +247,7 @@ QString PastaTemporaria() {
             : QStringLiteral("/tmp/NORVA-") + usuario + u'/';
     if (pastaPrivada(pasta))
         return pasta;
-    qCWarning(lcPorts) << "the working folder is not private to this user:" << pasta;
+    qCWarning(lcDevicePorts) << "the working folder is not private to this user:" << pasta;
     avisar(QStringLiteral("A pasta de trabalho \"") + pasta +
            QStringLiteral("\" pertence a outro usuário ou não é privada; as configurações das "
                           "portas não serão lidas nem gravadas."));
@@ -284,7 +284,7 @@ void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString
     }
     if (!writePortSettings(destino + arquivo, portSettingsSection(*serial),
                            serialSettingsOf(*serial)))
-        qCWarning(lcPorts) << "cannot save the port settings to" << destino + arquivo;
+        qCWarning(lcDevicePorts) << "cannot save the port settings to" << destino + arquivo;
 }
 
 void FecharDispositivo(QObject* dispositivo) {
@@ -466,9 +466,9 @@ void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, QSerialPo
     if (platform::trim(encontrada).isEmpty() || encontrada == parametros.PortaComunicacao)
         return;
 
-    qCInfo(lcPorts) << "scale found on" << encontrada << "instead of"
-                    << parametros.PortaComunicacao;
-    db::Query q(QStringLiteral("Data_Base"));
+    qCInfo(lcDevicePorts) << "scale found on" << encontrada << "instead of"
+                          << parametros.PortaComunicacao;
+    db::Query q(QString(db::kBaseSuite));
     q.setSql(
         QStringLiteral("SELECT norva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(\n"
                        "         :p_id_parametro_balanca_item,\n"

@@ -1,5 +1,6 @@
 #include "devices/reconexao_dispositivo.h"
 
+#include "devices/log_categories.h"
 #include "devices/port_setup.h"
 #include "devices/serial_port.h"
 #include "platform/os/thread_handoff.h"
@@ -11,8 +12,6 @@
 #include <utility>
 
 namespace devices {
-
-Q_LOGGING_CATEGORY(lcReconexao, "station.devices.reconnect")
 
 ReconexaoDispositivo::ReconexaoDispositivo(QObject* dispositivo)
     : QObject(dispositivo)
@@ -186,14 +185,14 @@ void ReconexaoDispositivo::abriu() {
     estado_ = Estado::Aberto;
     if (!voltando)
         return;
-    qCInfo(lcReconexao).noquote() << "device up again:" << descricao();
+    qCInfo(lcDeviceReconnect).noquote() << "device up again:" << descricao();
     emit voltou(QStringLiteral("Dispositivo ") + descricao() + QStringLiteral(" reconectado."));
 }
 
 void ReconexaoDispositivo::falhou(const QString& motivo) {
     if (estado_ != Estado::Fechado) {
         estado_ = Estado::Fechado;
-        qCWarning(lcReconexao).noquote() << "device down:" << descricao() << "-" << motivo;
+        qCWarning(lcDeviceReconnect).noquote() << "device down:" << descricao() << "-" << motivo;
         emit caiu(QStringLiteral("Dispositivo ") + descricao() + QStringLiteral(" desconectado: ") +
                   motivo);
     }

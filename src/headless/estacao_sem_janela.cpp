@@ -23,7 +23,7 @@ const QString kGerado = QStringLiteral("Gerado Lote Entrada");
 // What the window's grid shows, in one line: the boxes of the day on the line.
 QString resumoDoDia(const QDate& data, double idLinha) {
     db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(QString(db::kBaseSuite));
     q.setSql(database::statementSql(QStringLiteral("MainTable")));
     q.paramByName(QStringLiteral("data_criacao")).setAsDate(data);
     q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinha);

@@ -1,5 +1,6 @@
 #include "labels/canais_saida.h"
 
+#include "labels/log_categories.h"
 #include "platform/os/trim.h"
 #include "platform/print/fila_impressao.h"
 #include "platform/print/saida_dispositivo.h"
@@ -10,8 +11,6 @@
 #include <stdexcept>
 
 namespace labels {
-
-Q_LOGGING_CATEGORY(lcOutput, "station.labels.output")
 
 namespace {
 
@@ -88,7 +87,7 @@ public:
             fila_.enviarBruto(impressora_, dados_, kDocumento);
         } catch (const std::exception& e) {
             detalhe_ = QString::fromUtf8(e.what());
-            qCWarning(lcOutput).noquote()
+            qCWarning(lcLabelOutput).noquote()
                 << "print queue" << impressora_ << "did not print the job:" << detalhe_;
             throw erro(kErroFechar);
         }
@@ -113,7 +112,7 @@ void CanaisSaida::registrarFalha(const QString& motivo) {
     motivoFalha_ = detalheFalha_.isEmpty() || motivo.contains(detalheFalha_)
                        ? motivo
                        : motivo + QStringLiteral(": ") + detalheFalha_;
-    qCWarning(lcOutput).noquote() << "label not sent:" << motivoFalha_;
+    qCWarning(lcLabelOutput).noquote() << "label not sent:" << motivoFalha_;
 }
 
 std::unique_ptr<CanalSaida> CanaisSaida::abrirCanal(const QString& destino, bool prnNaImpressora) {
@@ -160,17 +159,19 @@ bool CanaisSaida::ImprimirRaw(const QString& nome, const QString& texto) noexcep
         const QString atual = fila_.impressoraAtual();
         if (atual.isEmpty()) {
             detalheFalha_ = QStringLiteral("nenhuma impressora instalada para %1").arg(nome);
-            qCWarning(lcOutput).noquote() << "raw job for" << nome << "not printed: no printer";
+            qCWarning(lcLabelOutput).noquote()
+                << "raw job for" << nome << "not printed: no printer";
             return false;
         }
         fila_.enviarBruto(atual, texto.toUtf8(), kDocumento);
         return true;
     } catch (const std::exception& e) {
         detalheFalha_ = QString::fromUtf8(e.what());
-        qCWarning(lcOutput).noquote() << "raw job for" << nome << "not printed:" << detalheFalha_;
+        qCWarning(lcLabelOutput).noquote()
+            << "raw job for" << nome << "not printed:" << detalheFalha_;
     } catch (...) {
         detalheFalha_ = QStringLiteral("falha desconhecida da fila de impressão");
-        qCWarning(lcOutput) << "raw job for" << nome << "not printed";
+        qCWarning(lcLabelOutput) << "raw job for" << nome << "not printed";
     }
     return false;
 }

@@ -13,7 +13,7 @@ namespace labels {
 
 namespace {
 
-const QString kBase = QStringLiteral("Data_Base");
+const QString kBase = QString(db::kBaseSuite);
 
 std::runtime_error erro(const QString& texto) {
     return std::runtime_error(texto.toStdString());

@@ -2,6 +2,7 @@
 
 #include "library/language_dispatcher.h"
 #include "library/localizer.h"
+#include "platform/db/connection.h"
 
 #include <QLatin1String>
 #include <QString>
@@ -20,7 +21,7 @@ class TDataModule_Library {
 public:
     // A constant, not a static object: it is read before any of the library's static
     // objects may have been constructed.
-    static constexpr QLatin1String kAlias{"Data_Base"};
+    static constexpr QLatin1String kAlias = db::kBaseSuite;
 
     // Runs the creation handler: the localizer file next to the host's executable.
     explicit TDataModule_Library(const QString& executableFolder);

@@ -8,7 +8,7 @@
 namespace library {
 
 namespace {
-constexpr QLatin1String kAlias{"Data_Base"};
+constexpr QLatin1String kAlias = db::kBaseSuite;
 
 QString upperAsciiLetters(QString text) {
     for (QChar& c : text) {

@@ -1,13 +1,13 @@
 #include "library/settings.h"
 
+#include "library/log_categories.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <mutex>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcSettings, "station.settings")
 
 namespace library {
 

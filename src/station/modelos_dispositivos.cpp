@@ -2,6 +2,7 @@
 
 #include "devices/packet_splitter.h"
 #include "devices/port_setup.h"
+#include "station/log_categories.h"
 #include "station/recepcao_enquadrada.h"
 #include "station/station_context.h"
 
@@ -11,8 +12,6 @@
 #include <algorithm>
 
 namespace station {
-
-Q_LOGGING_CATEGORY(lcControllerLink, "station.devices.controller")
 
 namespace {
 // A station reading or a controller message is a few dozen characters; anything much

@@ -1,12 +1,12 @@
 #include "station/recepcao_enquadrada.h"
 
+#include "station/log_categories.h"
+
 #include <QIODevice>
 #include <QLoggingCategory>
 #include <QTimer>
 
 namespace station {
-
-Q_LOGGING_CATEGORY(lcFraming, "station.devices.framing")
 
 RecepcaoEnquadrada::RecepcaoEnquadrada(QIODevice& dispositivo,
                                        devices::MessageFramer::Terminador terminador,

@@ -2,8 +2,10 @@
 
 #include "database/statement_catalog.h"
 #include "library/database_functions.h"
+#include "platform/db/connection.h"
 #include "platform/os/thread_handoff.h"
 #include "platform/os/trim.h"
+#include "station/log_categories.h"
 #include "station/modelos_dispositivos.h"
 
 #include <QLoggingCategory>
@@ -11,11 +13,9 @@
 
 namespace station {
 
-Q_LOGGING_CATEGORY(lcStationDevices, "station.devices")
-
 namespace {
 void prepararConsulta(db::Query& consulta, const char* nome) {
-    consulta.setDatabaseName(QStringLiteral("Data_Base"));
+    consulta.setDatabaseName(QString(db::kBaseSuite));
     consulta.setSql(database::statementSql(QString::fromLatin1(nome)));
 }
 } // namespace

@@ -141,7 +141,7 @@ protected:
 
     // One label run, waited for as the station waits for it.
     void executar(const labels::TEtiqueta& etiqueta) {
-        auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etiqueta, false, servicos);
+        auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etiqueta, false, servicos, dono);
         execucao->aguardar();
         ASSERT_TRUE(execucao->FprocessoTerminado());
     }
@@ -170,6 +170,8 @@ protected:
     std::shared_ptr<labels::ServicosEtiqueta> servicos;
     std::mutex mutex;
     std::vector<Mensagem> mensagens;
+    // Last: its label threads are joined before what they use goes.
+    labels::DonoEtiquetas dono;
 };
 
 } // namespace label_run_tests

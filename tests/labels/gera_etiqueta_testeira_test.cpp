@@ -5,6 +5,7 @@
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -158,6 +159,9 @@ struct Fixture {
         s->registros = registros;
         return s;
     }
+
+    // Last: its label threads are joined before the records they write to go.
+    DonoEtiquetas dono;
 };
 
 TEtiqueta pedido(const QString& numeroCaixa, int qtd, Tela* tela = nullptr) {
@@ -178,7 +182,7 @@ TEST(LabelRun, AZeroQuantityPrintsOneLabelAndCountsItOnTheMainThreadsScreen) {
     Fixture f;
     Tela tela;
     auto fim = TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("123"), 0, &tela), false,
-                                               f.servicos());
+                                               f.servicos(), f.dono);
     fim->aguardar();
 
     EXPECT_TRUE(fim->FprocessoTerminado());
@@ -200,7 +204,8 @@ TEST(LabelRun, AZeroQuantityPrintsOneLabelAndCountsItOnTheMainThreadsScreen) {
 // run queued a call to it).
 TEST(LabelRun, ARunWithoutScreenObjectsNeverWaitsForTheMainThread) {
     Fixture f;
-    auto fim = TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("7"), 2), false, f.servicos());
+    auto fim = TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("7"), 2), false, f.servicos(),
+                                               f.dono);
     const auto prazo = std::chrono::steady_clock::now() + 10s;
     while (!fim->FprocessoTerminado() && std::chrono::steady_clock::now() < prazo)
         std::this_thread::sleep_for(1ms);
@@ -224,7 +229,7 @@ TEST(LabelRun, BoxNumbersFollowTheRequestOrAreGeneratedFromTheSecondLabelOn) {
     for (const auto& c : casos) {
         Fixture f;
         auto fim = TGeraEtiquetaTesteira::CriarEtq(pedido(QString::fromUtf8(c.numero), c.qtd),
-                                                   false, f.servicos());
+                                                   false, f.servicos(), f.dono);
         fim->aguardar();
         EXPECT_EQ(f.impressao->caixasPrincipais(), c.esperado) << c.numero;
     }
@@ -235,7 +240,7 @@ TEST(LabelRun, ALabelNotPrintedButValidIsStillConfirmedOnTheScreen) {
     Tela tela;
     TEtiqueta e = pedido(QStringLiteral("1"), 1, &tela);
     e.imprimeTesteira = false;
-    auto fim = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos());
+    auto fim = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos(), f.dono);
     fim->aguardar();
     EXPECT_TRUE(fim->todasImpressas());
     EXPECT_TRUE(f.impressao->chamadas().empty());
@@ -250,7 +255,7 @@ TEST(LabelRun, AnInvalidLabelGetsNoBoxNoPrintAndNoConfirmationButTheScreenAdvanc
     TEtiqueta e = pedido(QStringLiteral("1"), 2, &tela);
     e.validaTesteira = true;
     e.geraLoteEntrada = true;
-    auto fim = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos());
+    auto fim = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos(), f.dono);
     fim->aguardar();
     EXPECT_FALSE(fim->todasImpressas());
     EXPECT_EQ(f.registros->criados, 0);
@@ -266,9 +271,9 @@ TEST(LabelRun, DirectPortRunsTakeTurnsWhileQueueRunsPrintSideBySide) {
         f.impressao->segurar(true);
         TEtiqueta e = pedido(QStringLiteral("ISENTO"), 1);
         e.usaSpoolImpressora = false;
-        auto primeira = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos());
+        auto primeira = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos(), f.dono);
         ASSERT_TRUE(f.impressao->aguardarDentro(1));
-        auto segunda = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos());
+        auto segunda = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos(), f.dono);
         EXPECT_FALSE(f.impressao->aguardarDentro(2, 300ms));
         f.impressao->segurar(false);
         primeira->aguardar();
@@ -280,8 +285,8 @@ TEST(LabelRun, DirectPortRunsTakeTurnsWhileQueueRunsPrintSideBySide) {
         Fixture f;
         f.impressao->segurar(true);
         const TEtiqueta e = pedido(QStringLiteral("ISENTO"), 1);
-        auto primeira = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos());
-        auto segunda = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos());
+        auto primeira = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos(), f.dono);
+        auto segunda = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos(), f.dono);
         EXPECT_TRUE(f.impressao->aguardarDentro(2));
         f.impressao->segurar(false);
         primeira->aguardar();
@@ -293,8 +298,8 @@ TEST(LabelRun, DirectPortRunsTakeTurnsWhileQueueRunsPrintSideBySide) {
 TEST(LabelRun, ATerminationRequestStopsTheRunBeforeItsNextLabel) {
     Fixture f;
     f.impressao->segurar(true);
-    auto fim =
-        TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("ISENTO"), 5), false, f.servicos());
+    auto fim = TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("ISENTO"), 5), false,
+                                               f.servicos(), f.dono);
     ASSERT_TRUE(f.impressao->aguardarDentro(1));
     fim->Terminate();
     f.impressao->segurar(false);
@@ -304,12 +309,47 @@ TEST(LabelRun, ATerminationRequestStopsTheRunBeforeItsNextLabel) {
     EXPECT_EQ(f.impressao->caixasPrincipais().size(), 1);
 }
 
+// The requester's owner of label runs stops and joins them: a run in the middle of a label
+// finishes that label, prints no other, and no thread of it is left once the owner says so.
+TEST(LabelRun, ItsOwnerStopsItBeforeItsNextLabelAndJoinsItsThread) {
+    Fixture f;
+    f.impressao->segurar(true);
+    auto fim = TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("ISENTO"), 5), false,
+                                               f.servicos(), f.dono);
+    ASSERT_TRUE(f.impressao->aguardarDentro(1));
+    EXPECT_EQ(f.dono.emAndamento(), 1u);
+    auto parada = std::async(std::launch::async, [&] { f.dono.pararTodas(); });
+    const auto prazo = std::chrono::steady_clock::now() + 10s;
+    while (!fim->Terminated() && std::chrono::steady_clock::now() < prazo)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(fim->Terminated()) << "the owner's stop did not reach the run";
+    f.impressao->segurar(false);
+    ASSERT_EQ(parada.wait_for(10s), std::future_status::ready) << "the owner did not join";
+    EXPECT_TRUE(fim->FprocessoTerminado());
+    EXPECT_FALSE(fim->todasImpressas());
+    EXPECT_EQ(f.impressao->caixasPrincipais().size(), 1);
+    EXPECT_EQ(f.dono.emAndamento(), 0u);
+}
+
+// An owner that lives as long as a line runs holds only the runs in progress.
+TEST(LabelRun, AnOwnerJoinsTheRunsThatEndedWhenItStartsAnother) {
+    Fixture f;
+    for (int i = 0; i < 20; ++i) {
+        auto fim = TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("ISENTO"), 1), false,
+                                                   f.servicos(), f.dono);
+        fim->aguardar();
+        EXPECT_TRUE(fim->todasImpressas());
+    }
+    // The last run, and the one before it when its thread had not quite left yet.
+    EXPECT_LE(f.dono.emAndamento(), 2u);
+}
+
 TEST(LabelRun, ALabelThePrinterRefusedIsNotCountedAsPrinted) {
     Fixture f;
     f.impressao->resultado(false);
     Tela tela;
-    auto fim =
-        TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("1"), 1, &tela), false, f.servicos());
+    auto fim = TGeraEtiquetaTesteira::CriarEtq(pedido(QStringLiteral("1"), 1, &tela), false,
+                                               f.servicos(), f.dono);
     fim->aguardar();
     EXPECT_FALSE(fim->todasImpressas());
     EXPECT_EQ(f.impressao->chamadas().size(), 1u) << "no secondary layout after a failed main one";
@@ -321,13 +361,13 @@ TEST(LabelRun, AFailingStepEndsTheRunReportsItsEndAndFreesThePrintLock) {
     f.impressao->falhar();
     TEtiqueta e = pedido(QStringLiteral("ISENTO"), 3);
     e.usaSpoolImpressora = false;
-    auto fim = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos());
+    auto fim = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos(), f.dono);
     fim->aguardar();
     EXPECT_FALSE(fim->todasImpressas());
     EXPECT_EQ(f.impressao->chamadas().size(), 1u);
 
     Fixture seguinte;
-    auto depois = TGeraEtiquetaTesteira::CriarEtq(e, false, seguinte.servicos());
+    auto depois = TGeraEtiquetaTesteira::CriarEtq(e, false, seguinte.servicos(), seguinte.dono);
     depois->aguardar();
     EXPECT_EQ(seguinte.impressao->caixasPrincipais().size(), 3);
 }
@@ -336,7 +376,7 @@ TEST(LabelRun, TheRunWorksOnItsOwnCopyOfTheRequest) {
     Fixture f;
     TEtiqueta e = pedido(QString(), 2);
     e.dataBaseName = QStringLiteral("   ");
-    auto fim = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos());
+    auto fim = TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos(), f.dono);
     e.numeroCaixa = QStringLiteral("MUDADO");
     fim->aguardar();
     EXPECT_EQ(f.impressao->caixasPrincipais(),
@@ -373,7 +413,7 @@ protected:
         e.idLoteEntrada = 9101;
         e.idMotivoSegundaVia = 3;
         e.nomeTerminal = QStringLiteral("ESTACAO-TESTE");
-        TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos())->aguardar();
+        TGeraEtiquetaTesteira::CriarEtq(e, false, f.servicos(), f.dono)->aguardar();
     }
 };
 

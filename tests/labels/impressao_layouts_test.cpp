@@ -84,7 +84,7 @@ protected:
 
     // Runs the request to its end; true when its label came out.
     bool imprimir(const TEtiqueta& etq, bool interna = false) {
-        const auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etq, interna, servicos);
+        const auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etq, interna, servicos, dono);
         execucao->aguardar();
         return execucao->todasImpressas();
     }
@@ -145,6 +145,8 @@ protected:
     std::shared_ptr<RegistrosAnotados> registros;
     std::shared_ptr<labels::ServicosEtiqueta> servicos;
     std::vector<Mensagem> mensagens;
+    // Last: its label threads are joined before what they use goes.
+    labels::DonoEtiquetas dono;
 };
 
 TEST_F(ImpressaoLayouts, AFixedRecordPadsItsConstantAndTheLineLosesItsTrailingBlanks) {
@@ -330,7 +332,7 @@ TEST_F(ImpressaoLayouts, ALabelThatDidNotComeOutEndsTheRunWithItsReason) {
         TEtiqueta etq = caixa(caso.layout);
         etq.numeroCaixa = caso.numeroCaixa;
         etq.portaImpressora = caso.porta;
-        const auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etq, false, servicos);
+        const auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etq, false, servicos, dono);
         // Serves the run's messages meanwhile, as the station's main thread does.
         ASSERT_TRUE(QTest::qWaitFor([&] { return execucao->FprocessoTerminado(); }, 60000))
             << "the label run hung";

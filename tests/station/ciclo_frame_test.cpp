@@ -5,7 +5,7 @@
 #include "platform/db/error.h"
 #include "station/ciclo/codigos_erro.h"
 #include "station/ciclo/processador_turno.h"
-#include "station/controle/thread_leitura.h"
+#include "station/controle/execucao_estacao.h"
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/entrada_linha.h"
 #include "station/preparacao_estacao.h"
@@ -145,7 +145,7 @@ protected:
 
     void iniciar(double linha) {
         ASSERT_TRUE(station::escolherLinha(*ctx, linha));
-        run = std::make_unique<station::ThreadLeitura>(
+        run = std::make_unique<station::ExecucaoEstacao>(
             ctx, std::make_unique<station::TThreadLeitura>(ctx, servicos));
         run->corpo().ZeraVariaveisThread();
         run->Start();
@@ -172,7 +172,7 @@ protected:
     std::shared_ptr<StationContext> ctx;
     station::ServicosLeitura servicos;
     Registro registro;
-    std::unique_ptr<station::ThreadLeitura> run;
+    std::unique_ptr<station::ExecucaoEstacao> run;
     QStringList monitor;
 };
 
@@ -235,7 +235,7 @@ TEST_F(CycleFrame, AFailureWritesOneRowWithTheTextOfThatMomentAndEndsTheRun) {
     const QString ultima = scalar(
         "select coalesce(max(id_producao_automatica), 0) from norva_pcp.producao_automatica");
     iniciar(4);
-    QSignalSpy fim(run.get(), &station::ThreadLeitura::OnTerminate);
+    QSignalSpy fim(run.get(), &station::ExecucaoEstacao::OnTerminate);
     apresentar(kLeitura);
     ASSERT_TRUE(fim.wait(5000));
     EXPECT_TRUE(ctx->vErroThread);
@@ -261,7 +261,7 @@ TEST_F(CycleFrame, AFailureWritesOneRowWithTheTextOfThatMomentAndEndsTheRun) {
 TEST_F(CycleFrame, AStopEndsAWaitingRunAtOnceAndClosesItsDevices) {
     iniciar(4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.contains("ZeraVariaveisThread"); }, 5000));
-    QSignalSpy fim(run.get(), &station::ThreadLeitura::OnTerminate);
+    QSignalSpy fim(run.get(), &station::ExecucaoEstacao::OnTerminate);
     run->Terminate();
     ASSERT_TRUE(fim.wait(1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return registro.desconexoes.load() == 1; }, 5000));

@@ -84,7 +84,7 @@ station::FabricaCorpoLeitura JanelaTest::fabrica() {
 }
 
 station::CorpoLeitura* JanelaTest::corpoAtual() const {
-    station::ThreadLeitura* run = janela->ThreadLeitura();
+    station::ExecucaoEstacao* run = janela->ThreadLeitura();
     return run ? &run->corpo() : nullptr;
 }
 

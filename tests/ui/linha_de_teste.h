@@ -1,7 +1,7 @@
 #pragma once
 
 #include "station/controle/corpo_leitura.h"
-#include "station/controle/thread_leitura.h"
+#include "station/controle/execucao_estacao.h"
 #include "station/station_context.h"
 #include "support/test_database.h"
 #include "ui/station/tf_producao_automatizada.h"

@@ -5,6 +5,7 @@
 #include "ui/station/tf_producao_automatizada.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -24,6 +25,13 @@ protected:
         if (!impressora.disponivel())
             GTEST_SKIP() << "no print queue in this run (./run test starts one when run as root)";
         impressora.marcarInicio();
+        // Other tests print on the same queue at the same time from databases of their own,
+        // whose keys start where these do: this test's box numbers and production-log keys
+        // start at a value of its own, so the marks it looks for are its labels only.
+        const qint64 inicio = 70000000 + qint64(QCoreApplication::applicationPid() % 100000) * 100;
+        exec(QStringLiteral("select setval('norva_pcp.sq_numero_caixa', %1), "
+                            "setval('norva_pcp.sq_producao_automatica', %1)")
+                 .arg(inicio));
         porta = linhaNumaPortaLivre(3);
         // The window takes the station's name from the remote client's name.
         clienteAnterior = qgetenv("ClientName");

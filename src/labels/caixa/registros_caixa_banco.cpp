@@ -1,19 +1,18 @@
 #include "labels/caixa/registros_caixa_banco.h"
 
 #include "labels/consulta_etiqueta.h"
+#include "labels/log_categories.h"
 #include "library/database_functions.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/os/format_settings.h"
-#include "station/ciclo/numero_caixa.h"
+#include "rules/numero_caixa.h"
 
 #include <QLoggingCategory>
 
 namespace labels {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCaixa, "station.labels.box")
 
 QString S(const char* texto) {
     return QString::fromUtf8(texto);
@@ -198,7 +197,7 @@ void registrarProducaoAutomatica(const ContextoEtiqueta& c, double id) {
 
 QString stringPlcEtiqueta(const TEtiqueta& e) {
     return e.PreEtiquetasLeitura + u'%' +
-           station::formatarComMascara(e.PreEtiquetaQtdePecas, QStringLiteral("00")) + u'%' +
+           rules::formatarComMascara(e.PreEtiquetaQtdePecas, QStringLiteral("00")) + u'%' +
            platform::floatToStr(e.pesoLiquido * 1000) + u'g';
 }
 
@@ -270,7 +269,7 @@ bool RegistrosCaixaBanco::AtualizarPrateleira(ContextoEtiqueta& c) {
     } catch (const std::exception& erro) {
         erroTexto = QString::fromUtf8(erro.what());
     }
-    qCWarning(lcCaixa).noquote() << "shelf position not allocated:" << erroTexto;
+    qCWarning(lcLabelBox).noquote() << "shelf position not allocated:" << erroTexto;
     c.DesfazerLoteEntrada(QStringLiteral("01-") + erroTexto);
     return false;
 }

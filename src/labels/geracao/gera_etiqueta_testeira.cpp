@@ -1,17 +1,17 @@
 #include "labels/geracao/gera_etiqueta_testeira.h"
 
 #include "labels/geracao/secao_critica_impressao.h"
+#include "labels/log_categories.h"
 #include "platform/db/query.h"
 
 #include <QLoggingCategory>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace labels {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcGeracao, "station.labels.run")
 
 // Screen refreshes whose failure the run ignores.
 template <class Fn> void ignorandoFalhas(Fn&& fn) {
@@ -25,15 +25,17 @@ template <class Fn> void ignorandoFalhas(Fn&& fn) {
 
 std::shared_ptr<ExecucaoEtiqueta>
 TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna,
-                                std::shared_ptr<const ServicosEtiqueta> servicos) {
-    std::unique_ptr<TGeraEtiquetaTesteira> run(
+                                std::shared_ptr<const ServicosEtiqueta> servicos,
+                                DonoEtiquetas& dono) {
+    std::shared_ptr<TGeraEtiquetaTesteira> run(
         new TGeraEtiquetaTesteira(etq, etqInterna, std::move(servicos)));
     auto execucao = run->execucao_;
-    // The run frees itself: the thread owns it and deletes it when Execute returns.
-    std::thread([run = std::move(run)]() mutable {
+    // The run frees itself when Execute returns, on its own thread.
+    dono.iniciar([run = std::move(run)](std::stop_token parada) mutable {
+        std::stop_callback parar(parada, [execucao = run->execucao_] { execucao->Terminate(); });
         run->Execute();
         run.reset();
-    }).detach();
+    });
     return execucao;
 }
 
@@ -44,9 +46,10 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInter
     , execucao_(std::make_shared<ExecucaoEtiqueta>()) {}
 
 void TGeraEtiquetaTesteira::Execute() {
-    const bool portaDireta = !etiqueta.usaSpoolImpressora;
-    if (portaDireta)
-        SecaoCriticaImpressao().Acquire();
+    // Runs that print straight to a port hold the print lock for their whole length.
+    std::unique_lock<TFixCriticalSection> travaImpressao(SecaoCriticaImpressao(), std::defer_lock);
+    if (!etiqueta.usaSpoolImpressora)
+        travaImpressao.lock();
     bool todasImpressas = false;
     try {
         PrepararImpressao();
@@ -68,20 +71,20 @@ void TGeraEtiquetaTesteira::Execute() {
         if (motivoFalha_.isEmpty())
             motivoFalha_ = QString::fromUtf8(e.what());
         // The step that failed has shown its message; the run just ends.
-        qCWarning(lcGeracao).noquote() << "label run for box" << etiqueta.numeroCaixa
-                                       << "ended:" << QString::fromUtf8(e.what());
+        qCWarning(lcLabelRun).noquote() << "label run for box" << etiqueta.numeroCaixa
+                                        << "ended:" << QString::fromUtf8(e.what());
     } catch (...) {
         todasImpressas = false;
         if (motivoFalha_.isEmpty())
             motivoFalha_ = QStringLiteral("Falha desconhecida na geração da etiqueta");
-        qCWarning(lcGeracao).noquote()
+        qCWarning(lcLabelRun).noquote()
             << "label run for box" << etiqueta.numeroCaixa << "ended by an unknown failure";
     }
-    if (portaDireta)
-        SecaoCriticaImpressao().Release();
+    if (travaImpressao.owns_lock())
+        travaImpressao.unlock();
     if (!todasImpressas)
-        qCWarning(lcGeracao).noquote() << "label run for box" << etiqueta.numeroCaixa
-                                       << "did not print every label:" << motivoFalha_;
+        qCWarning(lcLabelRun).noquote() << "label run for box" << etiqueta.numeroCaixa
+                                        << "did not print every label:" << motivoFalha_;
     execucao_->marcarTerminado(todasImpressas, todasImpressas ? QString() : motivoFalha_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/geracao/contexto_etiqueta.h"
+#include "labels/geracao/dono_etiquetas.h"
 #include "labels/geracao/execucao_etiqueta.h"
 
 #include <functional>
@@ -9,15 +10,17 @@
 namespace labels {
 
 // The worker that turns one label request into labels and the records that go with
-// them. One per request: it starts at once, frees itself when done, and reports its end
-// through the ExecucaoEtiqueta its creator got back. Runs printing straight to a port take
-// the process's print lock for their whole length; runs through the print queue do not.
+// them. One per request: it starts at once on a thread of the requester's DonoEtiquetas,
+// frees itself when done, and reports its end through the ExecucaoEtiqueta its creator got
+// back; the owner's stop request stops it before its next label. Runs printing straight to a port
+// take the process's print lock for their whole length; runs through the print queue do not.
 class TGeraEtiquetaTesteira {
 public:
-    // Copies the request and starts the run. Both station requesters pass etqInterna false.
+    // Copies the request and starts the run on a thread of `dono`. Both station requesters
+    // pass etqInterna false.
     static std::shared_ptr<ExecucaoEtiqueta>
     CriarEtq(const TEtiqueta& etq, bool etqInterna,
-             std::shared_ptr<const ServicosEtiqueta> servicos);
+             std::shared_ptr<const ServicosEtiqueta> servicos, DonoEtiquetas& dono);
 
 private:
     TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna,

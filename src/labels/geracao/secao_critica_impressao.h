@@ -11,6 +11,9 @@ class alignas(128) TFixCriticalSection {
 public:
     void Acquire() { mutex_.lock(); }
     void Release() { mutex_.unlock(); }
+    // So that a scoped guard (std::unique_lock) holds it.
+    void lock() { Acquire(); }
+    void unlock() { Release(); }
 
 private:
     std::mutex mutex_;

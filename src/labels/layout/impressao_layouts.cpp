@@ -6,6 +6,7 @@
 #include "labels/layout/campos_layout.h"
 #include "labels/layout/registro_abate.h"
 #include "labels/layout/vocabulario_layout.h"
+#include "labels/log_categories.h"
 #include "labels/parametros_etiqueta.h"
 #include "library/database_functions.h"
 #include "platform/db/query.h"
@@ -20,8 +21,6 @@
 namespace labels {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLayout, "station.labels.layout")
 
 const QString kFalhaImpressao = QStringLiteral("04-Falha na impressão");
 
@@ -294,7 +293,7 @@ bool ImpressaoLayouts::montarEtiqueta(ContextoEtiqueta& contexto, const Cabecalh
         try {
             canais.EnviarImpressora(textoUnicode(linhas), etq.portaImpressora);
         } catch (const std::exception& e) {
-            qCWarning(lcLayout).noquote()
+            qCWarning(lcLabelLayout).noquote()
                 << "label of box" << etq.numeroCaixa << "not sent:" << e.what();
             return false;
         }
@@ -313,8 +312,8 @@ bool ImpressaoLayouts::montarEtiqueta(ContextoEtiqueta& contexto, const Cabecalh
     if (saida.error() == QFileDevice::NoError)
         return true;
     // Half a label is never sent.
-    qCWarning(lcLayout).noquote() << "label file" << arquivo
-                                  << "not written:" << saida.errorString();
+    qCWarning(lcLabelLayout).noquote()
+        << "label file" << arquivo << "not written:" << saida.errorString();
     QFile::remove(arquivo);
     return false;
 }

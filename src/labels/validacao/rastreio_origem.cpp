@@ -6,7 +6,7 @@ namespace labels {
 
 void CarregarRastreioOrigem(TRastreioOrigem& rastreio, double idRastreio) {
     rastreio = TRastreioOrigem{};
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(QString(db::kBaseSuite));
     // Boxes that carry a received item are what came in; boxes of a production order
     // without one (and not returned) are what was produced from it. The item's SIF,
     // document, dates and lot are selected for display only.

@@ -2,21 +2,20 @@
 
 #include "database/statement_catalog.h"
 #include "labels/consulta_etiqueta.h"
+#include "labels/log_categories.h"
 #include "labels/validacao/formato_numero.h"
 #include "labels/validacao/rastreio_origem.h"
 #include "library/database_functions.h"
 #include "platform/db/query.h"
 #include "platform/os/format_settings.h"
 #include "platform/os/trim.h"
-#include "station/ciclo/numero_caixa.h"
+#include "rules/numero_caixa.h"
 
 #include <QLoggingCategory>
 
 namespace labels {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcValidacao, "station.labels.validation")
 
 const QString CR = QStringLiteral("\r");
 
@@ -36,7 +35,7 @@ template <class Fn> void ignorandoFalhas(const char* verificacao, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        qCInfo(lcValidacao) << verificacao << "not checked:" << e.what();
+        qCInfo(lcLabelValidation) << verificacao << "not checked:" << e.what();
     }
 }
 
@@ -46,7 +45,7 @@ db::Variant buscaOuNulo(const QString& tabela, const QString& campo, const QStri
     try {
         return library::BuscaValorCampo(tabela, campo, chave, valor);
     } catch (const std::exception& e) {
-        qCInfo(lcValidacao) << "look-up of" << campo << "failed:" << e.what();
+        qCInfo(lcLabelValidation) << "look-up of" << campo << "failed:" << e.what();
         return {};
     }
 }
@@ -103,7 +102,7 @@ private:
             q.open();
             restante = q.fieldByName(QStringLiteral("QUANTIDADE_PC_RESTANTE")).value();
         } catch (const std::exception& e) {
-            qCWarning(lcValidacao) << "remaining pieces not read:" << e.what();
+            qCWarning(lcLabelValidation) << "remaining pieces not read:" << e.what();
             c_.validouEtq = false;
             return;
         }
@@ -234,7 +233,7 @@ private:
             // The language id is bound, not written into the condition.
             db::Variant descricao;
             try {
-                db::Query q(QStringLiteral("Data_Base"));
+                db::Query q(QString(db::kBaseSuite));
                 q.setSql(QStringLiteral("SELECT DESCRICAO FROM NORVA_VEN.PRODUTO_PCP "
                                         "WHERE SEQUENCIAL_PRODUTO = :sequencial_produto "
                                         "AND (ID_IDIOMA = :id_idioma)"));
@@ -245,7 +244,7 @@ private:
                 if (!q.eof())
                     descricao = q.field(0).value();
             } catch (const std::exception& e) {
-                qCInfo(lcValidacao) << "product language not read:" << e.what();
+                qCInfo(lcLabelValidation) << "product language not read:" << e.what();
             }
             if (descricao.isNull())
                 falhar(S("Idioma não cadastrado para o produto selecionado!"), 20);
@@ -382,11 +381,11 @@ ValidacaoEtiquetaBanco::ValidacaoEtiquetaBanco(std::function<double()> relogio)
     : relogio_(relogio ? std::move(relogio) : [] { return library::DataHoraServidor(); }) {}
 
 QString ValidacaoEtiquetaBanco::GeraNumeroCaixaEtiqueta(ContextoEtiqueta& contexto) {
-    station::RegraNumeroCaixa regra;
+    rules::RegraNumeroCaixa regra;
     regra.databaseName = contexto.dataBaseNameThread;
     regra.semParametrosUsaMascaraPadrao = true;
-    const station::NumeroCaixaGerado gerado =
-        station::gerarNumeroCaixa(contexto.etiqueta.idLinhaProducao, regra);
+    const rules::NumeroCaixaGerado gerado =
+        rules::gerarNumeroCaixa(contexto.etiqueta.idLinhaProducao, regra);
     if (gerado.codigoFabrica)
         contexto.etiqueta.codigoFabricaCodBar = *gerado.codigoFabrica;
     return gerado.numero;

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/value_codec.h"
+#include "platform/log_categories.h"
 
 #include <QLoggingCategory>
 #include <chrono>
@@ -10,8 +11,6 @@
 #include <map>
 #include <memory>
 #include <poll.h>
-
-Q_LOGGING_CATEGORY(lcDb, "station.db")
 
 namespace db {
 

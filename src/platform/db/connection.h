@@ -137,6 +137,10 @@ private:
     std::atomic<StatementObserver*> observer_{nullptr};
 };
 
+// The alias of the suite's database session, the one session every part of the station
+// works on (the host hands it over; the data module's Database1 holds it).
+inline constexpr QLatin1String kBaseSuite{"Data_Base"};
+
 // Connections by alias; the alias compares without regard to letter case.
 Connection& connection(const QString& alias);
 

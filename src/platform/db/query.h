@@ -70,7 +70,7 @@ private:
 // fetches every row under the connection's lock; the rows are then read without it.
 class Query {
 public:
-    explicit Query(QString databaseName = QStringLiteral("Data_Base"));
+    explicit Query(QString databaseName = QString(db::kBaseSuite));
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;

@@ -1,13 +1,13 @@
 #include "platform/db/transaction.h"
 
+#include "platform/log_categories.h"
+
 #include <QLoggingCategory>
 #include <libpq-fe.h>
 
 namespace db {
 
 namespace {
-Q_LOGGING_CATEGORY(lcTransaction, "station.db")
-
 void run(Connection& connection, const char* command) {
     connection.execute(QString::fromLatin1(command), {});
 }
@@ -54,7 +54,7 @@ void Transaction::rollback() noexcept {
     try {
         run(connection_, "rollback");
     } catch (const std::exception& e) {
-        qCWarning(lcTransaction) << "rollback failed:" << e.what();
+        qCWarning(lcDb) << "rollback failed:" << e.what();
     }
 }
 
@@ -79,7 +79,7 @@ Savepoint::~Savepoint() {
         run(connection_, kRollbackToSavepoint);
         run(connection_, kReleaseSavepoint);
     } catch (const std::exception& e) {
-        qCWarning(lcTransaction) << "rollback to savepoint failed:" << e.what();
+        qCWarning(lcDb) << "rollback to savepoint failed:" << e.what();
     }
 }
 

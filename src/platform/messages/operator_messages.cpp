@@ -1,10 +1,10 @@
 #include "platform/messages/operator_messages.h"
 
+#include "platform/log_categories.h"
+
 #include <atomic>
 
 namespace platform {
-
-Q_LOGGING_CATEGORY(lcOperatorMessages, "station.operator")
 
 namespace {
 LoggingOperatorMessages& loggingSink() {

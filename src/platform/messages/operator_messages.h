@@ -5,8 +5,6 @@
 
 namespace platform {
 
-Q_DECLARE_LOGGING_CATEGORY(lcOperatorMessages)
-
 // How the station tells its operator about a problem it cannot solve alone (a port that
 // is missing, a scale that does not answer). A station with a screen shows a box and waits
 // for the operator; a headless station must never block, so it writes a log line instead.

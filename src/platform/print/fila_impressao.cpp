@@ -1,5 +1,6 @@
 #include "platform/print/fila_impressao.h"
 
+#include "platform/log_categories.h"
 #include "platform/print/estado_zpl.h"
 #include "platform/print/fim_trabalho.h"
 
@@ -12,8 +13,6 @@
 namespace platform::print {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcFila, "station.print.queue")
 
 // The port of a raw network printer when its device URI names none.
 constexpr int kPortaRaw = 9100;
@@ -106,9 +105,9 @@ QString FilaImpressao::estadoDaImpressora(const QString& impressora) {
         return QStringLiteral("fila %1: %2").arg(impressora, consulta.detalhe);
     case ConsultaEstadoZpl::Resultado::SemResposta:
         // Not every device behind a raw port speaks ZPL status; the queue's word stands.
-        qCInfo(lcFila).noquote() << "no status from the printer of queue" << impressora
-                                 << "after its job:" << consulta.detalhe
-                                 << "- the label counts as printed";
+        qCInfo(lcPrintQueue).noquote()
+            << "no status from the printer of queue" << impressora
+            << "after its job:" << consulta.detalhe << "- the label counts as printed";
         return {};
     }
     return {};

@@ -1,4 +1,5 @@
 #include "library/database_functions.h"
+#include "platform/db/connection.h"
 #include "platform/os/format_settings.h"
 #include "platform/os/trim.h"
 #include "station/ciclo/campos_consulta.h"
@@ -6,15 +7,14 @@
 #include "station/ciclo/codigos_erro.h"
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/consultas_thread.h"
+#include "station/log_categories.h"
 
 #include <QLoggingCategory>
 
 namespace station {
 
 namespace {
-Q_LOGGING_CATEGORY(lcBuscaProduto, "station.cycle")
-
-const QString kAlias = QStringLiteral("Data_Base");
+const QString kAlias = QString(db::kBaseSuite);
 constexpr int kChaveCandidatas = 9;
 
 QString S(const char* texto) {
@@ -140,7 +140,7 @@ void CicloProducao::verificarControlePecas() {
             valorCampo(q_.Q_LinhaProducao, QStringLiteral("DESATIVAR_CONTROLE_PC_PRODUZ"))
                     .toInteger() == 0;
     } catch (const std::exception& e) {
-        qCInfo(lcBuscaProduto) << "piece control of the destination not read:" << e.what();
+        qCInfo(lcCycle) << "piece control of the destination not read:" << e.what();
         caixa_.utilizaControlePC = false;
     }
 }

@@ -4,9 +4,9 @@
 #include "library/database_functions.h"
 #include "platform/db/transaction.h"
 #include "platform/os/format_settings.h"
+#include "rules/numero_caixa.h"
 #include "station/ciclo/campos_consulta.h"
 #include "station/ciclo/codigos_erro.h"
-#include "station/ciclo/numero_caixa.h"
 #include "station/ciclo/producao_automatica.h"
 #include "station/ciclo/requisicoes_ciclo.h"
 #include "station/leitura/campos_leitura.h"
@@ -18,7 +18,7 @@
 namespace station {
 
 namespace {
-const QString kAlias = QStringLiteral("Data_Base");
+const QString kAlias = QString(db::kBaseSuite);
 const QString kGeradoLoteEntrada = QStringLiteral("Gerado Lote Entrada");
 const QString kFalhaImpressao = QStringLiteral("04-Falha na impressão");
 // Weights are compared in kilograms after a tare was subtracted; a difference far below a
@@ -452,7 +452,7 @@ void CicloProducao::gravarCaixa(CamposLeitura& campos) {
             .toString();
 
     contexto_.Monitoragem(S("Gerando Numero Caixa"));
-    caixa_.numero_caixa = GeraNumeroCaixa(campos.vLinhaProducao);
+    caixa_.numero_caixa = rules::GeraNumeroCaixa(campos.vLinhaProducao);
     contexto_.Monitoragem(S("Gerado Numero Caixa:") + caixa_.numero_caixa);
 
     contexto_.Monitoragem(S("Gerando Lote Entrada"));

@@ -1,14 +1,15 @@
+#include "platform/db/connection.h"
 #include "station/ciclo/campos_consulta.h"
 #include "station/ciclo/ciclo_producao.h"
 #include "station/leitura/consultas_thread.h"
+#include "station/log_categories.h"
 
 #include <QLoggingCategory>
 
 namespace station {
 
 namespace {
-Q_LOGGING_CATEGORY(lcQuantidade, "station.cycle")
-const QString kAlias = QStringLiteral("Data_Base");
+const QString kAlias = QString(db::kBaseSuite);
 } // namespace
 
 void CicloProducao::VerificaQuantidadeProduzida() {
@@ -60,7 +61,7 @@ double CicloProducao::SugerePesoPadrao(const db::Variant& codigoProduto) {
         q.open();
         return valorCampo(q, QStringLiteral("PESO_LIQUIDO")).toFloat();
     } catch (const std::exception& e) {
-        qCInfo(lcQuantidade) << "standard weight not read:" << e.what();
+        qCInfo(lcCycle) << "standard weight not read:" << e.what();
         return 0;
     }
 }

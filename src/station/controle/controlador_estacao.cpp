@@ -3,8 +3,9 @@
 #include "library/database_functions.h"
 #include "library/settings.h"
 #include "platform/messages/operator_messages.h"
-#include "station/controle/thread_leitura.h"
+#include "station/controle/execucao_estacao.h"
 #include "station/leitura/entrada_linha.h"
+#include "station/log_categories.h"
 #include "station/modelos_dispositivos.h"
 #include "station/station_context.h"
 
@@ -13,8 +14,6 @@
 #include <algorithm>
 
 namespace station {
-
-Q_LOGGING_CATEGORY(lcControle, "station.control")
 
 namespace {
 const QString kAsuan = QStringLiteral("Asuan");
@@ -70,11 +69,11 @@ bool ControladorEstacao::iniciarExecucao() {
         // The operator was told why; the station stays stopped.
         return false;
     }
-    auto run = std::make_unique<station::ThreadLeitura>(contexto_, std::move(corpo));
-    station::ThreadLeitura* novo = run.get();
-    connect(novo, &station::ThreadLeitura::OnTerminate, this,
+    auto run = std::make_unique<station::ExecucaoEstacao>(contexto_, std::move(corpo));
+    station::ExecucaoEstacao* novo = run.get();
+    connect(novo, &station::ExecucaoEstacao::OnTerminate, this,
             [this, novo] { protegido([this, novo] { ExecutarDepoisThread(novo); }); });
-    station::ThreadLeitura* anterior = atual_;
+    station::ExecucaoEstacao* anterior = atual_;
     execucoes_.push_back(std::move(run));
     atual_ = novo;
     try {
@@ -91,7 +90,7 @@ bool ControladorEstacao::iniciarExecucao() {
 
 void ControladorEstacao::ControlarProcesso(Processo acao) {
     StationContext& ctx = *contexto_;
-    station::ThreadLeitura* run = atual_;
+    station::ExecucaoEstacao* run = atual_;
     if (acao == Processo::Iniciar) {
         const bool iniciarRun = run && !run->Started();
         // Read before anything changes, so that a failure leaves the station stopped.
@@ -158,7 +157,7 @@ void ControladorEstacao::agendarReinicio(const QString& motivo) {
     const int espera = esperaReinicioMs_;
     esperaReinicioMs_ = std::min(esperaReinicioMs_ * 2, kEsperaReinicioMaximaMs);
     const QString texto = QStringLiteral("Reiniciando em %1 s: %2").arg(espera / 1000).arg(motivo);
-    qCWarning(lcControle).noquote() << texto;
+    qCWarning(lcControl).noquote() << texto;
     contexto_->definirProgresso(texto);
     contexto_->Monitoragem(texto);
     reinicio_->start(espera);
@@ -185,7 +184,7 @@ void ControladorEstacao::fechar() {
     reinicio_->stop();
 }
 
-void ControladorEstacao::ExecutarDepoisThread(station::ThreadLeitura* run) {
+void ControladorEstacao::ExecutarDepoisThread(station::ExecucaoEstacao* run) {
     // A run replaced by a restart ends after its successor has started: it must not show
     // "Parado" over, stop, restart or forget the run going on now.
     if (!fechado_ && run == atual_) {
@@ -220,7 +219,7 @@ void ControladorEstacao::ExecutarDepoisThread(station::ThreadLeitura* run) {
         this, [this, run] { descartar(run); }, Qt::QueuedConnection);
 }
 
-void ControladorEstacao::descartar(station::ThreadLeitura* run) {
+void ControladorEstacao::descartar(station::ExecucaoEstacao* run) {
     const auto it = std::find_if(execucoes_.begin(), execucoes_.end(),
                                  [run](const auto& r) { return r.get() == run; });
     if (it != execucoes_.end())

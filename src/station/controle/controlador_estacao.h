@@ -12,7 +12,7 @@ class QTimer;
 namespace station {
 
 class StationContext;
-class ThreadLeitura;
+class ExecucaoEstacao;
 
 // Makes the body of a new run in the main thread (its devices are opened there). It may
 // raise: `CriacaoCancelada` when the operator has been told already why the station cannot
@@ -36,7 +36,7 @@ public:
 
     bool executando() const { return executando_; }
     // The current run (null while stopped or after its end was handled).
-    station::ThreadLeitura* ThreadLeitura() const { return atual_; }
+    station::ExecucaoEstacao* ThreadLeitura() const { return atual_; }
     int execucoesVivas() const { return int(execucoes_.size()); }
     QTimer* TimerThread() const { return timer_; }
 
@@ -60,13 +60,13 @@ signals:
     void estadoAlterado(bool executando);
 
 private:
-    void ExecutarDepoisThread(station::ThreadLeitura* run);
+    void ExecutarDepoisThread(station::ExecucaoEstacao* run);
     // Makes and starts a new run; false when its creation was cancelled (the operator was
     // told why).
     bool iniciarExecucao();
     void agendarReinicio(const QString& motivo);
     void reiniciar();
-    void descartar(station::ThreadLeitura* run);
+    void descartar(station::ExecucaoEstacao* run);
     // Timer ticks and stop requests come from the event loop: what they raise is shown to
     // the operator instead of escaping.
     void protegido(const std::function<void()>& operacao);
@@ -79,8 +79,8 @@ private:
     quint64 registradasNoReinicio_ = 0;
     // The periodic restart waits for the current run's turn to end.
     bool reinicioPendente_ = false;
-    std::vector<std::unique_ptr<station::ThreadLeitura>> execucoes_;
-    station::ThreadLeitura* atual_ = nullptr;
+    std::vector<std::unique_ptr<station::ExecucaoEstacao>> execucoes_;
+    station::ExecucaoEstacao* atual_ = nullptr;
     bool executando_ = false;
     bool fechado_ = false;
 };

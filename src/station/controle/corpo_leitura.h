@@ -9,7 +9,7 @@ namespace station {
 
 // The body of one station run: what the reading thread does, and what the station's start
 // and stop transitions ask of it. Made in the main thread (devices opened there), run on
-// the reading thread by its `ThreadLeitura`, which owns it and outlives every use of it.
+// the reading thread by its `ExecucaoEstacao`, which owns it and outlives every use of it.
 class CorpoLeitura {
 public:
     virtual ~CorpoLeitura() = default;

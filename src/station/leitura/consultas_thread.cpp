@@ -1,12 +1,13 @@
 #include "station/leitura/consultas_thread.h"
 
 #include "database/statement_catalog.h"
+#include "platform/db/connection.h"
 
 namespace station {
 
 namespace {
 void copiar(db::Query& consulta, const char* nome) {
-    consulta.setDatabaseName(QStringLiteral("Data_Base"));
+    consulta.setDatabaseName(QString(db::kBaseSuite));
     consulta.setSql(database::statementSql(QString::fromLatin1(nome)));
 }
 } // namespace
@@ -34,7 +35,7 @@ ConsultasThread::ConsultasThread() {
     STATION_COPIAR(Q_InsereLoteSeparacao);
     STATION_COPIAR(Q_AlteraPreEtiqueta);
 #undef STATION_COPIAR
-    Q_Aux.setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Aux.setDatabaseName(QString(db::kBaseSuite));
 }
 
 } // namespace station

@@ -2,9 +2,9 @@
 
 #include "station/ciclo/codigos_erro.h"
 #include "station/leitura/campos_leitura.h"
+#include "station/log_categories.h"
 #include "station/opc/biblioteca_opc.h"
 #include "station/opc/conexao_opc.h"
-#include "station/opc/log_opc.h"
 #include "station/opc/preparacao_opc.h"
 #include "station/station_context.h"
 
@@ -106,7 +106,7 @@ QString EntradaAsuan::consultar(CamposLeitura& campos) {
     } catch (const opc::ConexaoEncerrada&) {
         throw;
     } catch (const std::exception& e) {
-        qCDebug(opc::lcOpc).noquote() << "data-ready item:" << e.what();
+        qCDebug(lcOpc).noquote() << "data-ready item:" << e.what();
         campos.vERRO = erros::ERROR_9996;
     }
     contexto_.Monitoragem(QStringLiteral("Valor DTR = ") + dtr);
@@ -136,7 +136,7 @@ QString EntradaAsuan::consultar(CamposLeitura& campos) {
     } catch (const opc::ConexaoEncerrada&) {
         throw;
     } catch (const std::exception& e) {
-        qCDebug(opc::lcOpc).noquote() << "data items:" << e.what();
+        qCDebug(lcOpc).noquote() << "data items:" << e.what();
         campos.vERRO = erros::ERROR_9997;
     }
     return leitura;
@@ -171,7 +171,7 @@ void EntradaAsuan::escrever(int numero, const QString& texto) {
     try {
         conexao_->EscreverItem(numero, texto);
     } catch (const std::exception& e) {
-        qCWarning(opc::lcOpc).noquote() << "writing OPC item" << numero << "failed:" << e.what();
+        qCWarning(lcOpc).noquote() << "writing OPC item" << numero << "failed:" << e.what();
     }
 }
 

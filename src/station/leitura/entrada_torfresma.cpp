@@ -7,6 +7,7 @@
 #include "station/leitura/entrada_aplipack.h"
 #include "station/leitura/texto_controlador.h"
 #include "station/leitura/textos_estado.h"
+#include "station/log_categories.h"
 #include "station/modelos_dispositivos.h"
 #include "station/station_context.h"
 
@@ -16,8 +17,6 @@
 #include <QThread>
 
 namespace station {
-
-Q_LOGGING_CATEGORY(lcTorfresma, "station.input.controller")
 
 QList<QHostAddress> enderecosPermitidos(const QString& configuracao, double idLinha,
                                         QStringList* invalidos) {
@@ -71,11 +70,11 @@ void EntradaTorfresma::Escutar(const ConfiguracaoTorfresma& configuracao) {
     else if (!ssServerAutomatizacao_->listen(endereco, quint16(configuracao.porta)))
         falha = ssServerAutomatizacao_->errorString();
     if (falha.isEmpty() && configuracao.endereco.trimmed().isEmpty())
-        qCWarning(lcTorfresma).noquote()
+        qCWarning(lcControllerInput).noquote()
             << "the controller server listens on every interface; set controller_bind_address "
                "to the line network's address";
     if (falha.isEmpty() && configuracao.permitidos.isEmpty())
-        qCWarning(lcTorfresma).noquote()
+        qCWarning(lcControllerInput).noquote()
             << "any peer may connect to the controller server; set controller_peers to the "
                "line controller's address";
     if (!falha.isEmpty())
@@ -148,7 +147,7 @@ void EntradaTorfresma::ResponderControlador(const QString& resposta) {
                 }
                 break;
             }
-            qCWarning(lcTorfresma).noquote()
+            qCWarning(lcControllerInput).noquote()
                 << "answer not delivered: the controller connection" << conexao
                 << "closed before it:" << QString::fromLatin1(bytes).left(120);
         },

@@ -1,12 +1,11 @@
 #include "station/leitura/texto_controlador.h"
 
 #include "platform/os/trim.h"
+#include "station/log_categories.h"
 
 #include <QLoggingCategory>
 
 namespace station {
-
-Q_LOGGING_CATEGORY(lcControllerText, "station.input")
 
 std::optional<MensagemRecebida> tomarMensagem(StationContext& contexto, std::stop_token parada,
                                               std::deque<MensagemRecebida> Recepcao::*fila,

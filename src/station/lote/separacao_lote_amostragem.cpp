@@ -3,12 +3,12 @@
 #include "library/database_functions.h"
 #include "platform/os/format_float.h"
 #include "platform/os/format_settings.h"
+#include "rules/regras_amostragem.h"
 #include "station/ciclo/campos_consulta.h"
 #include "station/ciclo/codigos_erro.h"
 #include "station/ciclo/contexto_producao.h"
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/consultas_thread.h"
-#include "station/lote/regras_amostragem.h"
 
 namespace station {
 
@@ -30,7 +30,7 @@ struct Destino {
     double quantidadeProduzir = 0;
     double tempoParada = 0;
     double utilizaColeta = 0;
-    lote::ColetaDestino coleta;
+    rules::ColetaDestino coleta;
 
     double pesoLimiteNovoLote() const {
         return controlePorOp == 1 ? quantidadeProduzir : qtdeMaximaKg;
@@ -258,7 +258,7 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
 
     const double produzidoMaisMedia = arredondarPeso(lote.pesoProduzido + media);
     if (destino.utilizaColeta == 1) {
-        const lote::ColetaDestino& coleta = destino.coleta;
+        const rules::ColetaDestino& coleta = destino.coleta;
         bool selecionada = false;
         if (coleta.primeira == 1 && sequenciaEtiqueta == 1) {
             selecionada = true;
@@ -268,8 +268,8 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
         } else if (coleta.aleatoria != 1) {
             campos.vERRO = erros::ERROR_0018;
         } else if (const auto passo =
-                       lote::pesoAmostraEspalhada(coleta, lote.pesoLimite, amostrasAutomaticas)) {
-            selecionada = lote::arredondarBancario(lote.pesoProduzido) >= *passo;
+                       rules::pesoAmostraEspalhada(coleta, lote.pesoLimite, amostrasAutomaticas)) {
+            selecionada = rules::arredondarBancario(lote.pesoProduzido) >= *passo;
         }
         if (selecionada) {
             amostra = S("S");

@@ -1,10 +1,8 @@
 #include "station/opc/conexao_opc.h"
 
-#include "station/opc/log_opc.h"
+#include "station/log_categories.h"
 
 namespace station::opc {
-
-Q_LOGGING_CATEGORY(lcOpc, "station.opc")
 
 QByteArray paraTexto8Bits(const QString& texto, int limite) {
     const qsizetype n = qMin(texto.size(), qsizetype(limite));

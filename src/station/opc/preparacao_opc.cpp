@@ -6,8 +6,8 @@
 #include "station/ciclo/codigos_erro.h"
 #include "station/ciclo/producao_automatica.h"
 #include "station/leitura/campos_leitura.h"
+#include "station/log_categories.h"
 #include "station/opc/conexao_opc.h"
-#include "station/opc/log_opc.h"
 #include "station/station_context.h"
 
 namespace station::opc {

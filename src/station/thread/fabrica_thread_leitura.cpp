@@ -3,12 +3,13 @@
 #include "labels/geracao/servicos_instalacao.h"
 #include "library/settings.h"
 #include "station/ciclo/ciclo_producao.h"
-#include "station/etiquetas/etiquetas_estacao.h"
+#include "station/labels/etiquetas_estacao.h"
 #include "station/leitura/entrada_aplipack.h"
 #include "station/leitura/entrada_asuan.h"
 #include "station/leitura/entrada_leitor_balanca.h"
 #include "station/leitura/entrada_linha.h"
 #include "station/leitura/entrada_torfresma.h"
+#include "station/log_categories.h"
 #include "station/lote/separacao_lote_amostragem.h"
 #include "station/station_context.h"
 #include "station/thread/t_thread_leitura.h"
@@ -17,8 +18,6 @@
 #include <QLoggingCategory>
 
 namespace station {
-
-Q_LOGGING_CATEGORY(lcFabrica, "station.thread.factory")
 
 namespace {
 // The installation's rules of a turn: the production cycle with the lot separation and
@@ -66,7 +65,7 @@ ServicosLeitura servicosDaInstalacao() {
             enderecosPermitidos(ajustes.controllerPeers, contexto.linhaAtual().id_linha_producao,
                                 &invalidos)};
         if (!invalidos.isEmpty())
-            qCWarning(lcFabrica).noquote()
+            qCWarning(lcRunFactory).noquote()
                 << "controller_peers holds entries that are not addresses:" << invalidos.join(u' ');
         return criarEntradaTorfresma(contexto, configuracao);
     };

@@ -6,6 +6,7 @@
 #include "station/ciclo/processador_turno.h"
 #include "station/ciclo/producao_automatica.h"
 #include "station/leitura/entrada_linha.h"
+#include "station/log_categories.h"
 #include "station/station_context.h"
 #include "station/thread/fabrica_entradas.h"
 
@@ -13,8 +14,6 @@
 #include <stdexcept>
 
 namespace station {
-
-Q_LOGGING_CATEGORY(lcCycle, "station.cycle")
 
 namespace {
 const QString kAsuan = QStringLiteral("Asuan");

@@ -5,9 +5,10 @@
 #include "library/database_functions.h"
 #include "library/library_globals.h"
 #include "library/settings.h"
+#include "platform/db/connection.h"
 #include "platform/messages/operator_messages.h"
 #include "platform/os/format_settings.h"
-#include "station/controle/thread_leitura.h"
+#include "station/controle/execucao_estacao.h"
 #include "station/cor_mensagem.h"
 #include "station/modelos_dispositivos.h"
 #include "station/port_is_open.h"
@@ -83,14 +84,14 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(station::FabricaCorpoLeitura fa
                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     resize(1100, 700);
-    MainTable.setDatabaseName(QStringLiteral("Data_Base"));
+    MainTable.setDatabaseName(QString(db::kBaseSuite));
     // The day's rows a page at a time, so that the refresh after every box reads a
     // screenful whatever the size of the day and of the history.
     MainTable.setSql(database::statementSql(QStringLiteral("MainTablePagina")));
     // Whether the day's newest page is found by walking the index or by sorting the day
     // depends on the day's size, which a plan made once for unknown values cannot know.
     MainTable.setPlanoPorExecucao(true);
-    Q_ListError.setDatabaseName(QStringLiteral("Data_Base"));
+    Q_ListError.setDatabaseName(QString(db::kBaseSuite));
     Q_ListError.setSql(database::statementSql(QStringLiteral("Q_ListError")));
     ppRListError = std::make_unique<RelatorioListaErros>(Q_ListError);
     montarControles();

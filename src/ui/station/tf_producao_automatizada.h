@@ -22,7 +22,7 @@ class QToolButton;
 
 namespace station {
 class StationContext;
-class ThreadLeitura;
+class ExecucaoEstacao;
 } // namespace station
 
 namespace ui {
@@ -69,7 +69,7 @@ public:
     void Monitoragem(const QString& FMsg);
     bool PortIsOpen(int APort, const QString& AAddress) const;
 
-    station::ThreadLeitura* ThreadLeitura() const { return controlador_->ThreadLeitura(); }
+    station::ExecucaoEstacao* ThreadLeitura() const { return controlador_->ThreadLeitura(); }
 
     // The controls, by their names in the window.
     QLabel* Label1;

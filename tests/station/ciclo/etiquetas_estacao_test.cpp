@@ -1,7 +1,7 @@
 #include "ciclo_fixture.h"
 #include "labels/geracao/contexto_etiqueta.h"
 #include "station/ciclo/codigos_erro.h"
-#include "station/etiquetas/etiquetas_estacao.h"
+#include "station/labels/etiquetas_estacao.h"
 
 #include <gtest/gtest.h>
 #include <mutex>

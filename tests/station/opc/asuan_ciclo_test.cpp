@@ -3,7 +3,7 @@
 // processor, the handshake goes through the main thread, and the run's end disconnects.
 #include "asuan_fixture.h"
 #include "station/ciclo/processador_turno.h"
-#include "station/controle/thread_leitura.h"
+#include "station/controle/execucao_estacao.h"
 #include "station/preparacao_estacao.h"
 #include "station/thread/fabrica_entradas.h"
 #include "station/thread/t_thread_leitura.h"
@@ -55,9 +55,9 @@ TEST_F(AsuanCiclo, TheReadingThreadTakesEachPresentedBoxOnceAndDisconnectsAtTheE
         return std::make_unique<ProcessadorRegistrado>(processadas);
     };
     ASSERT_TRUE(station::escolherLinha(*contexto, linhaAsuan));
-    auto run = std::make_unique<station::ThreadLeitura>(
+    auto run = std::make_unique<station::ExecucaoEstacao>(
         contexto, std::make_unique<station::TThreadLeitura>(contexto, servicos));
-    QSignalSpy fim(run.get(), &station::ThreadLeitura::OnTerminate);
+    QSignalSpy fim(run.get(), &station::ExecucaoEstacao::OnTerminate);
     run->Start();
 
     ASSERT_TRUE(QTest::qWaitFor(

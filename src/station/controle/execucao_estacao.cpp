@@ -1,7 +1,8 @@
-#include "station/controle/thread_leitura.h"
+#include "station/controle/execucao_estacao.h"
 
 #include "platform/os/thread_handoff.h"
 #include "station/controle/corpo_leitura.h"
+#include "station/log_categories.h"
 #include "station/station_context.h"
 
 #include <QCoreApplication>
@@ -12,19 +13,17 @@
 
 namespace station {
 
-Q_LOGGING_CATEGORY(lcReadingThread, "station.thread")
-
-ThreadLeitura::ThreadLeitura(std::shared_ptr<StationContext> contexto,
-                             std::unique_ptr<CorpoLeitura> corpo)
+ExecucaoEstacao::ExecucaoEstacao(std::shared_ptr<StationContext> contexto,
+                                 std::unique_ptr<CorpoLeitura> corpo)
     : contexto_(std::move(contexto))
     , corpo_(std::move(corpo)) {}
 
-ThreadLeitura::~ThreadLeitura() {
+ExecucaoEstacao::~ExecucaoEstacao() {
     Terminate();
     AguardarTermino();
 }
 
-void ThreadLeitura::AguardarTermino() {
+void ExecucaoEstacao::AguardarTermino() {
     if (!trabalhador_.joinable() || trabalhador_.get_id() == std::this_thread::get_id())
         return;
     // A body may be waiting for the main thread to run something for it (an operator
@@ -39,19 +38,19 @@ void ThreadLeitura::AguardarTermino() {
     trabalhador_.join();
 }
 
-void ThreadLeitura::Terminate() {
+void ExecucaoEstacao::Terminate() {
     corpo_->InterromperTurno();
     parada_.request_stop();
 }
 
-void ThreadLeitura::Start() {
+void ExecucaoEstacao::Start() {
     if (iniciada_)
         return;
     iniciada_ = true;
     trabalhador_ = std::jthread([this, token = parada_.get_token()] { executar(token); });
 }
 
-void ThreadLeitura::executar(std::stop_token parada) {
+void ExecucaoEstacao::executar(std::stop_token parada) {
     try {
         corpo_->Execute(parada);
     } catch (const std::exception& e) {
@@ -66,11 +65,11 @@ void ThreadLeitura::executar(std::stop_token parada) {
         this, [this] { emit OnTerminate(); }, Qt::QueuedConnection);
 }
 
-void ThreadLeitura::falhou(const QString& motivo) {
+void ExecucaoEstacao::falhou(const QString& motivo) {
     // The body records its own failures; this is the last resort for what escaped it. The
     // operator sees it in the monitor log, and the restart option decides as after any
     // failure.
-    qCCritical(lcReadingThread).noquote() << "reading thread ended by:" << motivo;
+    qCCritical(lcRun).noquote() << "reading thread ended by:" << motivo;
     contexto_->vErroThread = true;
     contexto_->vReiniciaThread = contexto_->reiniciarAutomaticamente.load();
     contexto_->registrarMotivoFalha(motivo);

@@ -1,6 +1,6 @@
 #include "ciclo_fixture.h"
 #include "platform/db/transaction.h"
-#include "station/ciclo/numero_caixa.h"
+#include "rules/numero_caixa.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(NumeroCaixaMascara, ZerosAreMandatoryAndLongerNumbersKeepEveryDigit) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.mascara);
-        EXPECT_EQ(station::formatarComMascara(caso.valor, QString::fromUtf8(caso.mascara)),
+        EXPECT_EQ(rules::formatarComMascara(caso.valor, QString::fromUtf8(caso.mascara)),
                   QString::fromUtf8(caso.esperado))
             << caso.valor;
     }
@@ -79,20 +79,20 @@ TEST_F(NumeroCaixa, MaskAndFactoryCodeOfTheLinesCompany) {
                  .arg(caso.imprimeEmpresa)
                  .arg(caso.formato ? QStringLiteral("'%1'").arg(QString::fromUtf8(caso.formato))
                                    : QStringLiteral("null")));
-        EXPECT_EQ(station::GeraNumeroCaixa(4), QString::fromUtf8(caso.esperado));
+        EXPECT_EQ(rules::GeraNumeroCaixa(4), QString::fromUtf8(caso.esperado));
     }
 }
 
 TEST_F(NumeroCaixa, MissingSettingsOrSequenceGiveAnEmptyNumberAndLeaveTheTransactionUsable) {
     exec(
         QStringLiteral("delete from norva_pcp.parametro_numero_etiqueta where codigo_empresa = 1"));
-    EXPECT_EQ(station::GeraNumeroCaixa(4), QString());
+    EXPECT_EQ(rules::GeraNumeroCaixa(4), QString());
 
     exec(QStringLiteral("insert into norva_pcp.parametro_numero_etiqueta (codigo_empresa, "
                         "imprime_empresa) values (1, 1); drop sequence norva_pcp.sq_numero_caixa"));
     db::Connection& conexao = db::connection(QStringLiteral("Data_Base"));
     db::Transaction transacao(conexao);
-    EXPECT_EQ(station::GeraNumeroCaixa(4), QString());
+    EXPECT_EQ(rules::GeraNumeroCaixa(4), QString());
     // The failure stayed inside its savepoint: the transaction goes on and commits.
     library::InsereClausulaIn(3, db::Variant(42.0));
     transacao.commit();

@@ -1,18 +1,17 @@
-#include "station/ciclo/numero_caixa.h"
+#include "rules/numero_caixa.h"
 
 #include "library/database_functions.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/os/format_settings.h"
+#include "rules/log_categories.h"
 
 #include <QLoggingCategory>
 #include <cmath>
 
-namespace station {
+namespace rules {
 
 namespace {
-Q_LOGGING_CATEGORY(lcNumeroCaixa, "station.cycle")
-
 const QString kMascaraPadrao = QStringLiteral("00000000");
 
 bool ehDigito(QChar c) {
@@ -32,7 +31,7 @@ std::optional<QString> codigoFabrica(double idLinhaProducao, const QString& alia
         savepoint.release();
         return codigo;
     } catch (const std::exception& e) {
-        qCInfo(lcNumeroCaixa) << "factory code not read:" << e.what();
+        qCInfo(lcRules) << "factory code not read:" << e.what();
         return std::nullopt;
     }
 }
@@ -130,9 +129,9 @@ NumeroCaixaGerado gerarNumeroCaixa(double idLinhaProducao, const RegraNumeroCaix
         savepoint.release();
         gerado.numero = numero;
     } catch (const std::exception& e) {
-        qCWarning(lcNumeroCaixa) << "box number not built:" << e.what();
+        qCWarning(lcRules) << "box number not built:" << e.what();
     }
     return gerado;
 }
 
-} // namespace station
+} // namespace rules

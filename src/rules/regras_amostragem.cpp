@@ -1,8 +1,8 @@
-#include "station/lote/regras_amostragem.h"
+#include "rules/regras_amostragem.h"
 
 #include <cmath>
 
-namespace station::lote {
+namespace rules {
 
 double arredondarBancario(double valor) {
     // Independent of the floating-point rounding mode, which a host program may change.
@@ -23,4 +23,4 @@ std::optional<double> pesoAmostraEspalhada(const ColetaDestino& coleta, double p
     return passo;
 }
 
-} // namespace station::lote
+} // namespace rules

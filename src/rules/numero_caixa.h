@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
 #include <QString>
 #include <optional>
 
-namespace station {
+namespace rules {
 
 // A whole number written with a number mask of the plant's programs: "0" is a digit
 // that is always written (zero when the number has no digit there), "#" a digit written
@@ -23,7 +25,7 @@ QString GeraNumeroCaixa(double idLinhaProducao);
 // company that has no number settings: the cycle gives such a box no number, the label
 // run numbers it with the default mask and no factory code.
 struct RegraNumeroCaixa {
-    QString databaseName = QStringLiteral("Data_Base");
+    QString databaseName = QString(db::kBaseSuite);
     bool semParametrosUsaMascaraPadrao = false;
 };
 
@@ -37,4 +39,4 @@ struct NumeroCaixaGerado {
 // The rule behind GeraNumeroCaixa, shared with the label run. Never raises.
 NumeroCaixaGerado gerarNumeroCaixa(double idLinhaProducao, const RegraNumeroCaixa& regra);
 
-} // namespace station
+} // namespace rules

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace station::lote {
+namespace rules {
 
 // Rounding to the nearest whole number with halves to even (2.5 gives 2, 3.5 gives 4), as
 // the plant's programs have always rounded lot weights.
@@ -25,4 +25,4 @@ struct ColetaDestino {
 std::optional<double> pesoAmostraEspalhada(const ColetaDestino& coleta, double pesoLimiteLote,
                                            double amostrasAutomaticas);
 
-} // namespace station::lote
+} // namespace rules

@@ -17,13 +17,13 @@ class StationContext;
 // has returned, OnTerminate is delivered in the main thread and the owner (the station's
 // run controller) destroys the run. A run is never started twice: every restart makes a
 // new one.
-class ThreadLeitura final : public QObject {
+class ExecucaoEstacao final : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ThreadLeitura)
+    Q_DISABLE_COPY_MOVE(ExecucaoEstacao)
 public:
-    ThreadLeitura(std::shared_ptr<StationContext> contexto, std::unique_ptr<CorpoLeitura> corpo);
+    ExecucaoEstacao(std::shared_ptr<StationContext> contexto, std::unique_ptr<CorpoLeitura> corpo);
     // Asks a body still running to stop and waits for it.
-    ~ThreadLeitura() override;
+    ~ExecucaoEstacao() override;
 
     CorpoLeitura& corpo() const { return *corpo_; }
     StationContext& contexto() const { return *contexto_; }

@@ -1,6 +1,6 @@
 #include "platform/os/thread_handoff.h"
 #include "station/controle/corpo_leitura.h"
-#include "station/controle/thread_leitura.h"
+#include "station/controle/execucao_estacao.h"
 #include "station/station_context.h"
 
 #include <QCoreApplication>
@@ -16,8 +16,8 @@
 
 namespace {
 
+using station::ExecucaoEstacao;
 using station::StationContext;
-using station::ThreadLeitura;
 
 // A body that waits for the reader's field the way the real acquisition does, records
 // where it ran, and after being told to stop keeps working on its own members for a while,
@@ -87,20 +87,20 @@ struct Execucao {
     std::atomic<bool> destruido{false};
     std::atomic<bool> turnoCompletoAoDestruir{false};
     CorpoDeTeste* corpo = nullptr;
-    std::unique_ptr<ThreadLeitura> run;
+    std::unique_ptr<ExecucaoEstacao> run;
 
     Execucao() {
         auto c = std::make_unique<CorpoDeTeste>(*ctx, destruido, turnoCompletoAoDestruir);
         corpo = c.get();
-        run = std::make_unique<ThreadLeitura>(ctx, std::move(c));
+        run = std::make_unique<ExecucaoEstacao>(ctx, std::move(c));
     }
 };
 
-TEST(ThreadLeitura, RunsOnceOffTheMainThreadAndReportsItsEndInTheMainThread) {
+TEST(ExecucaoEstacao, RunsOnceOffTheMainThreadAndReportsItsEndInTheMainThread) {
     Execucao e;
-    QSignalSpy termino(e.run.get(), &ThreadLeitura::OnTerminate);
+    QSignalSpy termino(e.run.get(), &ExecucaoEstacao::OnTerminate);
     QThread* threadDoHandler = nullptr;
-    QObject::connect(e.run.get(), &ThreadLeitura::OnTerminate,
+    QObject::connect(e.run.get(), &ExecucaoEstacao::OnTerminate,
                      [&] { threadDoHandler = QThread::currentThread(); });
 
     EXPECT_FALSE(e.run->Started());
@@ -121,10 +121,10 @@ TEST(ThreadLeitura, RunsOnceOffTheMainThreadAndReportsItsEndInTheMainThread) {
     EXPECT_EQ(e.ctx.use_count(), 1);
 }
 
-TEST(ThreadLeitura, ABodyThatEndsByItselfCountsAsTerminated) {
+TEST(ExecucaoEstacao, ABodyThatEndsByItselfCountsAsTerminated) {
     Execucao e;
     bool terminadaNoHandler = false;
-    QObject::connect(e.run.get(), &ThreadLeitura::OnTerminate,
+    QObject::connect(e.run.get(), &ExecucaoEstacao::OnTerminate,
                      [&] { terminadaNoHandler = e.run->Terminated(); });
     e.run->Start();
     e.ctx->DataPacketLeitorPacket(QStringLiteral("pacote"));
@@ -134,7 +134,7 @@ TEST(ThreadLeitura, ABodyThatEndsByItselfCountsAsTerminated) {
 
 // Destroying a run right after the stop request, while its body still works on its own
 // members: the run joins before the body goes (the sanitizers see any use after free).
-TEST(ThreadLeitura, DestroyingARunWaitsForItsBodyToFinishWithItsMembers) {
+TEST(ExecucaoEstacao, DestroyingARunWaitsForItsBodyToFinishWithItsMembers) {
     Execucao e;
     e.run->Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e.corpo->execucoes.load() == 1; }, 5000));
@@ -147,7 +147,7 @@ TEST(ThreadLeitura, DestroyingARunWaitsForItsBodyToFinishWithItsMembers) {
 
 // LibExit or a closing window destroys a run whose body, told to stop, is waiting for the
 // main thread: the wait is served instead of both waiting for each other.
-TEST(ThreadLeitura, DestroyingARunServesABodyWaitingForTheMainThread) {
+TEST(ExecucaoEstacao, DestroyingARunServesABodyWaitingForTheMainThread) {
     Execucao e;
     std::atomic<bool> respondido{false};
     e.corpo->respondido = &respondido;
@@ -159,14 +159,14 @@ TEST(ThreadLeitura, DestroyingARunServesABodyWaitingForTheMainThread) {
     EXPECT_TRUE(e.destruido);
 }
 
-TEST(ThreadLeitura, AFailureThatEscapesTheBodyIsSeenByTheOperator) {
+TEST(ExecucaoEstacao, AFailureThatEscapesTheBodyIsSeenByTheOperator) {
     Execucao e;
     e.ctx->monitorando = true;
     e.ctx->reiniciarAutomaticamente = true;
     QStringList linhas;
     QObject::connect(e.ctx.get(), &StationContext::linhaMonitorada,
                      [&](const QString& l) { linhas << l; });
-    QSignalSpy termino(e.run.get(), &ThreadLeitura::OnTerminate);
+    QSignalSpy termino(e.run.get(), &ExecucaoEstacao::OnTerminate);
     e.corpo->falhar = true;
     e.run->Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return termino.count() == 1; }, 5000));

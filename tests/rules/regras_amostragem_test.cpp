@@ -1,12 +1,12 @@
-#include "station/lote/regras_amostragem.h"
+#include "rules/regras_amostragem.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using station::lote::arredondarBancario;
-using station::lote::ColetaDestino;
-using station::lote::pesoAmostraEspalhada;
+using rules::arredondarBancario;
+using rules::ColetaDestino;
+using rules::pesoAmostraEspalhada;
 
 TEST(RegrasAmostragem, HalvesRoundToEven) {
     const double casos[][2] = {{0.5, 0},     {1.5, 2},   {2.5, 2},   {3.5, 4},       {-2.5, -2},

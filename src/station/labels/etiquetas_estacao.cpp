@@ -1,4 +1,4 @@
-#include "station/etiquetas/etiquetas_estacao.h"
+#include "station/labels/etiquetas_estacao.h"
 
 #include "labels/geracao/gera_etiqueta_testeira.h"
 #include "library/database_functions.h"
@@ -9,6 +9,7 @@
 #include "station/ciclo/contexto_producao.h"
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/consultas_thread.h"
+#include "station/log_categories.h"
 #include "station/station_context.h"
 
 #include <QLoggingCategory>
@@ -17,8 +18,6 @@
 namespace station {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcEtiquetas, "station.labels.requests")
 
 // Half away from zero to the gram, as the printed tare has always been rounded.
 double arredondar3(double valor) {
@@ -229,7 +228,7 @@ double EtiquetasEstacao::BuscaLayout(const ContextoProducao& caixa) {
 
 bool EtiquetasEstacao::executar(const labels::TEtiqueta& etiqueta) {
     contexto_.Monitoragem(QStringLiteral("Inicio TGeraEtiquetaTesteira.CriarEtq(etq)"));
-    auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etiqueta, false, servicos_);
+    auto execucao = labels::TGeraEtiquetaTesteira::CriarEtq(etiqueta, false, servicos_, dono_);
     contexto_.Monitoragem(QStringLiteral("Fim TGeraEtiquetaTesteira.CriarEtq(etq)"));
     execucao->aguardar();
     motivoFalha_ = execucao->motivoFalha();
@@ -244,11 +243,11 @@ void EtiquetasEstacao::RotinaImpressao(int qtd, const QString& numeroCaixa,
     try {
         if (executar(etiquetaDaCaixa(qtd, numeroCaixa, caixa, campos)))
             return;
-        qCWarning(lcEtiquetas).noquote()
+        qCWarning(lcLabelRequests).noquote()
             << "the label of box" << numeroCaixa << "did not come out:" << motivoFalha_;
     } catch (const std::exception& e) {
         motivoFalha_ = QString::fromUtf8(e.what());
-        qCWarning(lcEtiquetas).noquote()
+        qCWarning(lcLabelRequests).noquote()
             << "the label of box" << numeroCaixa << "failed:" << motivoFalha_;
     }
     // The row and the controller's answer say why, after the code's own text.
@@ -261,11 +260,11 @@ bool EtiquetasEstacao::ImpressaoErro(int qtd, double idioma, const QString& Nume
     motivoFalha_.clear();
     try {
         if (!executar(etiquetaDeErro(qtd, idioma, NumeroCaixa)))
-            qCWarning(lcEtiquetas).noquote()
+            qCWarning(lcLabelRequests).noquote()
                 << "the error label of row" << NumeroCaixa << "did not come out:" << motivoFalha_;
         return true;
     } catch (const std::exception& e) {
-        qCWarning(lcEtiquetas).noquote()
+        qCWarning(lcLabelRequests).noquote()
             << "the error label of row" << NumeroCaixa << "failed:" << QString::fromUtf8(e.what());
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labels/geracao/dono_etiquetas.h"
 #include "labels/geracao/servicos_etiqueta.h"
 #include "labels/registro/etiqueta.h"
 #include "station/ciclo/requisicoes_ciclo.h"
@@ -48,6 +49,8 @@ private:
     ConsultasThread& q_;
     std::shared_ptr<const labels::ServicosEtiqueta> servicos_;
     QString motivoFalha_;
+    // Last, so that its label threads are joined before anything they were handed goes.
+    labels::DonoEtiquetas dono_;
 };
 
 } // namespace station

@@ -1,0 +1,4 @@
+#include "devices/log_categories.h"
+
+Q_LOGGING_CATEGORY(lcDevicePorts, "station.devices.ports")
+Q_LOGGING_CATEGORY(lcDeviceReconnect, "station.devices.reconnect")

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The log categories of this layer, each declared here once.
+Q_DECLARE_LOGGING_CATEGORY(lcDevicePorts)     // "station.devices.ports"
+Q_DECLARE_LOGGING_CATEGORY(lcDeviceReconnect) // "station.devices.reconnect"

@@ -1,0 +1,57 @@
+#include "labels/geracao/dono_etiquetas.h"
+
+#include <pthread.h>
+
+namespace labels {
+
+DonoEtiquetas::~DonoEtiquetas() {
+    pararTodas();
+}
+
+void DonoEtiquetas::iniciar(std::function<void(std::stop_token)> corpo) {
+    std::lock_guard lock(mutex_);
+    colherTerminadas();
+    auto terminou = std::make_shared<bool>(false);
+    auto& trabalho = trabalhos_.emplace_back(Trabalho{terminou, {}});
+    // The flag is written under the owner's lock, so a reaper never joins a thread that
+    // is still inside its body.
+    trabalho.thread =
+        std::jthread([this, terminou, corpo = std::move(corpo)](std::stop_token parada) {
+            pthread_setname_np(pthread_self(), "etiqueta");
+            corpo(parada);
+            std::lock_guard fim(mutex_);
+            *terminou = true;
+        });
+}
+
+void DonoEtiquetas::colherTerminadas() {
+    for (auto it = trabalhos_.begin(); it != trabalhos_.end();) {
+        if (*it->terminou) {
+            it->thread.join();
+            it = trabalhos_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void DonoEtiquetas::pararTodas() {
+    std::list<Trabalho> todos;
+    {
+        std::lock_guard lock(mutex_);
+        todos.swap(trabalhos_);
+    }
+    for (auto& trabalho : todos)
+        trabalho.thread.request_stop();
+    // Joined outside the lock: a run ending takes it to say so.
+    for (auto& trabalho : todos)
+        if (trabalho.thread.joinable())
+            trabalho.thread.join();
+}
+
+std::size_t DonoEtiquetas::emAndamento() const {
+    std::lock_guard lock(mutex_);
+    return trabalhos_.size();
+}
+
+} // namespace labels

@@ -1,0 +1,3 @@
+#include "library/log_categories.h"
+
+Q_LOGGING_CATEGORY(lcSettings, "station.settings")

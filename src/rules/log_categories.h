@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The log categories of this layer, each declared here once.
+Q_DECLARE_LOGGING_CATEGORY(lcRules) // "station.rules"
