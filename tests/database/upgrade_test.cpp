@@ -24,6 +24,7 @@ const char* const kIndices[] = {
     "pre_etiqueta_ordem_produto",
     "pre_etiqueta_dia",
     "lote_separacao_dia_produto",
+    "pre_etiqueta_ultima_do_lote",
 };
 
 QString raiz() {
@@ -215,6 +216,13 @@ TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
           {"id_destino_abate", "2"},
           {"data_producao", "current_date"}},
          "pre_etiqueta_ordem_produto"},
+        // Whether the order's last lot closed: the few labels that end a lot, not all.
+        {"Q_BuscaOPAtiva",
+         {{"sequencial_produto", "1002"},
+          {"id_linha_producao", "2"},
+          {"id_destino_abate", "2"},
+          {"data_producao", "current_date"}},
+         "pre_etiqueta_ultima_do_lote"},
         {"Q_PreEtiqueta",
          {{"sequencial_produto", "1002"},
           {"id_pre_etiqueta", "0"},

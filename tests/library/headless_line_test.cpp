@@ -70,6 +70,11 @@ TEST_F(LinhaSemAtendente, BadInputIsRejectedAndTheLineGoesOn) {
          "0001001023000000033R1 03%25\xc3\xa9"
          "00g",
          QStringLiteral("ERROR_0002")},
+        // Read as no number at all: only the byte check stops this box from being booked.
+        {"a Latin-1 byte where no number is read",
+         "0001001023000000030R\xe9"
+         " 03%25900g",
+         QStringLiteral("ERROR_0001")},
         {"NUL bytes",
          QByteArray("000100102\0\0"
                     "00000034R1 03%25900g",
@@ -369,6 +374,9 @@ TEST_F(LinhaSemAtendente, BadAplipackMessagesAreRejectedAndTheLineGoesOn) {
         {"a product that is not a number", Aplipack::message("A000012", "10x102", "003", "25.90"),
          QStringLiteral("ERROR_0001")},
         {"a Latin-1 byte", "P:A000013;100102003;25.9\xe9\r\n", QStringLiteral("ERROR_0002")},
+        // In a part no number is read from: only the byte check rejects it.
+        {"a Latin-1 byte among the pieces", "P:A000016;100102\xe9" "03;25.90\r\n",
+         QStringLiteral("ERROR_0002")},
         {"no read", Aplipack::noRead("100102"), QStringLiteral("ERROR_0023")},
     };
     for (const Caso& caso : casos) {
