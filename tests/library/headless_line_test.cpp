@@ -178,8 +178,10 @@ TEST_F(LinhaSemAtendente, ATurnTheDatabaseRefusesLeavesItsBoxFree) {
     EXPECT_EQ(reservas(3000000046), 1);
 }
 
-// The periodic restart (here every 1.5 s) waits for the turn in progress: a steady stream
-// of boxes gets one answer and one row each across many restarts.
+// The periodic restart (here every 1.5 s) waits for the turn in progress and hands the
+// controller's connection to the next run: a steady stream of boxes, sent as a line sends
+// them (without waiting for anything but the last answer), gets one answer and one row
+// each across many restarts on the one connection.
 TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     QProcessEnvironment env;
     env.insert(QStringLiteral("STATION_RESTART_INTERVAL_MS"), QStringLiteral("1500"));
@@ -187,7 +189,7 @@ TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     const int antes = linhas();
     int enviadas = 0;
     for (qint64 n = 1; n <= 20; ++n) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.isConnected(); }, 30000));
+        ASSERT_TRUE(controlador.isConnected()) << "box " << n << ": the connection was dropped";
         controlador.present(caixaBoa(3000000000 + n));
         ++enviadas;
         ASSERT_TRUE(
