@@ -138,8 +138,8 @@ void BM_CustoPorCaixa(benchmark::State& state) {
         if (trabalho.porComando())
             std::cout << "\nindices:" << state.range(0)
                       << " shared buffers and server time per box, by statement:\n"
-                      << bench_support::comparacaoPorComando(primeirasNoServidor,
-                                                             ultimasNoServidor, kMilhar)
+                      << bench_support::comparacaoPorComando(primeirasNoServidor, ultimasNoServidor,
+                                                             kMilhar)
                       << std::flush;
         state.ResumeTiming();
     }

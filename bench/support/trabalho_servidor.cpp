@@ -35,9 +35,8 @@ std::vector<std::vector<std::string>> linhas(PGconn* sessao, const std::string& 
 
 TrabalhoServidor::TrabalhoServidor(PGconn* sessao)
     : sessao_(sessao) {
-    porComando_ =
-        linhas(sessao_, "SELECT current_setting('shared_preload_libraries') "
-                        "LIKE '%pg_stat_statements%'")[0][0] == "t";
+    porComando_ = linhas(sessao_, "SELECT current_setting('shared_preload_libraries') "
+                                  "LIKE '%pg_stat_statements%'")[0][0] == "t";
     if (porComando_)
         exec(sessao_, "CREATE EXTENSION IF NOT EXISTS pg_stat_statements");
 }
@@ -61,12 +60,12 @@ TrabalhoServidor::Medida TrabalhoServidor::medir() {
     m.blocos = blocosDoBanco() - inicio_;
     if (!porComando_)
         return m;
-    for (const auto& l : linhas(sessao_,
-                                "SELECT queryid::text || ' ' || left(regexp_replace(query, "
-                                "'\\s+', ' ', 'g'), 110), calls, shared_blks_hit + shared_blks_read, "
-                                "total_exec_time FROM pg_stat_statements WHERE dbid = (SELECT "
-                                "oid FROM pg_database WHERE datname = current_database()) "
-                                "AND query NOT LIKE '%pg_stat%'"))
+    for (const auto& l :
+         linhas(sessao_, "SELECT queryid::text || ' ' || left(regexp_replace(query, "
+                         "'\\s+', ' ', 'g'), 110), calls, shared_blks_hit + shared_blks_read, "
+                         "total_exec_time FROM pg_stat_statements WHERE dbid = (SELECT "
+                         "oid FROM pg_database WHERE datname = current_database()) "
+                         "AND query NOT LIKE '%pg_stat%'"))
         m.comandos.push_back({l[0].substr(0, l[0].find(' ')), l[0].substr(l[0].find(' ') + 1),
                               std::stod(l[1]), std::stod(l[2]), std::stod(l[3])});
     return m;
@@ -102,8 +101,8 @@ std::string comparacaoPorComando(const TrabalhoServidor::Medida& antes,
     s << linha;
     for (std::size_t i = 0; i < ordem.size() && i < quantas; ++i) {
         const Par& p = ordem[i].second;
-        std::snprintf(linha, sizeof linha, "%10.1f %10.1f %10.3f %10.3f  %s\n", p.antes,
-                      p.depois, p.msAntes, p.msDepois, p.sql.c_str());
+        std::snprintf(linha, sizeof linha, "%10.1f %10.1f %10.3f %10.3f  %s\n", p.antes, p.depois,
+                      p.msAntes, p.msDepois, p.sql.c_str());
         s << linha;
     }
     return s.str();

@@ -19,7 +19,7 @@ public:
         double ms = 0;     // server execution time
     };
     struct Medida {
-        double blocos = 0; // of the whole database (pg_stat_database)
+        double blocos = 0;             // of the whole database (pg_stat_database)
         std::vector<Comando> comandos; // empty without pg_stat_statements
     };
 

@@ -24,10 +24,8 @@ void PacketSplitter::readPort() {
 }
 
 void PacketSplitter::feed(const QByteArray& data) {
-    if (overLong_ && sinceLastData_.isValid() &&
-        sinceLastData_.elapsed() >= SilenceEndingNoiseMs) {
-        qCWarning(lcPacotes).noquote()
-            << "over-long input without a stop string dropped";
+    if (overLong_ && sinceLastData_.isValid() && sinceLastData_.elapsed() >= SilenceEndingNoiseMs) {
+        qCWarning(lcPacotes).noquote() << "over-long input without a stop string dropped";
         buffer_.clear();
         overLong_ = false;
     }

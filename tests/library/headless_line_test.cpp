@@ -8,12 +8,12 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <fcntl.h>
-#include <unistd.h>
-#include <memory>
-#include <vector>
 #include <iostream>
 #include <libpq-fe.h>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -244,8 +244,8 @@ TEST_F(LinhaSemAtendente, EightStationsNeverBookTheSameBox) {
     for (int linha = 13; linha < 13 + kEstacoes - 1; ++linha) {
         const quint16 portaDaLinha = linhaNumaPortaLivre(linha);
         outras.push_back(std::make_unique<QProcess>());
-        ASSERT_NO_FATAL_FAILURE(iniciar(*outras.back(), {"--line", QString::number(linha),
-                                                         "--station", "ESTACAO-DEMO"}));
+        ASSERT_NO_FATAL_FAILURE(iniciar(
+            *outras.back(), {"--line", QString::number(linha), "--station", "ESTACAO-DEMO"}));
         controladores.push_back(std::make_unique<sim::TorfresmaSimulator>());
         controladores.back()->connectTo(QStringLiteral("127.0.0.1"), portaDaLinha);
     }
@@ -377,7 +377,9 @@ TEST_F(LinhaSemAtendente, BadAplipackMessagesAreRejectedAndTheLineGoesOn) {
          QStringLiteral("ERROR_0001")},
         {"a Latin-1 byte", "P:A000013;100102003;25.9\xe9\r\n", QStringLiteral("ERROR_0002")},
         // In a part no number is read from: only the byte check rejects it.
-        {"a Latin-1 byte among the pieces", "P:A000016;100102\xe9" "03;25.90\r\n",
+        {"a Latin-1 byte among the pieces",
+         "P:A000016;100102\xe9"
+         "03;25.90\r\n",
          QStringLiteral("ERROR_0002")},
         {"no read", Aplipack::noRead("100102"), QStringLiteral("ERROR_0023")},
     };

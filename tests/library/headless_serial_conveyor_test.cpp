@@ -227,10 +227,18 @@ TEST_F(LinhaEsteira, BadReadingsAreRejectedAndTheNextBoxIsBooked) {
     const Caso casos[] = {
         {"SQL in a field", "00'; drop table norva_pcp.x; --g", QStringLiteral("ERROR_0001")},
         {"a quote trick", "000100101' or '1'='1R1 10%2135g", QStringLiteral("ERROR_0001")},
-        {"a Latin-1 byte", "0001001014000000001R1 10%21\xe9" "50g", QStringLiteral("ERROR_0002")},
-        {"a UTF-8 character", "0001001014000000001R1 10%2\xc3\xa9" "50g",
+        {"a Latin-1 byte",
+         "0001001014000000001R1 10%21\xe9"
+         "50g",
          QStringLiteral("ERROR_0002")},
-        {"NUL bytes", std::string("000100101\0\0" "00000001R1 10%21350g", 31),
+        {"a UTF-8 character",
+         "0001001014000000001R1 10%2\xc3\xa9"
+         "50g",
+         QStringLiteral("ERROR_0002")},
+        {"NUL bytes",
+         std::string("000100101\0\0"
+                     "00000001R1 10%21350g",
+                     31),
          QStringLiteral("ERROR_0001")},
     };
     for (const Caso& caso : casos) {

@@ -24,8 +24,7 @@ void CicloProducao::VerificaQuantidadeProduzida() {
                                .arg(unidades ? QStringLiteral("q.caixas")
                                              : QStringLiteral("case when q.caixas_com_peso > 0 "
                                                               "then q.peso end"));
-    const QString produzida =
-        unidades ? QStringLiteral("coalesce(%1, 0)").arg(totais) : totais;
+    const QString produzida = unidades ? QStringLiteral("coalesce(%1, 0)").arg(totais) : totais;
     db::Query q(kAlias);
     q.setSql(QStringLiteral("select p.codigo_produto,\n"
                             "       coalesce(i.quantidade_produzir,0) quantidade_produzir,\n"
