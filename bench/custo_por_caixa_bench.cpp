@@ -6,6 +6,10 @@
 //   indices:1  the database as install.sql (and a plant's upgrade) leaves it;
 //   indices:0  the same without the indexes of the upgrade step that keeps a box's cost
 //              flat, as a plant's database was before it.
+// Times on a shared machine are noisy, so the server's work is counted too: the shared
+// buffers hit or read per box in each thousand ("blocos_..."), from the database's
+// statistics, and, when the server preloads pg_stat_statements (as `./run bench` starts it),
+// a table per statement on the output.
 // Each run stops with an error after kPrazo, so that a database without its indexes cannot
 // hold `./run bench` for long.
 //
@@ -18,10 +22,12 @@
 #include "station/station_context.h"
 #include "support/ciclo_na_planta.h"
 #include "support/planta_bench.h"
+#include "support/trabalho_servidor.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,6 +63,8 @@ public:
     // Box `n` (from 0): 10 pieces of 100101 at 20 kg gross on its own pre-label.
     bool caixa(long n) { return planta_.caixa(n, QStringLiteral("20000")).aceita; }
 
+    PGconn* sessao() const { return planta_.sessao(); }
+
     long caixasDoItem() {
         PGresult* r = PQexec(planta_.sessao(), "SELECT count(*) FROM norva_pcp.lote_entrada "
                                                "WHERE id_item_tabela_pcp = 10011 AND producao = 1");
@@ -87,13 +95,23 @@ void BM_CustoPorCaixa(benchmark::State& state) {
         const auto prazo = Relogio::now() + kPrazo;
         std::vector<double> segundos;
         segundos.reserve(kCaixas);
+        // The server's work of the first and of the last thousand boxes, taken between
+        // boxes (outside their times).
+        bench_support::TrabalhoServidor trabalho(planta.sessao());
+        bench_support::TrabalhoServidor::Medida primeirasNoServidor, ultimasNoServidor;
         for (long n = 0; n < kCaixas; ++n) {
+            if (n == 0 || n == kCaixas - kMilhar)
+                trabalho.iniciar();
             const auto t0 = Relogio::now();
             if (!planta.caixa(n)) {
                 state.SkipWithError("a box was not booked");
                 return;
             }
             segundos.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
+            if (n == kMilhar - 1)
+                primeirasNoServidor = trabalho.medir();
+            if (n == kCaixas - 1)
+                ultimasNoServidor = trabalho.medir();
             if (Relogio::now() > prazo) {
                 state.SkipWithError("the boxes took longer than the benchmark's limit");
                 return;
@@ -111,6 +129,18 @@ void BM_CustoPorCaixa(benchmark::State& state) {
         state.counters["ms_ultimas_1000"] = ultimas;
         state.counters["ultimas/primeiras"] = primeiras > 0 ? ultimas / primeiras : 0;
         state.counters["caixas"] = double(kCaixas);
+        const double blocosPrimeiras = primeirasNoServidor.blocos / kMilhar;
+        const double blocosUltimas = ultimasNoServidor.blocos / kMilhar;
+        state.counters["blocos_primeiras_1000"] = blocosPrimeiras;
+        state.counters["blocos_ultimas_1000"] = blocosUltimas;
+        state.counters["blocos_ultimas/primeiras"] =
+            blocosPrimeiras > 0 ? blocosUltimas / blocosPrimeiras : 0;
+        if (trabalho.porComando())
+            std::cout << "\nindices:" << state.range(0)
+                      << " shared buffers and server time per box, by statement:\n"
+                      << bench_support::comparacaoPorComando(primeirasNoServidor, ultimasNoServidor,
+                                                             kMilhar)
+                      << std::flush;
         state.ResumeTiming();
     }
 }

@@ -26,3 +26,11 @@ CREATE TABLE IF NOT EXISTS norva.atualizacao_esquema (
 \set versao 2
 \set arquivo 0002_indices_custo_por_caixa.sql
 \ir upgrade/aplicar_passo.sql
+
+\set versao 3
+\set arquivo 0003_quantidade_produzida_item.sql
+\ir upgrade/aplicar_passo.sql
+
+\set versao 4
+\set arquivo 0004_indice_ultima_etiqueta_lote.sql
+\ir upgrade/aplicar_passo.sql

@@ -1,13 +1,18 @@
 #include "devices/packet_splitter.h"
 
 #include <QIODevice>
+#include <QLoggingCategory>
 
 namespace devices {
+
+namespace {
+Q_LOGGING_CATEGORY(lcPacotes, "station.devices.packets")
+}
 
 void PacketSplitter::setPort(QIODevice* port) {
     if (connection_)
         disconnect(connection_);
-    buffer_.clear();
+    clear();
     port_ = port;
     if (port)
         connection_ = connect(port, &QIODevice::readyRead, this, &PacketSplitter::readPort);
@@ -19,6 +24,12 @@ void PacketSplitter::readPort() {
 }
 
 void PacketSplitter::feed(const QByteArray& data) {
+    if (overLong_ && sinceLastData_.isValid() && sinceLastData_.elapsed() >= SilenceEndingNoiseMs) {
+        qCWarning(lcPacotes).noquote() << "over-long input without a stop string dropped";
+        buffer_.clear();
+        overLong_ = false;
+    }
+    sinceLastData_.start();
     buffer_ += data;
     while (!buffer_.isEmpty()) {
         qsizetype bodyStart = 0;
@@ -49,10 +60,13 @@ void PacketSplitter::feed(const QByteArray& data) {
             out = includeStrings_ ? buffer_.left(end) : buffer_.mid(bodyStart, end - bodyStart);
             buffer_.remove(0, end);
         }
+        overLong_ = false;
         emit packet(QString::fromLatin1(out));
     }
-    if (buffer_.size() > MaxBuffer)
+    if (buffer_.size() > MaxBuffer) {
         buffer_ = buffer_.right(MaxBuffer);
+        overLong_ = true;
+    }
 }
 
 } // namespace devices

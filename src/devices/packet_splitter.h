@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
@@ -31,10 +32,16 @@ public:
     QIODevice* port() const { return port_; }
 
     void feed(const QByteArray& data);
-    void clear() { buffer_.clear(); }
+    void clear() {
+        buffer_.clear();
+        overLong_ = false;
+    }
 
     // A stop string that never comes must not make the buffer grow without end.
     static constexpr qsizetype MaxBuffer = 4096;
+    // Over-long text without its stop string, followed by this much silence, is noise
+    // that has ended: it is dropped, so that the next packet does not carry it.
+    static constexpr qint64 SilenceEndingNoiseMs = 500;
 
 signals:
     void packet(const QString& packet);
@@ -46,6 +53,8 @@ private:
     QByteArray stop_;
     bool includeStrings_ = false;
     QByteArray buffer_;
+    bool overLong_ = false;
+    QElapsedTimer sinceLastData_;
     QPointer<QIODevice> port_;
     QMetaObject::Connection connection_;
 };

@@ -1,5 +1,6 @@
 // The upgrade of a plant's database (db/upgrade.sql): every step once, in order, data kept,
-// runnable again; and the statements a booked box runs find the indexes it brings.
+// runnable again; the statements a booked box runs find the indexes it brings, and the
+// totals it keeps follow the rows they sum.
 
 #include "database/statement_catalog.h"
 #include "support/test_database.h"
@@ -23,6 +24,7 @@ const char* const kIndices[] = {
     "pre_etiqueta_ordem_produto",
     "pre_etiqueta_dia",
     "lote_separacao_dia_produto",
+    "pre_etiqueta_ultima_do_lote",
 };
 
 QString raiz() {
@@ -64,6 +66,21 @@ protected:
 
     QString consulta(const QString& sql) const { return testing_support::scalar(admin(), sql); }
 
+    // The production totals of every item as kept, and as counted from the production rows;
+    // equal when the kept totals are right.
+    QString totaisMantidos() const {
+        return consulta("select coalesce(string_agg(concat_ws(':', id_item_tabela_pcp, caixas, "
+                        "case when caixas_com_peso > 0 then peso end), ',' order by "
+                        "id_item_tabela_pcp), '') from norva_pcp.item_tabela_pcp_produzido "
+                        "where caixas > 0");
+    }
+    QString totaisContados() const {
+        return consulta("select coalesce(string_agg(concat_ws(':', id_item_tabela_pcp, n, s), "
+                        "',' order by id_item_tabela_pcp), '') from (select id_item_tabela_pcp, "
+                        "count(*) n, sum(peso) s from norva_pcp.lote_entrada where producao = 1 "
+                        "and id_item_tabela_pcp is not null group by id_item_tabela_pcp) x");
+    }
+
     QString contagens() const {
         return consulta("select concat_ws(',', (select count(*) from norva_pcp.lote_entrada), "
                         "(select count(*) from norva_pcp.producao_automatica), "
@@ -94,6 +111,8 @@ TEST_F(Upgrade, APlantDatabaseGetsEveryStepOnceAndKeepsItsData) {
     exec("DROP TABLE norva.atualizacao_esquema");
     for (const char* indice : kIndices)
         exec(QStringLiteral("DROP INDEX norva_pcp.%1").arg(QString::fromLatin1(indice)));
+    exec("DROP FUNCTION norva_pcp.lote_entrada_soma_produzido() CASCADE; "
+         "DROP TABLE norva_pcp.item_tabela_pcp_produzido");
     const QString antes = contagens();
     ASSERT_NE(antes, "0,0,0,0");
 
@@ -120,6 +139,8 @@ TEST_F(Upgrade, APlantDatabaseGetsEveryStepOnceAndKeepsItsData) {
                   "t")
             << indice;
     EXPECT_EQ(contagens(), antes);
+    ASSERT_NE(totaisContados(), "");
+    EXPECT_EQ(totaisMantidos(), totaisContados());
 
     PGconn* estacao = database().connectAsStation();
     EXPECT_NO_THROW(testing_support::exec(
@@ -138,23 +159,41 @@ TEST_F(Upgrade, StepsRunAgainOverTheirOwnObjects) {
               versoesDosArquivos());
 }
 
-// The produced quantity of an order item, as the cycle asks for it on every booked box, is
-// read from the item's index alone (no visit to the table per box), counted or summed.
-TEST_F(Upgrade, ProducedQuantityOfAnItemIsReadFromItsIndexAlone) {
-    exec("insert into norva_pcp.lote_entrada (id_lote_entrada, id_item_tabela_pcp, producao, "
-         "peso) select 900000 + g, 10011, 1, 20 from generate_series(1, 500) g");
-    exec("VACUUM ANALYZE norva_pcp.lote_entrada");
-    for (const char* produzida : {"count(1)", "sum(peso)"}) {
-        const QString sql =
-            QStringLiteral("select coalesce(i.quantidade_produzir,0) quantidade_produzir, "
-                           "(select %1 from norva_pcp.lote_entrada l "
-                           "where l.id_item_tabela_pcp = i.id_item_tabela_pcp and l.producao = 1) "
-                           "from norva_pcp.item_tabela_pcp i where i.id_item_tabela_pcp = 10011")
-                .arg(QString::fromLatin1(produzida));
-        EXPECT_TRUE(plano(sql).contains("Index Only Scan using lote_entrada_item_producao"))
-            << produzida << "\n"
-            << plano(sql).toStdString();
-    }
+// The produced quantity of an order item, which the cycle asks for on every booked box, is
+// kept as the station and the plant's other programs book, move and delete boxes, so that
+// reading it costs one row however long the order; the station cannot set it by hand.
+TEST_F(Upgrade, AnItemsProducedQuantityFollowsItsProductionRows) {
+    PGconn* estacao = database().connectAsStation();
+    const auto comoEstacao = [&](const char* sql) { testing_support::exec(estacao, sql); };
+    comoEstacao("insert into norva_pcp.lote_entrada (id_lote_entrada, id_item_tabela_pcp, "
+                "producao, peso) select 900000 + g, case when g % 3 = 0 then 10012 else 10011 "
+                "end, case when g % 7 = 0 then 0 else 1 end, case when g % 5 = 0 then null "
+                "else 20 + g / 100.0 end from generate_series(1, 60) g");
+    // An item with boxes and none of them weighed.
+    comoEstacao("insert into norva_pcp.lote_entrada (id_lote_entrada, id_item_tabela_pcp, "
+                "producao, peso) values (900100, 10013, 1, null)");
+    EXPECT_EQ(totaisMantidos(), totaisContados());
+    comoEstacao("update norva_pcp.lote_entrada set producao = 1 where id_lote_entrada = 900007");
+    comoEstacao("update norva_pcp.lote_entrada set producao = 0 where id_lote_entrada = 900001");
+    comoEstacao("update norva_pcp.lote_entrada set peso = 31.5 where id_lote_entrada = 900010");
+    comoEstacao("update norva_pcp.lote_entrada set peso = null where id_lote_entrada = 900011");
+    comoEstacao("update norva_pcp.lote_entrada set id_item_tabela_pcp = 10012 "
+                "where id_lote_entrada = 900002");
+    comoEstacao("update norva_pcp.lote_entrada set nome_terminal = 'X' "
+                "where id_lote_entrada = 900004");
+    comoEstacao("delete from norva_pcp.lote_entrada where id_lote_entrada in (900003, 900004)");
+    EXPECT_EQ(totaisMantidos(), totaisContados());
+    EXPECT_EQ(consulta("select caixas || ':' || caixas_com_peso from "
+                       "norva_pcp.item_tabela_pcp_produzido where id_item_tabela_pcp = 10013"),
+              "1:0");
+
+    PGresult* r = PQexec(estacao, "update norva_pcp.item_tabela_pcp_produzido set caixas = 0");
+    EXPECT_EQ(PQresultStatus(r), PGRES_FATAL_ERROR);
+    PQclear(r);
+    PQfinish(estacao);
+
+    exec("TRUNCATE norva_pcp.lote_entrada");
+    EXPECT_EQ(totaisMantidos(), "");
 }
 
 // The lot statements of a booked box reach the pre-labels and lots of their lot, order or
@@ -177,6 +216,13 @@ TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
           {"id_destino_abate", "2"},
           {"data_producao", "current_date"}},
          "pre_etiqueta_ordem_produto"},
+        // Whether the order's last lot closed: the few labels that end a lot, not all.
+        {"Q_BuscaOPAtiva",
+         {{"sequencial_produto", "1002"},
+          {"id_linha_producao", "2"},
+          {"id_destino_abate", "2"},
+          {"data_producao", "current_date"}},
+         "pre_etiqueta_ultima_do_lote"},
         {"Q_PreEtiqueta",
          {{"sequencial_produto", "1002"},
           {"id_pre_etiqueta", "0"},

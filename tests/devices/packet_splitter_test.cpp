@@ -1,6 +1,9 @@
 #include "devices/packet_splitter.h"
 
+#include <QStringList>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -86,6 +89,29 @@ TEST(PacketSplitter, BufferStaysBoundedWhenTheStopStringNeverComes) {
     // Bounded between reads: at most the limit plus the read that brought the stop string.
     EXPECT_LE(recebidos.front().size(), devices::PacketSplitter::MaxBuffer + 4);
     EXPECT_TRUE(recebidos.front().endsWith(QStringLiteral("xEND")));
+}
+
+// Noise without a stop string that ends in silence is dropped: the reader's next packet
+// arrives alone, not behind the noise.
+TEST(PacketSplitter, OverLongNoiseFollowedBySilenceIsDroppedBeforeTheNextPacket) {
+    devices::PacketSplitter splitter;
+    splitter.setStopString(QStringLiteral("\r"));
+    QStringList recebidos;
+    QObject::connect(&splitter, &devices::PacketSplitter::packet,
+                     [&](const QString& p) { recebidos << p; });
+    splitter.feed(QByteArray(devices::PacketSplitter::MaxBuffer + 100, 'x'));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(devices::PacketSplitter::SilenceEndingNoiseMs + 50));
+    splitter.feed("ABC\r");
+    EXPECT_EQ(recebidos, QStringList{QStringLiteral("ABC")});
+
+    // A short packet cut by a pause is still joined.
+    recebidos.clear();
+    splitter.feed("DE");
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(devices::PacketSplitter::SilenceEndingNoiseMs + 50));
+    splitter.feed("F\r");
+    EXPECT_EQ(recebidos, QStringList{QStringLiteral("DEF")});
 }
 
 } // namespace

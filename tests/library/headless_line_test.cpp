@@ -3,9 +3,17 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <fcntl.h>
 #include <iostream>
 #include <libpq-fe.h>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -62,6 +70,11 @@ TEST_F(LinhaSemAtendente, BadInputIsRejectedAndTheLineGoesOn) {
          "0001001023000000033R1 03%25\xc3\xa9"
          "00g",
          QStringLiteral("ERROR_0002")},
+        // Read as no number at all: only the byte check stops this box from being booked.
+        {"a Latin-1 byte where no number is read",
+         "0001001023000000030R\xe9"
+         " 03%25900g",
+         QStringLiteral("ERROR_0001")},
         {"NUL bytes",
          QByteArray("000100102\0\0"
                     "00000034R1 03%25900g",
@@ -165,8 +178,10 @@ TEST_F(LinhaSemAtendente, ATurnTheDatabaseRefusesLeavesItsBoxFree) {
     EXPECT_EQ(reservas(3000000046), 1);
 }
 
-// The periodic restart (here every 1.5 s) waits for the turn in progress: a steady stream
-// of boxes gets one answer and one row each across many restarts.
+// The periodic restart (here every 1.5 s) waits for the turn in progress and hands the
+// controller's connection to the next run: a steady stream of boxes, sent as a line sends
+// them (without waiting for anything but the last answer), gets one answer and one row
+// each across many restarts on the one connection.
 TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     QProcessEnvironment env;
     env.insert(QStringLiteral("STATION_RESTART_INTERVAL_MS"), QStringLiteral("1500"));
@@ -174,7 +189,7 @@ TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     const int antes = linhas();
     int enviadas = 0;
     for (qint64 n = 1; n <= 20; ++n) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.isConnected(); }, 30000));
+        ASSERT_TRUE(controlador.isConnected()) << "box " << n << ": the connection was dropped";
         controlador.present(caixaBoa(3000000000 + n));
         ++enviadas;
         ASSERT_TRUE(
@@ -188,48 +203,122 @@ TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
         << saida().toStdString();
 }
 
-// Two stations that read the same boxes at the same moment (a controller that sends each
-// box to every station connected to it) book each box once; the other answer is ERROR_0005.
-TEST_F(LinhaSemAtendente, TwoStationsNeverBookTheSameBox) {
-    exec(QStringLiteral(
-        "insert into norva_pcp.linha_producao select (jsonb_populate_record(null::"
-        "norva_pcp.linha_producao, to_jsonb(l) || '{\"id_linha_producao\": 13, "
-        "\"descricao\": \"Linha 13 - Torfresma B\"}')).* from norva_pcp.linha_producao l "
-        "where id_linha_producao = 3; "
-        "insert into norva_pcp.usuario_linha_producao (usuario, id_linha_producao) "
-        "select usuario, 13 from norva_pcp.usuario_linha_producao where id_linha_producao = 3"));
-    ASSERT_NO_FATAL_FAILURE(iniciarLinha());
-    QProcess outra;
-    const quint16 outraPorta = linhaNumaPortaLivre(13);
-    ASSERT_NO_FATAL_FAILURE(iniciar(outra, {"--line", "13", "--station", "ESTACAO-DEMO"}));
-    sim::TorfresmaSimulator outroControlador;
-    outroControlador.connectTo(QStringLiteral("127.0.0.1"), outraPorta);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outroControlador.isConnected(); }, 60000));
+// Eight stations that read the same boxes at the same moment (a controller that sends each
+// box to every station connected to it) book each box once; every other answer is
+// ERROR_0005, and each booked box's label comes out once. The labels of all stations go to
+// one FIFO this test reads, so that none can be overwritten by another before it is seen.
+TEST_F(LinhaSemAtendente, EightStationsNeverBookTheSameBox) {
+    constexpr int kEstacoes = 8;
+    constexpr int kCaixas = 12;
+    constexpr qint64 kPrimeira = 3000000000;
+    for (int linha = 13; linha < 13 + kEstacoes - 1; ++linha)
+        exec(QStringLiteral(
+                 "insert into norva_pcp.linha_producao select (jsonb_populate_record(null::"
+                 "norva_pcp.linha_producao, to_jsonb(l) || jsonb_build_object("
+                 "'id_linha_producao', %1, 'descricao', 'Linha %1 - Torfresma'))).* from "
+                 "norva_pcp.linha_producao l where id_linha_producao = 3; "
+                 "insert into norva_pcp.usuario_linha_producao (usuario, id_linha_producao) "
+                 "select usuario, %1 from norva_pcp.usuario_linha_producao "
+                 "where id_linha_producao = 3")
+                 .arg(linha));
+    const QString fifo = pasta.filePath(QStringLiteral("etiquetas.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    exec(QStringLiteral("update norva_pcp.parametro_balanca set porta_impressora_1 = '%1' "
+                        "where estacao = 'ESTACAO-DEMO'")
+             .arg(fifo));
+    // Held open for reading and writing: a station's label never waits for a reader, and
+    // the test never sees the end of the stream between two labels.
+    const int leitura = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(leitura, 0);
+    QByteArray impresso;
+    QSocketNotifier chegou(leitura, QSocketNotifier::Read);
+    QObject::connect(&chegou, &QSocketNotifier::activated, [&] {
+        char bloco[65536];
+        for (ssize_t n; (n = ::read(leitura, bloco, sizeof bloco)) > 0;)
+            impresso.append(bloco, n);
+    });
 
-    constexpr int kCaixas = 20;
+    ASSERT_NO_FATAL_FAILURE(iniciarLinha());
+    std::vector<std::unique_ptr<QProcess>> outras;
+    std::vector<std::unique_ptr<sim::TorfresmaSimulator>> controladores;
+    for (int linha = 13; linha < 13 + kEstacoes - 1; ++linha) {
+        const quint16 portaDaLinha = linhaNumaPortaLivre(linha);
+        outras.push_back(std::make_unique<QProcess>());
+        ASSERT_NO_FATAL_FAILURE(iniciar(
+            *outras.back(), {"--line", QString::number(linha), "--station", "ESTACAO-DEMO"}));
+        controladores.push_back(std::make_unique<sim::TorfresmaSimulator>());
+        controladores.back()->connectTo(QStringLiteral("127.0.0.1"), portaDaLinha);
+    }
+    std::vector<sim::TorfresmaSimulator*> todos{&controlador};
+    for (const auto& c : controladores)
+        todos.push_back(c.get());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(todos.begin(), todos.end(),
+                               [](sim::TorfresmaSimulator* c) { return c->isConnected(); });
+        },
+        120000));
+
     for (qint64 n = 1; n <= kCaixas; ++n) {
-        controlador.present(caixaBoa(3000000000 + n));
-        outroControlador.present(caixaBoa(3000000000 + n));
+        for (sim::TorfresmaSimulator* c : todos)
+            c->present(caixaBoa(kPrimeira + n));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return controlador.answers().size() >= n && outroControlador.answers().size() >= n;
+                return std::all_of(todos.begin(), todos.end(), [&](sim::TorfresmaSimulator* c) {
+                    return c->answers().size() >= n;
+                });
             },
-            60000))
+            120000))
             << n;
     }
-    outra.terminate();
-    outra.waitForFinished(10000);
-    const QStringList todas = controlador.answers() + outroControlador.answers();
-    EXPECT_EQ(todas.count(kOk), kCaixas) << todas.join(u'|').toStdString();
-    EXPECT_EQ(todas.count(QStringLiteral("400: ERROR_0005: Código com etiqueta de caixa gerada "
-                                         "(Caixa já utilizada)")),
-              kCaixas)
-        << todas.join(u'|').toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from (select id_pre_etiqueta from "
-                                    "norva_pcp.producao_automatica where id_lote_entrada is not "
-                                    "null group by id_pre_etiqueta having count(*) > 1) x")),
-              0);
+    QTest::qWait(1000);
+    for (auto& outra : outras) {
+        outra->terminate();
+        outra->waitForFinished(10000);
+    }
+    ::close(leitura);
+
+    QStringList respostas;
+    for (sim::TorfresmaSimulator* c : todos)
+        respostas += c->answers();
+    EXPECT_EQ(respostas.count(kOk), kCaixas) << respostas.join(u'|').toStdString();
+    EXPECT_EQ(respostas.count(QStringLiteral("400: ERROR_0005: Código com etiqueta de caixa "
+                                             "gerada (Caixa já utilizada)")),
+              kCaixas * (kEstacoes - 1))
+        << respostas.join(u'|').toStdString();
+    // Each pre-label has exactly one booking row and one entry lot.
+    for (qint64 n = 1; n <= kCaixas; ++n) {
+        EXPECT_EQ(reservas(kPrimeira + n), 1) << n;
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada le join "
+                                        "norva_pcp.producao_automatica pa using "
+                                        "(id_lote_entrada) where pa.id_pre_etiqueta = %1")
+                             .arg(kPrimeira + n)),
+                  1)
+            << n;
+    }
     EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada")), 3 + kCaixas);
+
+    // Each booked box's label came out exactly once; the other labels are rejections.
+    QMap<QString, int> etiquetas;
+    const QRegularExpression codigoDeBarras(QStringLiteral(R"(\^BC[^^]*\^FD([^^]*)\^FS)"));
+    for (const QString& etiqueta : QString::fromUtf8(impresso).split(QStringLiteral("^XZ"))) {
+        if (etiqueta.trimmed().isEmpty() || etiqueta.contains(QStringLiteral("CAIXA REJEITADA")))
+            continue;
+        const QRegularExpressionMatch m = codigoDeBarras.match(etiqueta);
+        EXPECT_TRUE(m.hasMatch()) << etiqueta.toStdString();
+        ++etiquetas[m.captured(1)];
+    }
+    const QStringList caixas =
+        scalar(QStringLiteral("select string_agg(le.numero_caixa, ',' order by 1) from "
+                              "norva_pcp.lote_entrada le join norva_pcp.producao_automatica pa "
+                              "using (id_lote_entrada) where pa.id_pre_etiqueta between %1 and %2")
+                   .arg(kPrimeira + 1)
+                   .arg(kPrimeira + kCaixas))
+            .split(u',');
+    ASSERT_EQ(caixas.size(), kCaixas);
+    EXPECT_EQ(etiquetas.size(), kCaixas) << QStringList(etiquetas.keys()).join(u',').toStdString();
+    for (const QString& numero : caixas)
+        EXPECT_EQ(etiquetas.value(numero), 1) << numero.toStdString();
 }
 
 // A label port that never opens (a FIFO nobody reads) is a failed label within the
@@ -287,6 +376,11 @@ TEST_F(LinhaSemAtendente, BadAplipackMessagesAreRejectedAndTheLineGoesOn) {
         {"a product that is not a number", Aplipack::message("A000012", "10x102", "003", "25.90"),
          QStringLiteral("ERROR_0001")},
         {"a Latin-1 byte", "P:A000013;100102003;25.9\xe9\r\n", QStringLiteral("ERROR_0002")},
+        // In a part no number is read from: only the byte check rejects it.
+        {"a Latin-1 byte among the pieces",
+         "P:A000016;100102\xe9"
+         "03;25.90\r\n",
+         QStringLiteral("ERROR_0002")},
         {"no read", Aplipack::noRead("100102"), QStringLiteral("ERROR_0023")},
     };
     for (const Caso& caso : casos) {

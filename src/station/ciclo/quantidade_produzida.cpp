@@ -16,15 +16,20 @@ void CicloProducao::VerificaQuantidadeProduzida() {
     const db::Query& detalhes = q_.Q_DetalhesProduto;
     const bool unidades =
         valorCampo(detalhes, QStringLiteral("tipo_unidade_medida")).toString() == u"U";
-    const QString produzida =
-        unidades ? QStringLiteral("count(1) /*PRG# 4902*/") : QStringLiteral("sum(peso)");
+    // The item's totals are kept as boxes are booked (upgrade step 0003): one row to read,
+    // however many boxes the order already has. No row yet is no box: 0 boxes, no weight.
+    const QString totais = QStringLiteral("(select %1 /*PRG# 4902*/\n"
+                                          "          from norva_pcp.item_tabela_pcp_produzido q\n"
+                                          "         where q.id_item_tabela_pcp = "
+                                          "i.id_item_tabela_pcp)")
+                               .arg(unidades ? QStringLiteral("q.caixas")
+                                             : QStringLiteral("case when q.caixas_com_peso > 0 "
+                                                              "then q.peso end"));
+    const QString produzida = unidades ? QStringLiteral("coalesce(%1, 0)").arg(totais) : totais;
     db::Query q(kAlias);
     q.setSql(QStringLiteral("select p.codigo_produto,\n"
                             "       coalesce(i.quantidade_produzir,0) quantidade_produzir,\n"
-                            "       (select %1\n"
-                            "          from norva_pcp.lote_entrada l\n"
-                            "         where l.id_item_tabela_pcp = i.id_item_tabela_pcp\n"
-                            "           and l.producao = 1) quantidade_produzida\n"
+                            "       %1 quantidade_produzida\n"
                             "  from norva_pcp.item_tabela_pcp i\n"
                             "  join norva_ven.produto p on p.sequencial_produto = "
                             "i.sequencial_produto\n"

@@ -200,6 +200,10 @@ bool TThreadLeitura::turno(std::stop_token parada) {
         if (campos_.vEsteira == kAsuan)
             campos_.FStringAnterior = campos_.FRetorno;
         ctx.Monitoragem(QStringLiteral("Alimento String Anterior: ") + campos_.FStringAnterior);
+    } else if (campos_.vEsteira == kAsuan && campos_.vERRO == erros::ERROR_9997) {
+        // A box whose data items are unreadable is still taken off the conveyor: left
+        // there, it would be read, and rejected with another row, at every poll.
+        Sincronizar();
     }
     if (campos_.FRetorno.isEmpty() && campos_.vERRO.isEmpty())
         return false;
