@@ -1,13 +1,11 @@
 #include "devices/packet_splitter.h"
 
+#include "devices/log_categories.h"
+
 #include <QIODevice>
 #include <QLoggingCategory>
 
 namespace devices {
-
-namespace {
-Q_LOGGING_CATEGORY(lcPacotes, "station.devices.packets")
-}
 
 void PacketSplitter::setPort(QIODevice* port) {
     if (connection_)
@@ -25,7 +23,7 @@ void PacketSplitter::readPort() {
 
 void PacketSplitter::feed(const QByteArray& data) {
     if (overLong_ && sinceLastData_.isValid() && sinceLastData_.elapsed() >= SilenceEndingNoiseMs) {
-        qCWarning(lcPacotes).noquote() << "over-long input without a stop string dropped";
+        qCWarning(lcDevicePackets).noquote() << "over-long input without a stop string dropped";
         buffer_.clear();
         overLong_ = false;
     }
