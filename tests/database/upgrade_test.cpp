@@ -1,10 +1,13 @@
-// The upgrade of a plant's database (db/upgrade.sql): every step once, in order, data kept,
-// runnable again; and the statements a booked box runs find the indexes it brings.
+// The station's migrations on a plant's database (db/migrate): every step once, in order,
+// data kept, runnable again without a change, refused out of order; and the statements a
+// booked box runs find the indexes they bring.
 
 #include "database/statement_catalog.h"
 #include "support/test_database.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -29,15 +32,30 @@ QString raiz() {
     return qEnvironmentVariable("STATION_ROOT");
 }
 
-// The versions of the step files of db/upgrade/ ("0001_x.sql" is 1), as "1,2,...".
+// The versions of the step files of db/migrations/ ("0001_x.sql" is 1), as "1,2,...".
 QString versoesDosArquivos() {
     QStringList versoes;
     const QStringList arquivos =
-        QDir(raiz() + "/db/upgrade")
+        QDir(raiz() + "/db/migrations")
             .entryList({"[0-9][0-9][0-9][0-9]_*.sql"}, QDir::Files, QDir::Name);
     for (const QString& arquivo : arquivos)
         versoes << QString::number(arquivo.left(4).toInt());
     return versoes.join(u',');
+}
+
+struct Execucao {
+    int codigo = -1;
+    QString saida;
+};
+
+Execucao executar(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(120'000))
+        return {-1, QStringLiteral("%1 did not finish").arg(programa)};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAll())};
 }
 
 class Upgrade : public DatabaseTest {
@@ -48,18 +66,20 @@ protected:
         DatabaseTest::SetUp();
     }
 
-    // Runs db/upgrade.sql on the test's database as its owner; psql's errors when it failed.
-    QString atualizar() {
-        QProcess psql;
-        psql.start("psql", {"-q", "-X", "-v", "ON_ERROR_STOP=1", "-d", database().name(), "-f",
-                            raiz() + "/db/upgrade.sql"});
-        if (!psql.waitForFinished(120'000))
-            return QStringLiteral("psql did not finish");
-        if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
-            return QStringLiteral("%1(exit %2)")
-                .arg(QString::fromUtf8(psql.readAllStandardError()))
-                .arg(psql.exitCode());
-        return {};
+    // Runs db/migrate on the test's database as its owner; its output when it failed.
+    QString atualizar(const QStringList& opcoes = {}) {
+        const Execucao e = migrar(opcoes);
+        return e.codigo == 0 ? QString() : QStringLiteral("%1(exit %2)").arg(e.saida).arg(e.codigo);
+    }
+    Execucao migrar(const QStringList& opcoes = {}) {
+        return executar(raiz() + "/db/migrate", opcoes + QStringList{"dbname=" + database().name()});
+    }
+
+    // What a second run must leave exactly as it was: the station's objects and rights.
+    QString esquema() {
+        const Execucao e = executar("pg_dump", {"--schema-only", "-d", database().name()});
+        EXPECT_EQ(e.codigo, 0) << e.saida.toStdString();
+        return e.saida;
     }
 
     QString consulta(const QString& sql) const { return testing_support::scalar(admin(), sql); }
@@ -101,14 +121,17 @@ TEST_F(Upgrade, APlantDatabaseGetsEveryStepOnceAndKeepsItsData) {
     const QString aplicadas =
         consulta("select string_agg(versao::text || aplicada_em::text, ',' order by versao) "
                  "from norva.atualizacao_esquema");
+    const QString esquemaAplicado = esquema();
+    ASSERT_EQ(atualizar({"--check"}), "") << "steps still pending after a run";
     ASSERT_EQ(atualizar(), "");
+    EXPECT_EQ(esquema(), esquemaAplicado) << "the second run changed the database";
 
     const QString versoes = versoesDosArquivos();
     ASSERT_FALSE(versoes.isEmpty());
     EXPECT_EQ(consulta("select string_agg(versao::text, ',' order by versao) "
                        "from norva.atualizacao_esquema"),
               versoes)
-        << "every step file of db/upgrade/ must be listed in db/upgrade.sql";
+        << "every step file of db/migrations/ is applied";
     EXPECT_EQ(consulta("select string_agg(versao::text || aplicada_em::text, ',' order by versao) "
                        "from norva.atualizacao_esquema"),
               aplicadas)
@@ -136,6 +159,78 @@ TEST_F(Upgrade, StepsRunAgainOverTheirOwnObjects) {
     EXPECT_EQ(consulta("select string_agg(versao::text, ',' order by versao) "
                        "from norva.atualizacao_esquema"),
               versoesDosArquivos());
+}
+
+// A database whose record does not fit the files is refused before anything is applied:
+// a step missing below a later one, a step no file is (a newer station's database), two
+// files with one number. The step's own guard refuses it too when run on its own.
+TEST_F(Upgrade, RefusesStepsOutOfOrderOrUnknownBeforeApplyingAny) {
+    QTemporaryDir dobrada;
+    ASSERT_TRUE(dobrada.isValid());
+    for (const QString& f : QDir(raiz() + "/db/migrations").entryList(QDir::Files))
+        QFile::copy(raiz() + "/db/migrations/" + f, dobrada.filePath(f));
+    QFile::copy(raiz() + "/db/migrations/0001_indices_grade_estacao.sql",
+                dobrada.filePath("0001_outro.sql"));
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        QStringList opcoes;
+    } casos[] = {
+        {"a step missing below a later one", "DELETE FROM norva.atualizacao_esquema WHERE versao = 1",
+         {}},
+        {"a step no file is", "INSERT INTO norva.atualizacao_esquema (versao, arquivo) VALUES (9999, 'x')",
+         {}},
+        {"two files with one number", "DELETE FROM norva.atualizacao_esquema WHERE versao = 3",
+         {"--dir", dobrada.path()}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(atualizar(), "");
+        exec("DROP INDEX norva_pcp.producao_automatica_dia");
+        exec(QString::fromLatin1(c.preparo));
+        const QString antes = consulta("select string_agg(versao::text, ',' order by versao) "
+                                       "from norva.atualizacao_esquema");
+        const Execucao e = migrar(c.opcoes);
+        EXPECT_EQ(e.codigo, 2) << e.saida.toStdString();
+        EXPECT_EQ(consulta("select string_agg(versao::text, ',' order by versao) "
+                           "from norva.atualizacao_esquema"),
+                  antes);
+        EXPECT_EQ(consulta("select count(*) from pg_class where relname = 'producao_automatica_dia'"),
+                  "0")
+            << "something was applied";
+        exec("DELETE FROM norva.atualizacao_esquema");
+    }
+
+    ASSERT_EQ(atualizar(), "");
+    exec("DELETE FROM norva.atualizacao_esquema WHERE versao = 1");
+    const Execucao passo = executar(
+        "psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-v", "versao=1", "-v",
+                 "arquivo=0001_indices_grade_estacao.sql", "-d", database().name(), "-f",
+                 raiz() + "/db/migrations/aplicar_passo.sql"});
+    EXPECT_NE(passo.codigo, 0);
+    EXPECT_TRUE(passo.saida.contains("out of order")) << passo.saida.toStdString();
+}
+
+// The station's part never takes away what the plant has: no step drops or empties a
+// schema or a table.
+TEST(Migrations, NoStepDropsOrEmptiesASchemaOrTable) {
+    if (raiz().isEmpty())
+        GTEST_SKIP() << "run under ./run test, which names the tree";
+    const QRegularExpression destrutivo(
+        QStringLiteral("\\b(DROP\\s+(SCHEMA|TABLE)|TRUNCATE|DELETE\\s+FROM|ALTER\\s+TABLE\\s+\\S+\\s+DROP)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QDir pasta(raiz() + "/db/migrations");
+    const QStringList arquivos = pasta.entryList({"*.sql"}, QDir::Files) +
+                                 QStringList{"../grants.sql"};
+    ASSERT_GT(arquivos.size(), 2);
+    for (const QString& arquivo : arquivos) {
+        QFile f(pasta.filePath(arquivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        QString texto = QString::fromUtf8(f.readAll());
+        texto.remove(QRegularExpression(QStringLiteral("--[^\\n]*")));
+        const auto m = destrutivo.match(texto);
+        EXPECT_FALSE(m.hasMatch()) << arquivo.toStdString() << ": " << m.captured().toStdString();
+    }
 }
 
 // The produced quantity of an order item, as the cycle asks for it on every booked box, is
