@@ -7,10 +7,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <libpq-fe.h>
 
 namespace {
@@ -72,7 +72,8 @@ protected:
         return e.codigo == 0 ? QString() : QStringLiteral("%1(exit %2)").arg(e.saida).arg(e.codigo);
     }
     Execucao migrar(const QStringList& opcoes = {}) {
-        return executar(raiz() + "/db/migrate", opcoes + QStringList{"dbname=" + database().name()});
+        return executar(raiz() + "/db/migrate",
+                        opcoes + QStringList{"dbname=" + database().name()});
     }
 
     // What a second run must leave exactly as it was: the station's objects and rights.
@@ -176,11 +177,14 @@ TEST_F(Upgrade, RefusesStepsOutOfOrderOrUnknownBeforeApplyingAny) {
         const char* preparo;
         QStringList opcoes;
     } casos[] = {
-        {"a step missing below a later one", "DELETE FROM norva.atualizacao_esquema WHERE versao = 1",
+        {"a step missing below a later one",
+         "DELETE FROM norva.atualizacao_esquema WHERE versao = 1",
          {}},
-        {"a step no file is", "INSERT INTO norva.atualizacao_esquema (versao, arquivo) VALUES (9999, 'x')",
+        {"a step no file is",
+         "INSERT INTO norva.atualizacao_esquema (versao, arquivo) VALUES (9999, 'x')",
          {}},
-        {"two files with one number", "DELETE FROM norva.atualizacao_esquema WHERE versao = 3",
+        {"two files with one number",
+         "DELETE FROM norva.atualizacao_esquema WHERE versao = 3",
          {"--dir", dobrada.path()}},
     };
     for (const Caso& c : casos) {
@@ -195,18 +199,19 @@ TEST_F(Upgrade, RefusesStepsOutOfOrderOrUnknownBeforeApplyingAny) {
         EXPECT_EQ(consulta("select string_agg(versao::text, ',' order by versao) "
                            "from norva.atualizacao_esquema"),
                   antes);
-        EXPECT_EQ(consulta("select count(*) from pg_class where relname = 'producao_automatica_dia'"),
-                  "0")
+        EXPECT_EQ(
+            consulta("select count(*) from pg_class where relname = 'producao_automatica_dia'"),
+            "0")
             << "something was applied";
         exec("DELETE FROM norva.atualizacao_esquema");
     }
 
     ASSERT_EQ(atualizar(), "");
     exec("DELETE FROM norva.atualizacao_esquema WHERE versao = 1");
-    const Execucao passo = executar(
-        "psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-v", "versao=1", "-v",
-                 "arquivo=0001_indices_grade_estacao.sql", "-d", database().name(), "-f",
-                 raiz() + "/db/migrations/aplicar_passo.sql"});
+    const Execucao passo =
+        executar("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-v", "versao=1", "-v",
+                          "arquivo=0001_indices_grade_estacao.sql", "-d", database().name(), "-f",
+                          raiz() + "/db/migrations/aplicar_passo.sql"});
     EXPECT_NE(passo.codigo, 0);
     EXPECT_TRUE(passo.saida.contains("out of order")) << passo.saida.toStdString();
 }
@@ -217,11 +222,12 @@ TEST(Migrations, NoStepDropsOrEmptiesASchemaOrTable) {
     if (raiz().isEmpty())
         GTEST_SKIP() << "run under ./run test, which names the tree";
     const QRegularExpression destrutivo(
-        QStringLiteral("\\b(DROP\\s+(SCHEMA|TABLE)|TRUNCATE|DELETE\\s+FROM|ALTER\\s+TABLE\\s+\\S+\\s+DROP)\\b"),
+        QStringLiteral("\\b(DROP\\s+(SCHEMA|TABLE)|TRUNCATE|DELETE\\s+FROM|ALTER\\s+TABLE\\s+\\S+"
+                       "\\s+DROP)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     QDir pasta(raiz() + "/db/migrations");
-    const QStringList arquivos = pasta.entryList({"*.sql"}, QDir::Files) +
-                                 QStringList{"../grants.sql"};
+    const QStringList arquivos =
+        pasta.entryList({"*.sql"}, QDir::Files) + QStringList{"../grants.sql"};
     ASSERT_GT(arquivos.size(), 2);
     for (const QString& arquivo : arquivos) {
         QFile f(pasta.filePath(arquivo));
