@@ -85,34 +85,72 @@ stop_test_services() {
     stop_print_queue "$1/cups"
 }
 
+# demo_next_prelabel LINE BASE: the number after the last pre-label of the demo line that
+# the database has seen a box of (BASE + 1 on a fresh demo plant), so that simulators started
+# again go on where the last demo stopped instead of presenting used pre-labels.
+demo_next_prelabel() {
+    PGUSER=postgres psql -X -tA -d "${PGDATABASE:-station_demo}" -c \
+        "select coalesce(max(id_pre_etiqueta), $2) + 1 from norva_pcp.producao_automatica
+          where id_linha_producao = $1 and id_pre_etiqueta between $2 and $2 + 999999"
+}
+
 # start_demo_services DIR BUILD: the line equipment of the demo plant, each on the address
-# its line's parameters name: the "Aplipack" controller on 9301, the "Torfresma" controller
-# connecting to the station on 9302, the conveyor behind the OPC library on 9304, and the
-# line-4 scale on a pseudo-terminal mapped to COM1. Boxes come every few seconds.
+# its line's parameters name: the conveyor behind the OPC library on 9304 (line 1), the
+# "Aplipack" controller on 9301 (line 2), the "Torfresma" controller connecting to the
+# station on 9302 (line 3), the line-4 scale and reader on pseudo-terminals mapped to COM1
+# and COM2, and line 6's network scale on 9303. Boxes come every few seconds; some are
+# rejected on purpose (unread pre-labels, underweight boxes, a product the pre-label does
+# not carry).
 start_demo_services() {
-    local dir=$1 build=$2 i pty reader
+    local dir=$1 build=$2 i pty reader n1 n2 n3 n4 boxes=()
     mkdir -p "$dir"
+    n1=$(demo_next_prelabel 1 4000000000)
+    n2=$(demo_next_prelabel 2 2000000000)
+    n3=$(demo_next_prelabel 3 3000000000)
+    n4=$(demo_next_prelabel 4 1000000000)
+    if [ "$n1" -gt 4000000050 ] || [ "$n2" -gt 2000000050 ] || [ "$n3" -gt 3000000050 ] ||
+        [ "$n4" -gt 1000000050 ]; then
+        die "the demo plant's pre-labels are used up: start over with ./run demo --reset"
+    fi
     # Line 2's boxes fit order 1002's contrafilé (1-4 pieces, 22-28 kg net after the 0.9 kg
-    # box), so they reach the export destination's lots and samples.
+    # box), so they reach the export destination's lots and samples; every 6th is unread.
     "$build/sim/lines/station_aplipack_sim" --port 9301 --interval 5000 --product 100102 \
-        --pieces 3 --weight 25.9 >"$dir/aplipack.log" 2>&1 &
+        --pieces 3 --weight 25.9 --first $((n2 - 2000000000)) --count $((2000000051 - n2)) \
+        --no-read 6 >"$dir/aplipack.log" 2>&1 &
     echo $! >>"$dir/pids"
     "$build/sim/lines/station_torfresma_sim" --port 9302 --interval 5000 --product 100102 \
-        --pieces 3 --grams 25900 >"$dir/torfresma.log" 2>&1 &
+        --pieces 3 --grams 25900 --first "$n3" --count $((3000000051 - n3)) \
+        >"$dir/torfresma.log" 2>&1 &
     echo $! >>"$dir/pids"
-    "$build/sim/opc/station_opc_sim" --port 9304 --interval 5000 --repeat \
-        --box '0000010014000000001R1 10%21350g' --box '0000010014000000002R1 10%19870g' \
+    # Line 1 books order 1004's picanha (100101: 8-12 pieces, 18-23 kg); every 4th box is
+    # underweight.
+    for ((i = n1; i <= 4000000050; i++)); do
+        if (((i - n1) % 4 == 3)); then
+            boxes+=(--box "000100101${i}R1 10%15020g")
+        else
+            boxes+=(--box "000100101${i}R1 10%21350g")
+        fi
+    done
+    "$build/sim/opc/station_opc_sim" --port 9304 --interval 5000 "${boxes[@]}" \
         >"$dir/opc.log" 2>&1 &
     echo $! >>"$dir/pids"
     export WTCLIENT_SERVERS="Demo.Esteira.Servidor=127.0.0.1:9304"
-    "$build/sim/devices/station_scale_sim" --pty --stx --weight 21.35 >"$dir/scale.log" 2>&1 &
+    # The demo plant's scale frames: STX, stability mark, seven digits with three implied
+    # decimals, "kg", CR LF; a serial scale ends with ETX.
+    "$build/sim/devices/station_scale_sim" --pty --stx --digits 7 --end 'kg\r\n\x03' \
+        --weight 21.35 >"$dir/scale.log" 2>&1 &
+    echo $! >>"$dir/pids"
+    "$build/sim/devices/station_scale_sim" --tcp 9303 --stx --digits 7 --end 'kg\r\n' \
+        --weight 25.9 >"$dir/scale-rede.log" 2>&1 &
     echo $! >>"$dir/pids"
     for i in $(seq 1 50); do
         pty=$(sed -n 's/^ready //p' "$dir/scale.log")
         [ -n "$pty" ] && break
         sleep 0.1
     done
-    "$build/sim/devices/station_reader_sim" --pty --interval 8000 >"$dir/reader.log" 2>&1 &
+    # Line 4's pre-labels carry picanha and, every third, costela: the reader says picanha.
+    "$build/sim/devices/station_reader_sim" --pty --interval 8000 --product 100101 \
+        --first "$n4" --count $((1000000051 - n4)) >"$dir/reader.log" 2>&1 &
     echo $! >>"$dir/pids"
     for i in $(seq 1 50); do
         reader=$(sed -n 's/^ready //p' "$dir/reader.log")
@@ -125,7 +163,7 @@ start_demo_services() {
     # The demo station prints on "GENERIC": the raw queue in front of the label printer
     # simulator, whose jobs land in $dir/cups/jobs.
     start_print_queue "$dir/cups" "$build/sim/printer/station_printer_sim"
-    log "demo equipment: Aplipack 127.0.0.1:9301, Torfresma -> 9302, OPC 9304, scale COM1=${pty:-none}, reader COM2=${reader:-none} (logs in $dir)"
+    log "demo equipment: OPC 9304 (line 1 from $n1), Aplipack 127.0.0.1:9301 (line 2), Torfresma -> 9302 (line 3 from $n3), scale COM1=${pty:-none}, reader COM2=${reader:-none} (line 4 from $n4), network scale 9303 (line 6); logs in $dir"
 }
 
 stop_demo_services() {
