@@ -80,7 +80,9 @@ protected:
     QString esquema() {
         const Execucao e = executar("pg_dump", {"--schema-only", "-d", database().name()});
         EXPECT_EQ(e.codigo, 0) << e.saida.toStdString();
-        return e.saida;
+        // pg_dump fences its output with a key it draws anew on every run.
+        return QString(e.saida).remove(QRegularExpression(QStringLiteral("^\\\\(un)?restrict .*$"),
+                                                          QRegularExpression::MultilineOption));
     }
 
     QString consulta(const QString& sql) const { return testing_support::scalar(admin(), sql); }
@@ -283,7 +285,9 @@ TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
           {"id_pre_etiqueta", "0"},
           {"id_tabela_pcp", "1002"},
           {"data_producao", "current_date"}},
-         "pre_etiqueta_dia"},
+         // Its order and product or its day: whichever the planner finds narrower on the
+         // data at hand (the demo plant's pre-labels are all of today).
+         "pre_etiqueta_dia|pre_etiqueta_ordem_produto"},
     };
     exec("ANALYZE");
     for (const Caso& c : casos) {
@@ -294,7 +298,8 @@ TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
                                            QRegularExpression::CaseInsensitiveOption),
                         v.value());
         const QString texto = plano(sql);
-        EXPECT_TRUE(texto.contains(QString::fromLatin1(c.indice)))
+        EXPECT_TRUE(texto.contains(
+            QRegularExpression(QStringLiteral("\\b(%1)\\b").arg(QString::fromLatin1(c.indice)))))
             << c.instrucao << " does not use " << c.indice << "\n"
             << texto.toStdString();
     }
