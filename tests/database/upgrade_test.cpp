@@ -223,10 +223,12 @@ TEST_F(Upgrade, RefusesStepsOutOfOrderOrUnknownBeforeApplyingAny) {
 TEST(Migrations, NoStepDropsOrEmptiesASchemaOrTable) {
     if (raiz().isEmpty())
         GTEST_SKIP() << "run under ./run test, which names the tree";
+    // At the start of a statement: TRUNCATE is also the name of a right that grants.sql takes
+    // away.
     const QRegularExpression destrutivo(
-        QStringLiteral("\\b(DROP\\s+(SCHEMA|TABLE)|TRUNCATE|DELETE\\s+FROM|ALTER\\s+TABLE\\s+\\S+"
-                       "\\s+DROP)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("(?:^|;)\\s*(DROP\\s+(SCHEMA|TABLE)|TRUNCATE|DELETE\\s+FROM|"
+                       "ALTER\\s+TABLE\\s+\\S+\\s+DROP)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     QDir pasta(raiz() + "/db/migrations");
     const QStringList arquivos =
         pasta.entryList({"*.sql"}, QDir::Files) + QStringList{"../grants.sql"};
