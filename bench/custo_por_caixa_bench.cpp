@@ -42,7 +42,7 @@ constexpr long kMilhar = 1'000;
 constexpr long long kPrimeiraPreEtiqueta = 8'100'000'001;
 constexpr auto kPrazo = std::chrono::minutes(15);
 
-// The indexes of upgrade step 0002 (db/upgrade/0002_indices_custo_por_caixa.sql).
+// The indexes of upgrade step 0002 (db/migrations/0002_indices_custo_por_caixa.sql).
 const char* const kIndicesDoPasso[] = {
     "norva_pcp.lote_entrada_item_producao", "norva_pcp.pre_etiqueta_lote_separacao",
     "norva_pcp.pre_etiqueta_ordem_produto", "norva_pcp.pre_etiqueta_dia",

@@ -38,8 +38,8 @@ INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, nome_fantasia, sif,
 INSERT INTO norva.config_norva (id_config_norva, utiliza_rendimento, nome_sistema)
 VALUES (1, 0, 'Planta de demonstração');
 
--- The demo host logs in as operador; the tests connect as postgres; supervisor runs a
--- line of its own that neither of them may see.
+-- The demo host logs in as operador; the tests connect as postgres; supervisor runs
+-- line 5 too, and no other line.
 INSERT INTO norva.usuario_empresa (usuario, codigo_empresa) VALUES
 ('operador', 1), ('operador', 2),
 ('postgres', 1), ('postgres', 2),
@@ -95,7 +95,7 @@ VALUES
 INSERT INTO norva_pcp.usuario_linha_producao (usuario, id_linha_producao)
 SELECT u.usuario, l.id
   FROM (VALUES ('operador'), ('postgres')) u(usuario),
-       (VALUES (1), (2), (3), (4), (6), (7), (8)) l(id)
+       (VALUES (1), (2), (3), (4), (5), (6), (7), (8)) l(id)
 UNION ALL
 SELECT 'supervisor', 5;
 
@@ -213,9 +213,9 @@ VALUES
 (10041, 1004, 1001, 'A', 1, 300,  0, 'U', 0, 1,    8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
 (10042, 1004, 1004, 'A', 2, 300,  0, 'U', 0, 1,    1, 4,  NULL, NULL, 10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
 (10051, 1005, 1001, 'C', 0, 10,   0, 'U', 0, NULL, 8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
-(10061, 1006, 1001, 'A', 1, 100,  0, 'U', 0, NULL, 8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
-(20001, 2000, 1001, 'A', 1, 500,  0, 'U', 0, NULL, 8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
-(20011, 2001, 1002, 'A', 1, 1000, 0, 'P', 0, NULL, 1, 4,  22,   28,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'K', 0),
+(10061, 1006, 1001, 'A', 1, 100,  0, 'U', 0, 1,    8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
+(20001, 2000, 1001, 'A', 1, 500,  0, 'U', 0, 1,    8, 12, 18,   23,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'C', 0),
+(20011, 2001, 1002, 'A', 1, 1000, 0, 'P', 0, 1,    1, 4,  22,   28,   10, NULL, 1, 1, 0, NULL, 14, NULL, 800, 800, NULL, 'K', 0),
 (20021, 2002, 1003, 'A', 1, 100,  0, 'U', 0, NULL, 2, 6,  16,   21,   10, NULL, 1, 1, 0, NULL, 14, NULL, 801, 801, NULL, 'C', 0);
 
 -- Company 2's production control has started its default order and today's order 2001;
@@ -227,7 +227,8 @@ INSERT INTO norva_pcp.historico_horas_tabela_pcp (id_tabela_pcp, data_inicio, da
 -- Pre-labels: 1000000001.. on line 4, 2000000001.. (alphanumeric A000001.., the seven
 -- characters an Aplipack controller sends) on the
 -- Aplipack line, 3000000001.. on the Torfresma line, 4000000001.. on the Asuan line,
--- 6000000001.. on line 6 of company 2.
+-- 5000000001.. on line 5 (every third costela, as on line 4), 6000000001.. on line 6 of
+-- company 2.
 INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_alfa, id_linha_producao, sequencial_produto, amostra)
 SELECT 1000000000 + n, NULL, 4, CASE WHEN n % 3 = 0 THEN 1003 ELSE 1001 END, 'N' FROM generate_series(1, 50) n
 UNION ALL
@@ -236,6 +237,8 @@ UNION ALL
 SELECT 3000000000 + n, NULL, 3, 1002, 'N' FROM generate_series(1, 50) n
 UNION ALL
 SELECT 4000000000 + n, NULL, 1, 1001, 'N' FROM generate_series(1, 50) n
+UNION ALL
+SELECT 5000000000 + n, NULL, 5, CASE WHEN n % 3 = 0 THEN 1003 ELSE 1001 END, 'N' FROM generate_series(1, 50) n
 UNION ALL
 SELECT 6000000000 + n, NULL, 6, 1002, 'N' FROM generate_series(1, 50) n;
 
@@ -398,7 +401,9 @@ VALUES
 -- a serial scale ends the frame with ETX, and its packet reaches the parser trimmed, 10
 -- characters long.
 -- Reader packets: the 25-character station reading, ended by CR. Printer: the first CUPS
--- queue whose name contains "GENERIC", at 203 dpi.
+-- queue whose name contains "GENERIC", at 203 dpi. Every line's equipment has ports of its
+-- own, so that all lines can run at once: line 4 on COM1/COM2, line 6 (company 2) reads on
+-- COM4, and line 5 has a workstation of its own, ESTACAO-DEMO-5, on COM5/COM6.
 INSERT INTO norva_pcp.balanca
     (id_balanca, nome_modelo_balanca, rotina, forma_envio_peso, posicao_inicio_seq_pesagem, tamanho_seq_pesagem)
 VALUES
@@ -427,12 +432,17 @@ VALUES
  'Esteira.Leitura', 'Esteira.Confirmacao'),
 (2, 2, 'ESTACAO-DEMO', 'Balança genérica', 'COM1', 9600, 8, 1, 'Nenhum', 'Nenhum', 0, 'S', 'M',
  3, 3, 2, 0, NULL, 3, 1, 2, 3, 0, 7, 1, 0, 1,
- 'COM2', 'SERIAL', NULL, E'\r', 9600, 8, 1, 'Nenhum', 'Nenhum', 0, 0, 0, 0, 0, 0, 0, 0, 0,
+ 'COM4', 'SERIAL', NULL, E'\r', 9600, 8, 1, 'Nenhum', 'Nenhum', 0, 0, 0, 0, 0, 0, 0, 0, 0,
+ 'GENERIC', NULL, 1, 'OPC', 'Demo.Esteira.Servidor', 'Esteira.Identificador',
+ 'Esteira.Leitura', 'Esteira.Confirmacao'),
+(3, 1, 'ESTACAO-DEMO-5', 'Balança genérica', 'COM5', 9600, 8, 1, 'Nenhum', 'Nenhum', 0, 'S', 'M',
+ 3, 3, 2, 0, NULL, 3, 1, 2, 3, 0, 7, 1, 0, 1,
+ 'COM6', 'SERIAL', NULL, E'\r', 9600, 8, 1, 'Nenhum', 'Nenhum', 0, 0, 0, 0, 0, 0, 0, 0, 0,
  'GENERIC', NULL, 1, 'OPC', 'Demo.Esteira.Servidor', 'Esteira.Identificador',
  'Esteira.Leitura', 'Esteira.Confirmacao');
 
--- Company 1 weighs on a serial scale (with a spare one, not default, on COM3); company 2
--- on a network scale.
+-- Company 1 weighs on a serial scale (with a spare one, not default, on COM3; line 5's
+-- workstation on COM5); company 2 on a network scale.
 INSERT INTO norva_pcp.parametro_balanca_item
     (id_parametro_balanca_item, id_parametro_balanca, id_balanca, padrao, descricao_balanca,
      comunicacao, porta, ip, ip_porta, detectar_porta_serial, comando_leitura_balanca,
@@ -440,7 +450,8 @@ INSERT INTO norva_pcp.parametro_balanca_item
 VALUES
 (11, 1, 1, 1, 'Balança da linha', 'S', 'COM1', NULL, NULL, 0, 0, 0, 10),
 (12, 1, 1, 0, 'Balança reserva',  'S', 'COM3', NULL, NULL, 0, 0, 0, 10),
-(21, 2, 2, 1, 'Balança de rede',  'I', NULL, '127.0.0.1', 9303, 0, 0, 0, 12);
+(21, 2, 2, 1, 'Balança de rede',  'I', NULL, '127.0.0.1', 9303, 0, 0, 0, 12),
+(31, 3, 1, 1, 'Balança da linha 5', 'S', 'COM5', NULL, NULL, 0, 0, 0, 10);
 
 -- Today's production log --------------------------------------------------------------
 

@@ -1,9 +1,14 @@
--- The suite database stand-in: schemas, tables, views, sequences and stored units that
--- the station uses. Run by a superuser on an empty database (or again over an earlier
--- install, which it replaces; it drops the schemas, data included: a plant's database is
--- brought up to date with upgrade.sql instead):
+-- The stand-in for what a plant's database already has: the suite's schemas, tables,
+-- views, sequences and stored units that the station uses, the suite's role norva_user,
+-- the demo and test login and the role password. Run by a superuser on an empty database
+-- (or again over an earlier install, which it replaces: it drops the schemas, data
+-- included). Never on a plant's database: there the station's own part comes from
+-- db/migrate alone.
 --
 --   psql -v ON_ERROR_STOP=1 [-v role_password=...] -d NAME -f db/install.sql
+--   psql -v ON_ERROR_STOP=1 -d NAME -f db/demo.sql               # optional: the demo plant
+--   db/migrate "dbname=NAME"                                       # the station's part
+--   psql -v ON_ERROR_STOP=1 -v login=operador -d NAME -f db/station_login.sql
 --
 -- role_password is the password that enables the role norva_user; it is kept only as a
 -- salted hash. The demo default is 'demo-role'.
@@ -24,44 +29,12 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_user') THEN
         CREATE ROLE norva_user NOLOGIN;
     END IF;
-    -- The group of the station logins: only its members may try the role password.
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_estacao') THEN
-        CREATE ROLE norva_estacao NOLOGIN;
-    END IF;
     -- The demo host's login. NOINHERIT: it gets the station's rights only after enabling
-    -- norva_user with the role password.
+    -- norva_user with the role password. It becomes a station login with
+    -- station_login.sql, after the station's migrations.
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'operador') THEN
         CREATE ROLE operador LOGIN NOINHERIT;
     END IF;
-    IF NOT pg_has_role('operador', 'norva_user', 'MEMBER') THEN
-        GRANT norva_user TO operador;
-    END IF;
-    IF NOT pg_has_role('operador', 'norva_estacao', 'MEMBER') THEN
-        GRANT norva_estacao TO operador;
-    END IF;
-END
-$$;
-
--- A station login sends the role password as a statement parameter: a server that logs
--- statements would log it with them. Role settings are per login (they are not inherited
--- through the group), so every station login gets them; setting them needs a superuser,
--- otherwise the DBA must (see docs/database.md).
-DO $$
-DECLARE
-    login name;
-BEGIN
-    FOR login IN SELECT r.rolname FROM pg_roles r
-                  WHERE r.rolcanlogin AND pg_has_role(r.oid, 'norva_estacao', 'MEMBER')
-                    AND r.rolname <> 'norva_estacao'
-    LOOP
-        BEGIN
-            EXECUTE format('ALTER ROLE %I SET log_parameter_max_length = 0', login);
-            EXECUTE format('ALTER ROLE %I SET log_parameter_max_length_on_error = 0', login);
-        EXCEPTION WHEN insufficient_privilege THEN
-            RAISE WARNING 'parameter logging of % left as it is: only a superuser can turn it off',
-                login;
-        END;
-    END LOOP;
 END
 $$;
 
@@ -90,8 +63,6 @@ LANGUAGE sql STABLE AS $$ SELECT date_trunc('second', localtimestamp)::timestamp
 \ir units/norva_ven.sql
 \ir units/norva_pcp.sql
 
-\ir grants.sql
-
 \ir data/erro_conhecido.sql
 
 -- The password reaches the server inside this statement's text: nothing of it may be
@@ -105,6 +76,3 @@ INSERT INTO norva.senha_papel (papel, senha_hash)
 VALUES ('norva_user', public.crypt(:'role_password', public.gen_salt('bf')));
 
 COMMIT;
-
--- What has been added since the first install, the same way a plant's database gets it.
-\ir upgrade.sql

@@ -23,8 +23,12 @@ bool hasArgument(int argc, char** argv, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Without a window nobody can click a message away, and there may be no display.
-    if (hasArgument(argc, argv, "--headless")) {
+    // Without a window nobody can click a message away, and there may be no display: only
+    // the window (the default, or --open) needs one.
+    bool semJanela = false;
+    for (const char* opcao : {"--headless", "--sync-only", "--help", "-h", "--help-all", "-?"})
+        semJanela = semJanela || hasArgument(argc, argv, opcao);
+    if (semJanela) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("STATION_OPERATOR_MESSAGES"))

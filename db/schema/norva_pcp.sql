@@ -1,5 +1,5 @@
 -- norva_pcp: production planning and control (lines, orders, boxes, labels, scales).
--- Indexes added after the first install are steps of ../upgrade/, which a plant's
+-- Indexes added after the first install are steps of ../migrations/, which a plant's
 -- database gets too.
 
 CREATE SCHEMA norva_pcp;

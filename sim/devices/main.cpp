@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QSerialPort>
 #include <QTextStream>
+#include <algorithm>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -43,7 +44,16 @@ int main(int argc, char** argv) {
                                    QStringLiteral("name"), QStringLiteral("none"));
     const QCommandLineOption stx(QStringLiteral("stx"),
                                  QStringLiteral("Frame each reading with STX and ETX."));
-    cli.addOptions({pty, serial, tcp, weight, unstable, format, interval, answer, fault, stx});
+    const QCommandLineOption digits(QStringLiteral("digits"),
+                                    QStringLiteral("Weight digits of a fixed frame (3 decimals)."),
+                                    QStringLiteral("n"), QStringLiteral("6"));
+    const QCommandLineOption end(
+        QStringLiteral("end"),
+        QStringLiteral("Text after the weight, with \\r, \\n and \\x03 (default: LF, or ETX "
+                       "with --stx)."),
+        QStringLiteral("text"));
+    cli.addOptions(
+        {pty, serial, tcp, weight, unstable, format, interval, answer, fault, stx, digits, end});
     cli.process(app);
 
     QTextStream out(stdout);
@@ -57,6 +67,12 @@ int main(int argc, char** argv) {
     if (cli.isSet(stx)) {
         frameFormat.prefix = "\x02";
         frameFormat.suffix = "\x03";
+    }
+    frameFormat.weightDigits = std::clamp(cli.value(digits).toInt(), 1, 12);
+    if (cli.isSet(end)) {
+        QByteArray texto = cli.value(end).toLatin1();
+        texto.replace("\\r", "\r").replace("\\n", "\n").replace("\\x03", "\x03");
+        frameFormat.suffix = texto;
     }
     scale.setFormat(frameFormat);
     scale.setReading(cli.value(weight).toDouble(), !cli.isSet(unstable));

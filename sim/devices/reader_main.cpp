@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
     const auto count = option("count", "How many pre-labels before starting over.", "n", "40");
     const auto product = option("product", "Product code.", "code", "1001");
     const auto pieces = option("pieces", "Piece count.", "n", "10");
+    const auto other =
+        option("other-product", "Product code read instead on every n-th scan (--other-every).",
+               "code", "");
+    const auto otherEvery = option("other-every", "How often the other product is read.", "n", "0");
     cli.process(app);
 
     QTextStream out(stdout);
@@ -56,13 +60,19 @@ int main(int argc, char** argv) {
     sim::ReaderSimulator reader(line);
     const qint64 primeiro = cli.value(first).toLongLong();
     const int quantos = std::max(1, cli.value(count).toInt());
+    const int otherFrequency = cli.value(otherEvery).toInt();
     int n = 0;
+    int scans = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++scans;
+        const bool readsOther =
+            otherFrequency > 0 && !cli.value(other).isEmpty() && scans % otherFrequency == 0;
+        const QString code = readsOther ? cli.value(other) : cli.value(product);
         // The reader's 25 characters: product, pre-label, temperature, line type, a blank,
         // pieces and a separator.
         const QByteArray texto =
-            QByteArray::number(cli.value(product).toLongLong()).rightJustified(9, '0') +
+            QByteArray::number(code.toLongLong()).rightJustified(9, '0') +
             QByteArray::number(primeiro + n).rightJustified(10, '0') + "E1 " +
             QByteArray::number(cli.value(pieces).toInt()).rightJustified(2, '0') + "%";
         reader.scan(texto);

@@ -5,7 +5,8 @@
 //
 //   station_torfresma_sim --port 9302 [--host 127.0.0.1] [--interval 3000]
 //                         [--first 3000000001] [--count 50] [--product 100102] [--pieces 10]
-//                         [--grams 12500] [--fault garbage|silence|disconnect|duplicate|slow]
+//                         [--grams 12500] [--light 0]
+//                         [--fault garbage|silence|disconnect|duplicate|slow]
 //
 // It prints "ready" at once, then one line per box sent and per answer received.
 #include "torfresma_simulator.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     const auto product = option("product", "Product code.", "code", "100102");
     const auto pieces = option("pieces", "Piece count.", "n", "10");
     const auto grams = option("grams", "Weight in grams.", "g", "12500");
+    const auto light = option("light", "Every n-th box weighs half as much (0: never).", "n", "0");
     const auto fault = option("fault", "Fault to simulate.", "name", "none");
     cli.process(app);
 
@@ -54,15 +56,18 @@ int main(int argc, char** argv) {
 
     const qint64 firstNumber = cli.value(first).toLongLong();
     const int total = qMax(1, cli.value(count).toInt());
+    const int lightEvery = cli.value(light).toInt();
     int box = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (!controller.isConnected())
             return;
-        const QByteArray reading = sim::TorfresmaSimulator::stationReading(
-            cli.value(product).toLongLong(), firstNumber + box % total, cli.value(pieces).toInt(),
-            cli.value(grams).toLongLong());
         ++box;
+        const qint64 weight = cli.value(grams).toLongLong();
+        const bool isLight = lightEvery > 0 && box % lightEvery == 0;
+        const QByteArray reading = sim::TorfresmaSimulator::stationReading(
+            cli.value(product).toLongLong(), firstNumber + (box - 1) % total,
+            cli.value(pieces).toInt(), isLight ? weight / 2 : weight);
         controller.present(reading);
         out << "box " << QString::fromLatin1(reading) << Qt::endl;
     });

@@ -1,6 +1,7 @@
 #include "headless/estacao_sem_janela.h"
 
 #include "database/statement_catalog.h"
+#include "headless/notificador_servico.h"
 #include "headless/saida_console.h"
 #include "headless/sinal_parada.h"
 #include "library/database_functions.h"
@@ -61,6 +62,8 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
                              station::FabricaCorpoLeitura fabrica) {
     MensagensNaSaida mensagens(saida);
     auto ctx = std::make_shared<station::StationContext>();
+    const NotificadorServico servico;
+    ctx->definirSinalDeVida([&servico] { servico.vivo(); }, servico.intervaloVigia());
     ctx->monitorando = opcoes.monitorar;
     ctx->reiniciarAutomaticamente = opcoes.reiniciar;
     QObject::connect(
@@ -107,6 +110,7 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
     SinalParada sinal;
     QObject::connect(&sinal, &SinalParada::recebido, &controlador, [&](int numero) {
         saida.linha(QStringLiteral("Sinal %1 recebido: parando a estação.").arg(numero));
+        servico.parando(QStringLiteral("Parando a estação."));
         parandoPorSinal = true;
         if (controlador.executando())
             controlador.btnInicioClick();
@@ -139,6 +143,18 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
         saida.linha(QStringLiteral("[erro] A estação não pôde iniciar."));
         return 1;
     }
+    // Between runs (the wait before an automatic restart) no reading thread exists to give
+    // signs of life; the main thread gives them until the next run starts.
+    QTimer entreExecucoes;
+    if (servico.intervaloVigia().count() > 0) {
+        QObject::connect(&entreExecucoes, &QTimer::timeout, &controlador, [&] {
+            if (!controlador.executando())
+                servico.vivo();
+        });
+        entreExecucoes.start(servico.intervaloVigia());
+    }
+    // The devices are open and the reading thread runs.
+    servico.pronto(QStringLiteral("Linha %1 em operação").arg(linha.id_linha_producao, 0, 'f', 0));
     laco.exec();
     // The controller goes now: devices closed, every run joined.
     return codigo;

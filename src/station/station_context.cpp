@@ -120,14 +120,39 @@ void StationContext::escrever(QString Recepcao::*campo, const QString& valor) {
 
 bool StationContext::aguardarRecepcao(std::stop_token parada,
                                       const std::function<bool(const Recepcao&)>& pronto) {
-    std::unique_lock lock(recepcaoMutex_);
-    return recepcaoMudou_.wait(lock, parada, [&] { return pronto(recepcao_); });
+    return aguardarRecepcaoAte(parada, Relogio::time_point::max(), pronto);
 }
 
 bool StationContext::aguardarRecepcaoAte(std::stop_token parada, Relogio::time_point prazo,
                                          const std::function<bool(const Recepcao&)>& pronto) {
     std::unique_lock lock(recepcaoMutex_);
-    return recepcaoMudou_.wait_until(lock, parada, prazo, [&] { return pronto(recepcao_); });
+    const auto condicao = [&] { return pronto(recepcao_); };
+    if (!sinalDeVida_) {
+        if (prazo == Relogio::time_point::max())
+            return recepcaoMudou_.wait(lock, parada, condicao);
+        return recepcaoMudou_.wait_until(lock, parada, prazo, condicao);
+    }
+    // With a watchdog the wait is cut into slices, each ended by a sign of life.
+    for (;;) {
+        const Relogio::time_point agora = Relogio::now();
+        const Relogio::time_point fatia =
+            prazo - agora > intervaloSinal_ ? agora + intervaloSinal_ : prazo;
+        if (recepcaoMudou_.wait_until(lock, parada, fatia, condicao))
+            return true;
+        if (parada.stop_requested() || Relogio::now() >= prazo)
+            return false;
+        lock.unlock();
+        sinalDeVida_();
+        lock.lock();
+    }
+}
+
+void StationContext::definirSinalDeVida(std::function<void()> sinal,
+                                        std::chrono::milliseconds intervalo) {
+    if (intervalo.count() <= 0)
+        sinal = nullptr;
+    sinalDeVida_ = std::move(sinal);
+    intervaloSinal_ = intervalo;
 }
 
 // --- Queries -----------------------------------------------------------------------------

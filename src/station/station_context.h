@@ -119,6 +119,16 @@ public:
     bool aguardarRecepcaoAte(std::stop_token parada, Relogio::time_point prazo,
                              const std::function<bool(const Recepcao&)>& pronto);
 
+    // --- Liveness (set in the main thread before a run starts) ----------------------
+    // A service manager's watchdog: the reading thread calls `sinal` at every turn and at
+    // least every `intervalo` while it waits, so that only a thread that is stuck goes
+    // silent. Without one the waits block until woken.
+    void definirSinalDeVida(std::function<void()> sinal, std::chrono::milliseconds intervalo);
+    void sinalDeVida() const {
+        if (sinalDeVida_)
+            sinalDeVida_();
+    }
+
     // --- The window's queries ----------------------------------------------------------
     // The window moves and reopens them only while the station is stopped; the thread
     // reads (and reopens Q_Parametros) only while it runs. The lock makes the rare overlap
@@ -140,9 +150,7 @@ public:
 
     // Boxes booked since the context was made (any thread).
     void caixaRegistrada() { caixasRegistradas_.fetch_add(1, std::memory_order_relaxed); }
-    quint64 caixasRegistradas() const {
-        return caixasRegistradas_.load(std::memory_order_relaxed);
-    }
+    quint64 caixasRegistradas() const { return caixasRegistradas_.load(std::memory_order_relaxed); }
     // The text of the failure that ended the last run (any thread); what the window and
     // the log show until the next start.
     void registrarMotivoFalha(const QString& motivo);
@@ -192,6 +200,9 @@ private:
     ConsultasJanela consultas_;
 
     std::atomic<quint64> caixasRegistradas_{0};
+
+    std::function<void()> sinalDeVida_;
+    std::chrono::milliseconds intervaloSinal_{0};
 
     mutable std::mutex estadoMutex_;
     QString nomeEstacao_;

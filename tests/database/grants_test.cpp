@@ -129,6 +129,19 @@ TEST(Install, TheRolePasswordOfTheInstallNeverReachesTheServerLog) {
                 "-f", qEnvironmentVariable("STATION_ROOT") + "/db/install.sql"});
     ASSERT_TRUE(psql.waitForFinished(120'000));
     ASSERT_EQ(psql.exitCode(), 0) << psql.readAllStandardError().toStdString();
+    // The station's part and its login, as on a plant's database.
+    const QString raiz = qEnvironmentVariable("STATION_ROOT");
+    for (const QStringList& comando :
+         {QStringList{raiz + "/db/migrate", "dbname=" + target.name()},
+          QStringList{"psql", "-q", "-v", "ON_ERROR_STOP=1", "-v",
+                      "login=" + testing_support::stationLogin(), "-d", target.name(), "-f",
+                      raiz + "/db/station_login.sql"}}) {
+        QProcess passo;
+        passo.setProcessEnvironment(env);
+        passo.start(comando.first(), comando.mid(1));
+        ASSERT_TRUE(passo.waitForFinished(120'000));
+        ASSERT_EQ(passo.exitCode(), 0) << passo.readAllStandardError().toStdString();
+    }
 
     PGconn* station =
         PQconnectdb(("dbname=" + target.name() + " user=" + testing_support::stationLogin())

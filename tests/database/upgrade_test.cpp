@@ -1,14 +1,18 @@
-// The upgrade of a plant's database (db/upgrade.sql): every step once, in order, data kept,
-// runnable again; the statements a booked box runs find the indexes it brings, and the
-// totals it keeps follow the rows they sum.
+// The station's migrations on a plant's database (db/migrate): every step once, in order,
+// data kept, runnable again without a change, refused out of order; the statements a
+// booked box runs find the indexes they bring, and the totals they keep follow the rows
+// they sum.
 
 #include "database/statement_catalog.h"
 #include "support/test_database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <libpq-fe.h>
 
 namespace {
@@ -31,15 +35,30 @@ QString raiz() {
     return qEnvironmentVariable("STATION_ROOT");
 }
 
-// The versions of the step files of db/upgrade/ ("0001_x.sql" is 1), as "1,2,...".
+// The versions of the step files of db/migrations/ ("0001_x.sql" is 1), as "1,2,...".
 QString versoesDosArquivos() {
     QStringList versoes;
     const QStringList arquivos =
-        QDir(raiz() + "/db/upgrade")
+        QDir(raiz() + "/db/migrations")
             .entryList({"[0-9][0-9][0-9][0-9]_*.sql"}, QDir::Files, QDir::Name);
     for (const QString& arquivo : arquivos)
         versoes << QString::number(arquivo.left(4).toInt());
     return versoes.join(u',');
+}
+
+struct Execucao {
+    int codigo = -1;
+    QString saida;
+};
+
+Execucao executar(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(120'000))
+        return {-1, QStringLiteral("%1 did not finish").arg(programa)};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAll())};
 }
 
 class Upgrade : public DatabaseTest {
@@ -50,18 +69,23 @@ protected:
         DatabaseTest::SetUp();
     }
 
-    // Runs db/upgrade.sql on the test's database as its owner; psql's errors when it failed.
-    QString atualizar() {
-        QProcess psql;
-        psql.start("psql", {"-q", "-X", "-v", "ON_ERROR_STOP=1", "-d", database().name(), "-f",
-                            raiz() + "/db/upgrade.sql"});
-        if (!psql.waitForFinished(120'000))
-            return QStringLiteral("psql did not finish");
-        if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
-            return QStringLiteral("%1(exit %2)")
-                .arg(QString::fromUtf8(psql.readAllStandardError()))
-                .arg(psql.exitCode());
-        return {};
+    // Runs db/migrate on the test's database as its owner; its output when it failed.
+    QString atualizar(const QStringList& opcoes = {}) {
+        const Execucao e = migrar(opcoes);
+        return e.codigo == 0 ? QString() : QStringLiteral("%1(exit %2)").arg(e.saida).arg(e.codigo);
+    }
+    Execucao migrar(const QStringList& opcoes = {}) {
+        return executar(raiz() + "/db/migrate",
+                        opcoes + QStringList{"dbname=" + database().name()});
+    }
+
+    // What a second run must leave exactly as it was: the station's objects and rights.
+    QString esquema() {
+        const Execucao e = executar("pg_dump", {"--schema-only", "-d", database().name()});
+        EXPECT_EQ(e.codigo, 0) << e.saida.toStdString();
+        // pg_dump fences its output with a key it draws anew on every run.
+        return QString(e.saida).remove(QRegularExpression(QStringLiteral("^\\\\(un)?restrict .*$"),
+                                                          QRegularExpression::MultilineOption));
     }
 
     QString consulta(const QString& sql) const { return testing_support::scalar(admin(), sql); }
@@ -120,14 +144,17 @@ TEST_F(Upgrade, APlantDatabaseGetsEveryStepOnceAndKeepsItsData) {
     const QString aplicadas =
         consulta("select string_agg(versao::text || aplicada_em::text, ',' order by versao) "
                  "from norva.atualizacao_esquema");
+    const QString esquemaAplicado = esquema();
+    ASSERT_EQ(atualizar({"--check"}), "") << "steps still pending after a run";
     ASSERT_EQ(atualizar(), "");
+    EXPECT_EQ(esquema(), esquemaAplicado) << "the second run changed the database";
 
     const QString versoes = versoesDosArquivos();
     ASSERT_FALSE(versoes.isEmpty());
     EXPECT_EQ(consulta("select string_agg(versao::text, ',' order by versao) "
                        "from norva.atualizacao_esquema"),
               versoes)
-        << "every step file of db/upgrade/ must be listed in db/upgrade.sql";
+        << "every step file of db/migrations/ is applied";
     EXPECT_EQ(consulta("select string_agg(versao::text || aplicada_em::text, ',' order by versao) "
                        "from norva.atualizacao_esquema"),
               aplicadas)
@@ -196,6 +223,96 @@ TEST_F(Upgrade, AnItemsProducedQuantityFollowsItsProductionRows) {
     EXPECT_EQ(totaisMantidos(), "");
 }
 
+// A database whose record does not fit the files is refused before anything is applied:
+// a step missing below a later one, a step no file is (a newer station's database), two
+// files with one number. The step's own guard refuses it too when run on its own.
+TEST_F(Upgrade, RefusesStepsOutOfOrderOrUnknownBeforeApplyingAny) {
+    QTemporaryDir dobrada;
+    ASSERT_TRUE(dobrada.isValid());
+    for (const QString& f : QDir(raiz() + "/db/migrations").entryList(QDir::Files))
+        QFile::copy(raiz() + "/db/migrations/" + f, dobrada.filePath(f));
+    QFile::copy(raiz() + "/db/migrations/0001_indices_grade_estacao.sql",
+                dobrada.filePath("0001_outro.sql"));
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        QStringList opcoes;
+    } casos[] = {
+        {"a step missing below a later one",
+         "DELETE FROM norva.atualizacao_esquema WHERE versao = 1",
+         {}},
+        {"a step no file is",
+         "INSERT INTO norva.atualizacao_esquema (versao, arquivo) VALUES (9999, 'x')",
+         {}},
+        {"two files with one number",
+         "DELETE FROM norva.atualizacao_esquema WHERE versao = 3",
+         {"--dir", dobrada.path()}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(atualizar(), "");
+        exec("DROP INDEX norva_pcp.producao_automatica_dia");
+        exec(QString::fromLatin1(c.preparo));
+        const QString antes = consulta("select string_agg(versao::text, ',' order by versao) "
+                                       "from norva.atualizacao_esquema");
+        const Execucao e = migrar(c.opcoes);
+        EXPECT_EQ(e.codigo, 2) << e.saida.toStdString();
+        EXPECT_EQ(consulta("select string_agg(versao::text, ',' order by versao) "
+                           "from norva.atualizacao_esquema"),
+                  antes);
+        EXPECT_EQ(
+            consulta("select count(*) from pg_class where relname = 'producao_automatica_dia'"),
+            "0")
+            << "something was applied";
+        exec("DELETE FROM norva.atualizacao_esquema");
+    }
+
+    ASSERT_EQ(atualizar(), "");
+    exec("DELETE FROM norva.atualizacao_esquema WHERE versao = 1");
+    const Execucao passo =
+        executar("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-v", "versao=1", "-v",
+                          "arquivo=0001_indices_grade_estacao.sql", "-d", database().name(), "-f",
+                          raiz() + "/db/migrations/aplicar_passo.sql"});
+    EXPECT_NE(passo.codigo, 0);
+    EXPECT_TRUE(passo.saida.contains("out of order")) << passo.saida.toStdString();
+}
+
+// The station's part never takes away what the plant has: no step drops or empties a
+// schema or a table, other than a table of the station's own that a step creates.
+TEST(Migrations, NoStepDropsOrEmptiesASchemaOrTable) {
+    if (raiz().isEmpty())
+        GTEST_SKIP() << "run under ./run test, which names the tree";
+    // At the start of a statement: TRUNCATE is also the name of a right that grants.sql takes
+    // away.
+    const QRegularExpression destrutivo(
+        QStringLiteral("(?:^|;)\\s*(?:DROP\\s+(?:SCHEMA|TABLE)(?:\\s+IF\\s+EXISTS)?|TRUNCATE(?:\\s+"
+                       "TABLE)?|DELETE\\s+FROM|ALTER\\s+TABLE\\s+(?=\\S+\\s+DROP))\\s+([\\w.]+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QRegularExpression criada(QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"
+                                                   "([\\w.]+)"),
+                                    QRegularExpression::CaseInsensitiveOption);
+    QDir pasta(raiz() + "/db/migrations");
+    const QStringList arquivos =
+        pasta.entryList({"*.sql"}, QDir::Files) + QStringList{"../grants.sql"};
+    ASSERT_GT(arquivos.size(), 2);
+    QStringList textos;
+    for (const QString& arquivo : arquivos) {
+        QFile f(pasta.filePath(arquivo));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        textos << QString::fromUtf8(f.readAll())
+                      .remove(QRegularExpression(QStringLiteral("--[^\\n]*")));
+    }
+    QSet<QString> proprias;
+    for (const QString& texto : textos)
+        for (const auto& m : criada.globalMatch(texto))
+            proprias.insert(m.captured(1).toLower());
+    for (qsizetype i = 0; i < textos.size(); ++i)
+        for (const auto& m : destrutivo.globalMatch(textos[i]))
+            EXPECT_TRUE(proprias.contains(m.captured(1).toLower()))
+                << arquivos[i].toStdString() << ": " << m.captured().toStdString();
+}
+}
+
 // The lot statements of a booked box reach the pre-labels and lots of their lot, order or
 // day through an index, not by reading every pre-label the plant ever printed.
 TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
@@ -228,7 +345,9 @@ TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
           {"id_pre_etiqueta", "0"},
           {"id_tabela_pcp", "1002"},
           {"data_producao", "current_date"}},
-         "pre_etiqueta_dia"},
+         // Its order and product or its day: whichever the planner finds narrower on the
+         // data at hand (the demo plant's pre-labels are all of today).
+         "pre_etiqueta_dia|pre_etiqueta_ordem_produto"},
     };
     exec("ANALYZE");
     for (const Caso& c : casos) {
@@ -239,7 +358,8 @@ TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
                                            QRegularExpression::CaseInsensitiveOption),
                         v.value());
         const QString texto = plano(sql);
-        EXPECT_TRUE(texto.contains(QString::fromLatin1(c.indice)))
+        EXPECT_TRUE(texto.contains(
+            QRegularExpression(QStringLiteral("\\b(%1)\\b").arg(QString::fromLatin1(c.indice)))))
             << c.instrucao << " does not use " << c.indice << "\n"
             << texto.toStdString();
     }

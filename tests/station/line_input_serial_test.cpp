@@ -302,8 +302,10 @@ TEST_F(SerialReaderAndScale, TheDefaultScaleUsesThePortObjectAtItsIndex) {
     EXPECT_EQ(leitura.aguardar(), QString::fromLatin1(kPacote) + QStringLiteral("12500g"));
 }
 
-// Company 2 weighs on a network scale: frames are cut out of the TCP stream after STX.
+// Company 2 weighs on a network scale: frames are cut out of the TCP stream after STX. Its
+// reader is on COM4.
 TEST_F(SerialReaderAndScale, ANetworkScaleIsReadFromItsStream) {
+    devices::setPortMapping(QStringLiteral("COM4"), linhaLeitor.devicePath());
     exec(QStringLiteral(
         "UPDATE norva_pcp.linha_producao SET timeout_pesagem = 600 WHERE id_linha_producao = 6"));
     sim::ScaleSimulator rede;

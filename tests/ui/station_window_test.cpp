@@ -30,15 +30,24 @@ using ui::TF_ProducaoAutomatizada;
 using StationWindow = JanelaTest;
 
 TEST_F(StationWindow, ShowsTheLinesTheDateTheStationAndTheDaysGrid) {
+    // A line that only another user operates.
+    exec(QStringLiteral(
+        "insert into norva_pcp.linha_producao select (jsonb_populate_record(null::"
+        "norva_pcp.linha_producao, to_jsonb(l) || '{\"id_linha_producao\": 15, "
+        "\"descricao\": \"Linha 15 - Só da supervisão\"}')).* from norva_pcp.linha_producao l "
+        "where id_linha_producao = 5; "
+        "insert into norva_pcp.usuario_linha_producao (usuario, id_linha_producao) "
+        "values ('supervisor', 15)"));
     abrir();
     QStringList linhas;
     for (int i = 0; i < janela->DBLookupComboBox1->count(); ++i)
         linhas << janela->DBLookupComboBox1->itemText(i);
     // The operator's active automated lines and the pseudo-line, by description; not the
     // inactive, manual or another user's line.
-    EXPECT_EQ(linhas, (QStringList{"Linha 1 - Esteira Asuan", "Linha 2 - Esteira Aplipack",
-                                   "Linha 3 - Esteira Torfresma", "Linha 4 - Balança e leitor",
-                                   "Linha 6 - Balança de rede", "TODAS"}));
+    EXPECT_EQ(linhas,
+              (QStringList{"Linha 1 - Esteira Asuan", "Linha 2 - Esteira Aplipack",
+                           "Linha 3 - Esteira Torfresma", "Linha 4 - Balança e leitor",
+                           "Linha 5 - Desossa supervisão", "Linha 6 - Balança de rede", "TODAS"}));
     EXPECT_EQ(janela->DBLookupComboBox1->currentText(), QStringLiteral("Linha 1 - Esteira Asuan"));
     EXPECT_EQ(janela->cxDateEdit1->date(),
               platform::fromDayCount(library::DataHoraServidor()).date());

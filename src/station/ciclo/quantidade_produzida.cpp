@@ -16,7 +16,7 @@ void CicloProducao::VerificaQuantidadeProduzida() {
     const db::Query& detalhes = q_.Q_DetalhesProduto;
     const bool unidades =
         valorCampo(detalhes, QStringLiteral("tipo_unidade_medida")).toString() == u"U";
-    // The item's totals are kept as boxes are booked (upgrade step 0003): one row to read,
+    // The item's totals are kept as boxes are booked (migration step 0004): one row to read,
     // however many boxes the order already has. No row yet is no box: 0 boxes, no weight.
     const QString totais = QStringLiteral("(select %1 /*PRG# 4902*/\n"
                                           "          from norva_pcp.item_tabela_pcp_produzido q\n"

@@ -168,6 +168,7 @@ void TThreadLeitura::Execute(std::stop_token parada) {
         // After a stop request the boxes that had already arrived are still handled, one
         // turn each; the run ends at the first turn that finds none.
         for (;;) {
+            ctx.sinalDeVida();
             const bool houveCaixa = turno(parada);
             if (parada.stop_requested() && !houveCaixa)
                 break;
