@@ -311,7 +311,6 @@ TEST(Migrations, NoStepDropsOrEmptiesASchemaOrTable) {
             EXPECT_TRUE(proprias.contains(m.captured(1).toLower()))
                 << arquivos[i].toStdString() << ": " << m.captured().toStdString();
 }
-}
 
 // The lot statements of a booked box reach the pre-labels and lots of their lot, order or
 // day through an index, not by reading every pre-label the plant ever printed.
@@ -332,7 +331,9 @@ TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
           {"id_linha_producao", "2"},
           {"id_destino_abate", "2"},
           {"data_producao", "current_date"}},
-         "pre_etiqueta_ordem_produto"},
+         // The order's booked weight: through its order and product, or through its lots,
+         // whichever the planner finds narrower on the data at hand.
+         "pre_etiqueta_ordem_produto|pre_etiqueta_lote_separacao"},
         // Whether the order's last lot closed: the few labels that end a lot, not all.
         {"Q_BuscaOPAtiva",
          {{"sequencial_produto", "1002"},
@@ -361,6 +362,9 @@ TEST_F(Upgrade, LotStatementsFindTheirRowsThroughTheirIndexes) {
         EXPECT_TRUE(texto.contains(
             QRegularExpression(QStringLiteral("\\b(%1)\\b").arg(QString::fromLatin1(c.indice)))))
             << c.instrucao << " does not use " << c.indice << "\n"
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Seq Scan on pre_etiqueta")))
+            << c.instrucao << " reads every pre-label\n"
             << texto.toStdString();
     }
 }
