@@ -36,7 +36,8 @@ private:
     void flush() {
         const auto now = Clock::now();
         while (!pending_.empty() && pending_.front().due <= now) {
-            if (to_)
+            // A side that closed meanwhile takes nothing more.
+            if (to_ && to_->isOpen())
                 to_->write(pending_.front().bytes);
             pending_.pop_front();
         }
