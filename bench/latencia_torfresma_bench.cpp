@@ -9,8 +9,13 @@
 // `./run bench` could start no queue); with `fila:0` to a file, through the port road, so
 // that the two figures side by side show what the print system adds to every box.
 //
+// With `atraso_ms:1` the station reaches the server through a relay on loopback that holds
+// every chunk 1 ms each way (the database one network hop away); the controller and the
+// label file stay local.
+//
 // Needs the private PostgreSQL that `./run bench` starts (PG* variables and the template
 // database named by STATION_TEST_TEMPLATE); a copy of the template is made and dropped.
+#include "support/delay_proxy.h"
 #include "support/planta_bench.h"
 #include "torfresma_simulator.h"
 
@@ -26,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -120,9 +126,14 @@ private:
 // The station's host program, headless on line 3, stopped with SIGTERM as a service is.
 class Estacao {
 public:
-    explicit Estacao(const Planta& planta) {
+    // portaProxy: the station's server is the delay relay on that loopback port.
+    explicit Estacao(const Planta& planta, quint16 portaProxy = 0) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PGDATABASE", QString::fromStdString(planta.nome()));
+        if (portaProxy != 0) {
+            env.insert("PGHOST", QStringLiteral("127.0.0.1"));
+            env.insert("PGPORT", QString::number(portaProxy));
+        }
         env.insert("PGUSER",
                    qEnvironmentVariable("STATION_TEST_LOGIN", QStringLiteral("operador")));
         env.remove("QT_QPA_PLATFORM");
@@ -150,7 +161,8 @@ private:
 
 // range(0): boxes measured; range(1): the pause in ms between an answer and the next box
 // (a real line sends a box every few seconds, so the station's refresh after a box does not
-// meet the next one); range(2): 1 for labels through the print queue, 0 through a file.
+// meet the next one); range(2): 1 for labels through the print queue, 0 through a file;
+// range(3): the delay in ms each way between the station and the server.
 void BM_LatenciaLeituraResposta(benchmark::State& state) {
     const int caixas = int(state.range(0));
     const int pausaMs = int(state.range(1));
@@ -159,8 +171,15 @@ void BM_LatenciaLeituraResposta(benchmark::State& state) {
         state.SkipWithError("no print queue: start the benchmarks with ./run bench as root");
         return;
     }
+    const int atrasoMs = int(state.range(3));
     Planta planta(caixas + kAquecimento, naFila);
-    Estacao estacao(planta);
+    std::unique_ptr<testing_support::DelayProxy> proxy;
+    if (atrasoMs > 0)
+        proxy = std::make_unique<testing_support::DelayProxy>(
+            qEnvironmentVariable("PGHOST") + QStringLiteral("/.s.PGSQL.") +
+                qEnvironmentVariable("PGPORT", QStringLiteral("5432")),
+            atrasoMs);
+    Estacao estacao(planta, proxy ? proxy->port() : 0);
     sim::TorfresmaSimulator controlador;
     controlador.connectTo(QStringLiteral("127.0.0.1"), planta.porta());
     if (!esperar(
@@ -220,9 +239,10 @@ void BM_LatenciaLeituraResposta(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LatenciaLeituraResposta)
-    ->ArgNames({"caixas", "pausa_ms", "fila"})
-    ->Args({2'000, 50, 1})
-    ->Args({2'000, 50, 0})
+    ->ArgNames({"caixas", "pausa_ms", "fila", "atraso_ms"})
+    ->Args({2'000, 50, 1, 0})
+    ->Args({2'000, 50, 0, 0})
+    ->Args({500, 50, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

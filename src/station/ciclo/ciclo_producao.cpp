@@ -8,6 +8,7 @@
 #include "station/ciclo/campos_consulta.h"
 #include "station/ciclo/codigos_erro.h"
 #include "station/ciclo/producao_automatica.h"
+#include "station/ciclo/repeticao_turno.h"
 #include "station/ciclo/requisicoes_ciclo.h"
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/consultas_thread.h"
@@ -108,7 +109,7 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
     bool gravada = false;
     if (!campos.FRetorno.isEmpty()) {
         try {
-            gravada = verificar(campos, transacao);
+            gravada = verificarRepetindoConflito(campos, transacao);
         } catch (const db::SessionLost&) {
             // The session is gone: the run ends and its failure row is written on the
             // renewed one. What the turn drew inside its transaction went with it.
@@ -151,6 +152,25 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
     }
     resultado.erro = campos.vERRO;
     return resultado;
+}
+
+bool CicloProducao::verificarRepetindoConflito(CamposLeitura& campos,
+                                               std::optional<db::Transaction>& transacao) {
+    const InicioTurno inicio(campos, caixa_);
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            return verificar(campos, transacao);
+        } catch (const std::exception& e) {
+            // Only a conflict inside the turn's own transaction is repeated: after the
+            // commit the box is booked and must not be booked again.
+            if (tentativa > 1 || !conflitoEntreEstacoes(e) || !transacao || !transacao->active())
+                throw;
+            transacao.reset();
+            inicio.restaurar(campos, caixa_);
+            contexto_.Monitoragem(S("Conflito com outra estação, repetindo a caixa: ") +
+                                  QString::fromUtf8(e.what()));
+        }
+    }
 }
 
 bool CicloProducao::caixaJaUtilizada(double preEtiqueta) {

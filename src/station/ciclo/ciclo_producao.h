@@ -77,6 +77,10 @@ private:
     void lerJanela(bool reabrirParametros);
 
     bool verificar(CamposLeitura& campos, std::optional<db::Transaction>& transacao);
+    // verificar, run once more when another station's transaction made the server roll
+    // this one back (a deadlock, a serialization failure).
+    bool verificarRepetindoConflito(CamposLeitura& campos,
+                                    std::optional<db::Transaction>& transacao);
     void verificarPreEtiqueta(CamposLeitura& campos);
     void verificarPeso(CamposLeitura& campos);
     void definirOrigemEAlmoxarifado();

@@ -9,6 +9,7 @@
 #include "station/ciclo/contexto_producao.h"
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/consultas_thread.h"
+#include "station/lote/trava_lote.h"
 
 namespace station {
 
@@ -136,6 +137,9 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
         return;
     const Destino destino = lerDestino(destinoOp);
 
+    // Other stations packing the product wait here until this box's transaction ends, so
+    // that what is read next is what they wrote.
+    lote::travarLotesDoProduto(q_.Q_Aux, produto, dia);
     Lote lote = abrirLote(q_.Q_LoteSeparacao, produto, 0, dia);
 
     db::Query& qtdAmostra = q_.Q_PreEtiquetaQtdAmostra;
@@ -218,6 +222,7 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
         aux.paramByName(S("ID_LOTE_SEPARACAO")).setAsFloat(lote.id);
         aux.execSql();
 
+        lote::travarSequenciasDoDia(aux, dia);
         prepararAux(aux, S(" select max(l.sequencia_lote) sequencia_lote from "
                            "norva_pcp.lote_separacao l where l.data_lote = :data_lote"));
         aux.paramByName(S("data_lote")).setAsDate(dia);

@@ -11,6 +11,8 @@
 #include "station/thread/fabrica_entradas.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace station {
@@ -20,6 +22,10 @@ const QString kAsuan = QStringLiteral("Asuan");
 const QString kAplipack = QStringLiteral("Aplipack");
 const QString kTorfresma = QStringLiteral("Torfresma");
 const QString kTodas = QStringLiteral("TODAS");
+// How long the row of the box that ended a run waits for the database to come back, and
+// how often it tries: a standby is promoted within seconds to a minute.
+constexpr std::chrono::seconds kEsperaRegistroFalha{60};
+constexpr std::chrono::seconds kIntervaloRegistroFalha{1};
 
 // A number field of a reading as the cycle records it: digits converted to a number and
 // back ("0000000123" gives "123"); null when it is empty or not a whole number.
@@ -174,9 +180,9 @@ void TThreadLeitura::Execute(std::stop_token parada) {
                 break;
         }
     } catch (const std::exception& e) {
-        registrarFalha(QString::fromUtf8(e.what()));
+        registrarFalha(QString::fromUtf8(e.what()), parada);
     } catch (...) {
-        registrarFalha(QStringLiteral("falha desconhecida"));
+        registrarFalha(QStringLiteral("falha desconhecida"), parada);
     }
     fecharDispositivos();
 }
@@ -229,7 +235,7 @@ void TThreadLeitura::InterromperTurno() {
     contexto_->acordarEsperas();
 }
 
-void TThreadLeitura::registrarFalha(const QString& motivo) {
+void TThreadLeitura::registrarFalha(const QString& motivo, std::stop_token parada) {
     StationContext& ctx = *contexto_;
     qCCritical(lcCycle).noquote() << "production cycle ended by:" << motivo;
     ctx.vErroThread = true;
@@ -239,29 +245,51 @@ void TThreadLeitura::registrarFalha(const QString& motivo) {
     // The row says what ended the run: the box's own error, else the failure itself.
     const QString mensagem =
         campos_.vERRO.isEmpty() ? erros::ERROR_9999 + QStringLiteral(": ") + motivo : campos_.vERRO;
-    try {
-        LinhaProducaoAutomatica linha;
-        linha.id_linha_producao = db::Variant(double(campos_.vLinhaProducao));
-        linha.string_plc = db::Variant(campos_.FRetorno);
-        linha.mensagem_erro = db::Variant(mensagem);
-        linha.id_pre_etiqueta = numeroComoTexto(campos_.FRetorno.mid(9, 10));
-        if (!campos_.numero_op.isEmpty())
-            linha.id_tabela_pcp = db::Variant(campos_.numero_op);
-        if (campos_.vIdLoteEntrada > 0)
-            linha.id_lote_entrada = db::Variant(QString::number(qint64(campos_.vIdLoteEntrada)));
-        if (!campos_.data_producao.isNull())
-            linha.data_producao = db::Variant(campos_.data_producao.toString());
-        gravarProducaoAutomatica(consultas_, linha);
-    } catch (const std::exception& e) {
-        // The database itself may be what failed: the monitor line above stays the record.
-        qCCritical(lcCycle).noquote() << "failure row not written:" << e.what();
-        ctx.Monitoragem(QStringLiteral("Falha ao registrar o erro: ") +
-                        QString::fromUtf8(e.what()));
+    LinhaProducaoAutomatica linha;
+    linha.id_linha_producao = db::Variant(double(campos_.vLinhaProducao));
+    linha.string_plc = db::Variant(campos_.FRetorno);
+    linha.mensagem_erro = db::Variant(mensagem);
+    linha.id_pre_etiqueta = numeroComoTexto(campos_.FRetorno.mid(9, 10));
+    if (!campos_.numero_op.isEmpty())
+        linha.id_tabela_pcp = db::Variant(campos_.numero_op);
+    if (campos_.vIdLoteEntrada > 0)
+        linha.id_lote_entrada = db::Variant(QString::number(qint64(campos_.vIdLoteEntrada)));
+    if (!campos_.data_producao.isNull())
+        linha.data_producao = db::Variant(campos_.data_producao.toString());
+    // A server that fails over to its standby takes a while to be back: the box's row waits
+    // for the renewed session (each try renews it), so that the box is not left without
+    // one, and the controller hears of the box only after that.
+    const auto prazo = StationContext::Relogio::now() + kEsperaRegistroFalha;
+    for (;;) {
+        try {
+            gravarProducaoAutomatica(consultas_, linha);
+            break;
+        } catch (const db::SessionLost& e) {
+            const auto agora = StationContext::Relogio::now();
+            if (agora >= prazo || campos_.interrompido || parada.stop_requested()) {
+                falhaSemRegistro(e);
+                break;
+            }
+            ctx.Monitoragem(QStringLiteral("Aguardando o banco de dados para registrar a falha: ") +
+                            QString::fromUtf8(e.what()));
+            ctx.aguardarRecepcaoAte(parada, std::min(agora + kIntervaloRegistroFalha, prazo),
+                                    [this](const Recepcao&) { return campos_.interrompido.load(); });
+        } catch (const std::exception& e) {
+            falhaSemRegistro(e);
+            break;
+        }
     }
     // The controller that sent the box in progress hears what became of it.
     if (campos_.vEsteira == kTorfresma && !campos_.FRetorno.isEmpty() && entrada_)
         entrada_->ResponderControlador(QStringLiteral("400: ") + mensagem);
     ExecutaBotaoAtualizar();
+}
+
+void TThreadLeitura::falhaSemRegistro(const std::exception& e) {
+    // The database itself may be what failed: the monitor line stays the record.
+    qCCritical(lcCycle).noquote() << "failure row not written:" << e.what();
+    contexto_->Monitoragem(QStringLiteral("Falha ao registrar o erro: ") +
+                           QString::fromUtf8(e.what()));
 }
 
 void TThreadLeitura::fecharDispositivos() {

@@ -42,7 +42,8 @@ private:
     void VerificarPerifericos(const ServicosLeitura& servicos);
     // One box, or nothing when none came before a stop; true when a box was handled.
     bool turno(std::stop_token parada);
-    void registrarFalha(const QString& motivo);
+    void registrarFalha(const QString& motivo, std::stop_token parada);
+    void falhaSemRegistro(const std::exception& e);
     void fecharDispositivos();
     void noThreadPrincipal(std::function<void(EntradaLinha&)> chamada);
 

@@ -144,3 +144,70 @@ TEST_F(CicloTransacao, SessionDroppedDuringTheTurnLeavesNothingAndTheFailureRowI
 }
 
 } // namespace
+
+namespace {
+
+// A conflict with another station (the server ended the turn's transaction) is the turn's
+// to repeat once: the repeated turn books the box; a second conflict, or a refusal that is
+// no conflict, rejects it with its one row.
+struct CasoConflito {
+    const char* nome;
+    const char* sqlState;
+    int conflitos;
+    bool aceita;
+    int passosDoLote;
+};
+
+class CicloConflito : public CicloTransacao, public ::testing::WithParamInterface<CasoConflito> {};
+
+TEST_P(CicloConflito, TurnEndedByAConflictWithAnotherStationRunsOnceMore) {
+    const CasoConflito caso = GetParam();
+    exec(QStringLiteral(
+             "create sequence norva_pcp.conflito_teste; "
+             "create function norva_pcp.conflito_teste() returns trigger language plpgsql "
+             "security definer as $$ "
+             "begin if new.mensagem_erro = 'Gerado Lote Entrada' and "
+             "nextval('norva_pcp.conflito_teste') <= %1 then "
+             "raise exception 'conflito de teste' using errcode = '%2'; end if; "
+             "return new; end $$; "
+             "create trigger conflito_teste before insert on norva_pcp.producao_automatica "
+             "for each row execute function norva_pcp.conflito_teste()")
+             .arg(caso.conflitos)
+             .arg(QString::fromLatin1(caso.sqlState)));
+    int passos = 0;
+    SeparacaoDeTeste separacao([&passos] {
+        ++passos;
+        executarNoBanco(QStringLiteral(
+            "update norva_pcp.pre_etiqueta set pecas = 10 where id_pre_etiqueta = 1000000011"));
+    });
+    criarCiclo(nullptr, &separacao);
+
+    const station::ResultadoTurno r = turno(leitura(QStringLiteral("100101"),
+                                                    QStringLiteral("1000000011"),
+                                                    QStringLiteral("10"), QStringLiteral("20000")));
+    EXPECT_EQ(r.aceita, caso.aceita) << r.erro.toStdString();
+    EXPECT_EQ(passos, caso.passosDoLote);
+    EXPECT_EQ(contarLinhas("norva_pcp.producao_automatica"), 1);
+    EXPECT_EQ(contarLinhas("norva_pcp.lote_entrada"), caso.aceita ? 1 : 0);
+    EXPECT_EQ(consultar(QStringLiteral("select count(id_lote_entrada) from "
+                                       "norva_pcp.producao_automatica")),
+              caso.aceita ? QStringLiteral("1") : QStringLiteral("0"));
+    EXPECT_EQ(consultar(QStringLiteral("select coalesce(pecas::text, 'null') from "
+                                       "norva_pcp.pre_etiqueta where id_pre_etiqueta = "
+                                       "1000000011")),
+              caso.aceita ? QStringLiteral("10") : QStringLiteral("null"));
+    if (!caso.aceita)
+        EXPECT_TRUE(r.erro.startsWith(station::erros::ERROR_9999) &&
+                    r.erro.contains(QStringLiteral("conflito de teste")))
+            << r.erro.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conflitos, CicloConflito,
+    ::testing::Values(CasoConflito{"DeadlockOnce", "40P01", 1, true, 2},
+                      CasoConflito{"SerializationFailureOnce", "40001", 1, true, 2},
+                      CasoConflito{"DeadlockTwice", "40P01", 2, false, 2},
+                      CasoConflito{"OtherRefusal", "23505", 1, false, 1}),
+    [](const ::testing::TestParamInfo<CasoConflito>& info) { return info.param.nome; });
+
+} // namespace
