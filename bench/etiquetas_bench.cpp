@@ -188,8 +188,8 @@ public:
         campos_.vIdLoteEntrada = 0;
         campos_.data_producao = {};
         ciclo_->ZeraVariaveis();
-        campos_.FRetorno =
-            QStringLiteral("000100102%1R1002%25000g").arg(kPrimeiraPreEtiqueta - 1 + proxima_);
+        campos_.FRetorno = rules::lerTextoEstacao(
+            QStringLiteral("000100102%1R1002%25000g").arg(kPrimeiraPreEtiqueta - 1 + proxima_));
         const station::ResultadoTurno r = ciclo_->processar(campos_);
         // A booked box whose label did not come out is also rejected (ERROR_9992).
         if (!r.aceita && campos_.vERRO.isEmpty())

@@ -46,7 +46,7 @@ void BM_HandlerToReading(benchmark::State& state) {
     std::stop_source parada;
     std::jthread leitor([&] {
         for (;;) {
-            const QString leitura = entrada.LeituraEquipamento(parada.get_token(), campos);
+            const QString leitura = entrada.LeituraEquipamento(parada.get_token(), campos).texto;
             if (leitura.isEmpty())
                 return;
             const auto agora = Relogio::now().time_since_epoch().count();

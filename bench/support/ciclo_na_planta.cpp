@@ -52,7 +52,8 @@ station::ResultadoTurno CicloNaPlanta::caixa(long n, const QString& gramas) {
     campos_.vIdLoteEntrada = 0;
     campos_.data_producao = {};
     ciclo_->ZeraVariaveis();
-    campos_.FRetorno = QStringLiteral("000100101%1R1010%%2g").arg(primeira_ + n).arg(gramas);
+    campos_.FRetorno = rules::lerTextoEstacao(
+        QStringLiteral("000100101%1R1010%%2g").arg(primeira_ + n).arg(gramas));
     return ciclo_->processar(campos_);
 }
 

@@ -52,7 +52,7 @@ public:
         : ctx_(ctx)
         , r_(r) {}
 
-    QString LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override {
+    rules::LeituraCaixa LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override {
         campos.vERRO.clear();
         Leitura proxima;
         const bool chegou = ctx_.aguardarRecepcao(parada, [&](const station::Recepcao&) {
@@ -68,7 +68,7 @@ public:
         campos.vERRO = proxima.erro;
         if (!proxima.texto.isEmpty())
             campos.vLinhaProducao = 4;
-        return proxima.texto;
+        return rules::lerTextoEstacao(proxima.texto);
     }
     void Aguardando() override { principal(QStringLiteral("Aguardando")); }
     void Sincronizar() override { principal(QStringLiteral("Sincronizar")); }
@@ -99,9 +99,9 @@ public:
     station::ResultadoTurno processar(CamposLeitura& campos) override {
         {
             std::lock_guard lock(r_.mutex);
-            r_.processadas << campos.FRetorno + u'|' + campos.vERRO;
+            r_.processadas << campos.FRetorno.texto + u'|' + campos.vERRO;
         }
-        if (!r_.falharEm.isEmpty() && campos.FRetorno == r_.falharEm) {
+        if (!r_.falharEm.isEmpty() && campos.FRetorno.texto == r_.falharEm) {
             campos.vERRO = station::erros::ERROR_0008;
             campos.numero_op = QStringLiteral("1002");
             throw db::Error(QStringLiteral("relação \"x\" não existe"), QStringLiteral("42P01"));
@@ -122,14 +122,11 @@ protected:
         QObject::connect(ctx.get(), &StationContext::linhaMonitorada, [this](const QString& l) {
             monitor << l.section(QStringLiteral(": "), 1);
         });
-        servicos.leitorBalanca = [this](StationContext& c, station::ConsultasThread&,
-                                        CamposLeitura&) {
-            return std::make_unique<LinhaRoteirizada>(c, registro);
+        const auto roteirizada = [this](const station::OrigemEquipamento& o) {
+            return std::make_unique<LinhaRoteirizada>(o.contexto, registro);
         };
-        servicos.torfresma = [this](StationContext& c, station::ConsultasThread&, CamposLeitura&,
-                                    int) {
-            return std::make_unique<LinhaRoteirizada>(c, registro);
-        };
+        servicos.equipamentos.registrar(station::TipoEquipamento::LeitorBalanca, roteirizada)
+            .registrar(station::TipoEquipamento::Torfresma, roteirizada);
         servicos.processador = [this](StationContext&, station::ConsultasThread&) {
             return std::make_unique<ProcessadorRegistrado>(registro);
         };
@@ -275,15 +272,17 @@ TEST_F(CycleFrame, AStopEndsAWaitingRunAtOnceAndClosesItsDevices) {
 TEST_F(CycleFrame, TheLineOfAllLinesRunsAsTheAplipackLineWhenThereIsOne) {
     QString alcancado;
     bool leitorBalanca = false;
-    servicos.aplipack = [&](StationContext& c, station::ConsultasThread&, CamposLeitura&,
-                            const QString& host, int porta) {
-        alcancado = host + u':' + QString::number(porta);
-        return std::make_unique<LinhaRoteirizada>(c, registro);
-    };
-    servicos.leitorBalanca = [&](StationContext& c, station::ConsultasThread&, CamposLeitura&) {
-        leitorBalanca = true;
-        return std::make_unique<LinhaRoteirizada>(c, registro);
-    };
+    servicos.equipamentos
+        .registrar(station::TipoEquipamento::Aplipack,
+                   [&](const station::OrigemEquipamento& o) {
+                       alcancado = o.host + u':' + QString::number(o.porta);
+                       return std::make_unique<LinhaRoteirizada>(o.contexto, registro);
+                   })
+        .registrar(station::TipoEquipamento::LeitorBalanca,
+                   [&](const station::OrigemEquipamento& o) {
+                       leitorBalanca = true;
+                       return std::make_unique<LinhaRoteirizada>(o.contexto, registro);
+                   });
     ASSERT_TRUE(station::escolherLinha(*ctx, 0));
     {
         station::TThreadLeitura corpo(ctx, servicos);

@@ -24,7 +24,7 @@ public:
     LeituraEmCurso(station::EntradaLinha& entrada, station::CamposLeitura& campos)
         : campos_((campos.interrompido = false, campos))
         , resultado_(std::async(std::launch::async, [&entrada, &campos, t = parada_.get_token()] {
-            return entrada.LeituraEquipamento(t, campos);
+            return entrada.LeituraEquipamento(t, campos).texto;
         })) {}
     ~LeituraEmCurso() {
         // A test that failed half-way must not leave the acquisition blocked.

@@ -107,7 +107,7 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
     // the turn wrote.
     std::optional<db::Transaction> transacao;
     bool gravada = false;
-    if (!campos.FRetorno.isEmpty()) {
+    if (!campos.FRetorno.vazia()) {
         try {
             gravada = verificarRepetindoConflito(campos, transacao);
         } catch (const db::SessionLost&) {
@@ -234,30 +234,22 @@ void CicloProducao::desfazerReserva(CamposLeitura& campos) {
 
 // Checks C3 to C16, then the booking of an accepted box. True when the box was booked.
 bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transaction>& transacao) {
-    const QString& leitura = campos.FRetorno;
+    const rules::LeituraCaixa& leitura = campos.FRetorno;
 
     // Equipment writes printable ASCII only; anything else is noise in the pre-label part
     // (positions 1-25) or in the weight.
-    if (campos.vERRO.isEmpty()) {
-        const auto fora = std::find_if(leitura.begin(), leitura.end(), [](QChar c) {
-            return c.unicode() < 0x20 || c.unicode() >= 0x7f;
-        });
-        if (fora != leitura.end())
-            campos.vERRO = fora - leitura.begin() < 25 ? erros::ERROR_0001 : erros::ERROR_0002;
-    }
+    if (campos.vERRO.isEmpty() && leitura.ruido)
+        campos.vERRO = *leitura.ruido < 25 ? erros::ERROR_0001 : erros::ERROR_0002;
 
-    // Product code: the number of the first nine characters.
     if (campos.vERRO.isEmpty()) {
-        const QString produto = leitura.mid(0, 9);
-        const std::optional<double> numero = numeroDaLeitura(produto);
         caixa_.FCodigoProduto =
-            produto.trimmed().isEmpty() || !numero ? QString() : platform::floatToStr(*numero);
+            leitura.produto ? platform::floatToStr(*leitura.produto) : QString();
         if (caixa_.FCodigoProduto.isEmpty() || caixa_.FCodigoProduto == u"0")
             campos.vERRO = erros::ERROR_0001;
     }
 
     if (campos.vERRO.isEmpty()) {
-        caixa_.FNumeroCaixa = leitura.mid(9, 10);
+        caixa_.FNumeroCaixa = leitura.preEtiqueta;
         if (caixa_.FNumeroCaixa.isEmpty() || caixa_.FNumeroCaixa == u"0000000000" ||
             !numeroDaLeitura(caixa_.FNumeroCaixa))
             campos.vERRO = erros::ERROR_0001;
@@ -273,8 +265,9 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
         verificarPeso(campos);
 
     if (campos.vERRO.isEmpty()) {
-        caixa_.FPecas = leitura.mid(22, 2);
-        if ((campos.vEsteira == u"Asuan" && (caixa_.FPecas.isEmpty() || caixa_.FPecas == u"00")) ||
+        caixa_.FPecas = leitura.pecas;
+        if ((campos.equipamento() == TipoEquipamento::Asuan &&
+             (caixa_.FPecas.isEmpty() || caixa_.FPecas == u"00")) ||
             !numeroDaLeitura(caixa_.FPecas))
             campos.vERRO = erros::ERROR_0010;
     }
@@ -422,15 +415,11 @@ void CicloProducao::verificarPreEtiqueta(CamposLeitura& campos) {
 }
 
 void CicloProducao::verificarPeso(CamposLeitura& campos) {
-    const QString& leitura = campos.FRetorno;
-    caixa_.FTemperatura = leitura.mid(19, 1);
-    caixa_.FTipoLinha = leitura.mid(20, 1);
-    QString peso = leitura.mid(25);
-    if (const qsizetype g = peso.indexOf(u'g'); g >= 0)
-        peso.remove(g, 1);
-    caixa_.FPeso = peso;
-    const std::optional<double> gramas = numeroDaLeitura(peso);
-    campos.Peso_Gravar = gramas ? arredondarPeso(*gramas / 1000) : 0;
+    const rules::LeituraCaixa& leitura = campos.FRetorno;
+    caixa_.FTemperatura = leitura.temperatura;
+    caixa_.FTipoLinha = leitura.tipoLinha;
+    caixa_.FPeso = leitura.peso;
+    campos.Peso_Gravar = leitura.gramas ? arredondarPeso(*leitura.gramas / 1000) : 0;
     if (campos.Peso_Gravar <= 0)
         campos.vERRO = erros::ERROR_0002;
 }
@@ -524,7 +513,7 @@ void CicloProducao::gravarCaixa(CamposLeitura& campos) {
     ins.execSql();
     contexto_.Monitoragem(S("Lote Entrada Gerado"));
 
-    if (campos.vEsteira != u"Asuan")
+    if (campos.equipamento() != TipoEquipamento::Asuan)
         VerificaQuantidadeProduzida();
 
     contexto_.Monitoragem(S("Gerando Producao Automatizada"));
@@ -535,7 +524,7 @@ void CicloProducao::gravarCaixa(CamposLeitura& campos) {
                               ? db::Variant()
                               : db::Variant(campos.data_producao.toString());
     linha.id_linha_producao = campos.vLinhaProducao;
-    linha.string_plc = campos.FRetorno;
+    linha.string_plc = campos.FRetorno.texto;
     linha.mensagem_erro = kGeradoLoteEntrada;
     linha.id_tabela_pcp = campos.numero_op;
     gravarProducaoAutomatica(q_, linha);
@@ -548,7 +537,7 @@ QString CicloProducao::rejeitarCaixa(CamposLeitura& campos) {
     LinhaProducaoAutomatica linha;
     linha.id_linha_producao =
         campos.vLinhaProducao == 0 ? db::Variant() : db::Variant(campos.vLinhaProducao);
-    linha.string_plc = campos.FRetorno;
+    linha.string_plc = campos.FRetorno.texto;
     linha.id_tabela_pcp =
         campos.numero_op.isEmpty() ? db::Variant() : db::Variant(campos.numero_op);
     linha.mensagem_erro = campos.vERRO;

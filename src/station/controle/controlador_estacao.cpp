@@ -5,6 +5,7 @@
 #include "platform/messages/operator_messages.h"
 #include "station/controle/execucao_estacao.h"
 #include "station/leitura/entrada_linha.h"
+#include "station/leitura/tipo_equipamento.h"
 #include "station/log_categories.h"
 #include "station/modelos_dispositivos.h"
 #include "station/station_context.h"
@@ -15,9 +16,7 @@
 
 namespace station {
 
-namespace {
-const QString kAsuan = QStringLiteral("Asuan");
-}
+namespace {}
 
 ControladorEstacao::ControladorEstacao(std::shared_ptr<StationContext> contexto,
                                        FabricaCorpoLeitura fabrica, QObject* parent)
@@ -123,7 +122,7 @@ void ControladorEstacao::ControlarProcesso(Processo acao) {
     timer_->stop();
     ctx.modelos().desconectarSsClientAutomatizacao();
     if (run) {
-        if (run->corpo().vEsteira() == kAsuan)
+        if (tipoEquipamento(run->corpo().vEsteira()) == TipoEquipamento::Asuan)
             run->corpo().EscreverItem(98, QStringLiteral("0"));
         // The turn in progress ends first (its waits cut short, its box recorded and
         // answered); the run closes its devices when it returns.

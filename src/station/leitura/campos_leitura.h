@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/variant.h"
+#include "rules/leitura_caixa.h"
+#include "station/leitura/tipo_equipamento.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -15,8 +17,11 @@ struct CamposLeitura {
     // Supplier of the line's automation: "Asuan", "Aplipack", "Torfresma" or any other
     // value (serial reader and scale).
     QString vEsteira;
-    // The station reading of the current box; empty when none was taken.
-    QString FRetorno;
+    // The kind of equipment vEsteira names.
+    TipoEquipamento equipamento() const { return tipoEquipamento(vEsteira); }
+    // The station reading of the current box, cut into its fields where it came in; empty
+    // when none was taken.
+    rules::LeituraCaixa FRetorno;
     // The last "Asuan" reading taken, so that a box still presented is not taken twice.
     QString FStringAnterior;
     // The current box's error text; empty while no check has failed.

@@ -26,11 +26,6 @@ bool campoAscii(const QString& texto) {
     return std::all_of(texto.begin(), texto.end(),
                        [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
 }
-
-// Zeros on the left up to `tamanho`; a longer text stays whole.
-QString preencherComZeros(const QString& texto, qsizetype tamanho) {
-    return texto.rightJustified(tamanho, u'0', false);
-}
 } // namespace
 
 QString mensagemFalhaAberturaSocket(const QString& falha) {
@@ -86,7 +81,8 @@ void EntradaAplipack::Desconectar() {
     }
 }
 
-QString EntradaAplipack::LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) {
+rules::LeituraCaixa EntradaAplipack::LeituraEquipamento(std::stop_token parada,
+                                                        CamposLeitura& campos) {
     campos.vERRO.clear();
     const std::optional<MensagemRecebida> recebida =
         tomarMensagem(contexto_, parada, &Recepcao::filaClientAutomatizacao);
@@ -95,15 +91,16 @@ QString EntradaAplipack::LeituraEquipamento(std::stop_token parada, CamposLeitur
     const QString& mensagem = recebida->texto;
     if (mensagem.contains(QLatin1String("NO LEIDO"))) {
         campos.vERRO = erros::ERROR_0023;
-        return mensagem;
+        return rules::lerTextoEstacao(mensagem);
     }
     // A message once taken is handed on even when a stop came meanwhile: it is already
     // vControleValor, so dropping it here would lose the box for good.
-    const QString leitura = comporLeitura(mensagem, campos);
-    return campos.vERRO.isEmpty() ? leitura : mensagem;
+    const std::optional<rules::LeituraCaixa> leitura = lerValores(mensagem, campos);
+    return leitura && campos.vERRO.isEmpty() ? *leitura : rules::lerTextoEstacao(mensagem);
 }
 
-QString EntradaAplipack::comporLeitura(const QString& mensagem, CamposLeitura& campos) {
+std::optional<rules::LeituraCaixa> EntradaAplipack::lerValores(const QString& mensagem,
+                                                               CamposLeitura& campos) {
     const QString identificador = mensagem.mid(2, 7);
     // The controller writes the weight with a point; the plant's number format has the
     // comma.
@@ -117,20 +114,19 @@ QString EntradaAplipack::comporLeitura(const QString& mensagem, CamposLeitura& c
     const std::optional<double> quilos = platform::strToFloat(pesoTexto);
     if (!quilos || !campoAscii(mensagem)) {
         campos.vERRO = erros::ERROR_0002;
-        return {};
+        return std::nullopt;
     }
-    const QString gramas = platform::floatToStr(*quilos * 1000);
 
     if (identificador.isEmpty() || identificador == u"000000") {
         campos.vERRO = erros::ERROR_0001;
-        return {};
+        return std::nullopt;
     }
     db::Query& Q_Aux = consultas_.Q_Aux;
     prepararPreEtiquetaPorIdAlfa(Q_Aux, identificador);
     Q_Aux.open();
     if (Q_Aux.eof()) {
         campos.vERRO = erros::ERROR_0004;
-        return {};
+        return std::nullopt;
     }
     const QString preEtiqueta =
         platform::floatToStr(Q_Aux.fieldByName(QStringLiteral("id_pre_etiqueta")).asFloat());
@@ -139,7 +135,7 @@ QString EntradaAplipack::comporLeitura(const QString& mensagem, CamposLeitura& c
     db::Query& Q_LinhaProducao = consultas_.Q_LinhaProducao;
     if (!abrirLinhaProducao(Q_LinhaProducao, campos)) {
         campos.vERRO = erros::ERROR_0014;
-        return {};
+        return std::nullopt;
     }
     campos.vImprimiEtiquetaErro =
         qint32(Q_LinhaProducao.fieldByName(QStringLiteral("imprime_etiqueta_erro")).asInteger());
@@ -147,10 +143,10 @@ QString EntradaAplipack::comporLeitura(const QString& mensagem, CamposLeitura& c
     const std::optional<qint64> produto = platform::strToInt(mensagem.mid(10, 6));
     if (!produto) {
         campos.vERRO = erros::ERROR_0001;
-        return {};
+        return std::nullopt;
     }
-    return preencherComZeros(QString::number(*produto), 9) + preencherComZeros(preEtiqueta, 10) +
-           QStringLiteral("R1") + mensagem.mid(16, 3) + u'%' + gramas + u'g';
+    return rules::comporLeitura({*produto, preEtiqueta, QStringLiteral("R"), QStringLiteral("1"),
+                                 mensagem.mid(16, 3), *quilos * 1000});
 }
 
 std::unique_ptr<EntradaAplipack> criarEntradaAplipack(StationContext& contexto,

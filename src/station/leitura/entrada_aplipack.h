@@ -29,7 +29,7 @@ public:
     EntradaAplipack(StationContext& contexto, ConsultasThread& consultas);
     ~EntradaAplipack() override;
 
-    QString LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override;
+    rules::LeituraCaixa LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override;
     void Aguardando() override;
     void Sincronizar() override;
     // Any thread: closes the client socket, once.
@@ -41,8 +41,9 @@ public:
     QTcpSocket* ssClientAutomatizacao() const { return ssClientAutomatizacao_; }
 
 private:
-    // Step 5 for a message without an error: the look-ups and the composed reading.
-    QString comporLeitura(const QString& mensagem, CamposLeitura& campos);
+    // Step 5 for a message without an error: the look-ups and the reading made of the
+    // message's values; nothing (and campos.vERRO set) when one is missing.
+    std::optional<rules::LeituraCaixa> lerValores(const QString& mensagem, CamposLeitura& campos);
 
     StationContext& contexto_;
     ConsultasThread& consultas_;

@@ -74,7 +74,8 @@ EntradaAsuan::EntradaAsuan(StationContext& contexto, std::unique_ptr<ConexaoOpc>
 
 EntradaAsuan::~EntradaAsuan() = default;
 
-QString EntradaAsuan::LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) {
+rules::LeituraCaixa EntradaAsuan::LeituraEquipamento(std::stop_token parada,
+                                                     CamposLeitura& campos) {
     campos.vERRO.clear();
     if (pausaPendente_.count() > 0)
         pausar(parada, pausaPendente_);
@@ -93,7 +94,8 @@ QString EntradaAsuan::LeituraEquipamento(std::stop_token parada, CamposLeitura& 
         pausaPendente_ = pausaAposFalha;
     else if (leitura.isEmpty())
         pausaPendente_ = pausaSemCaixa;
-    return leitura;
+    // The conveyor's codes spell the box in the station text's layout.
+    return rules::lerTextoEstacao(leitura);
 }
 
 QString EntradaAsuan::consultar(CamposLeitura& campos) {

@@ -32,7 +32,7 @@ public:
     EntradaAsuan(StationContext& contexto, std::unique_ptr<opc::ConexaoOpc> conexao);
     ~EntradaAsuan() override;
 
-    QString LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override;
+    rules::LeituraCaixa LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override;
     void Aguardando() override;
     void Sincronizar() override;
     void Desconectar() override;

@@ -201,7 +201,8 @@ bool EntradaLeitorBalanca::balancaDeRede() const {
     return parametroPeriferico_.balancaComunicacao == u"I";
 }
 
-QString EntradaLeitorBalanca::LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) {
+rules::LeituraCaixa EntradaLeitorBalanca::LeituraEquipamento(std::stop_token parada,
+                                                             CamposLeitura& campos) {
     campos.vERRO.clear();
     const std::optional<MensagemRecebida> pacote =
         tomarMensagem(contexto_, parada, &Recepcao::filaLeitor, false);
@@ -214,9 +215,10 @@ QString EntradaLeitorBalanca::LeituraEquipamento(std::stop_token parada, CamposL
     if (leitor.size() != kTamanhoPacoteLeitor) {
         campos.vERRO = erros::ERROR_0019 + QStringLiteral(": ") + leitor;
         limparPortasSeriais();
-        return kLeituraSubstituta;
+        return rules::lerTextoEstacao(kLeituraSubstituta);
     }
-    QString leitura = leitor;
+    // The reader's packet is the station text without its weight.
+    rules::LeituraCaixa leitura = rules::lerTextoEstacao(leitor);
 
     const QString preEtiqueta = leitor.mid(9, 10);
     // A pre-label field that is not a number is a misread, not a failure of the run.
@@ -258,7 +260,7 @@ QString EntradaLeitorBalanca::LeituraEquipamento(std::stop_token parada, CamposL
         if (!quilos)
             campos.vERRO = erros::ERROR_0002;
         else
-            leitura += platform::floatToStr(*quilos * 1000) + u'g';
+            leitura = rules::lerPacoteComPeso(leitor, *quilos * 1000);
     }
 
     limparPortasSeriais();

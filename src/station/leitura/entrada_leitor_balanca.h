@@ -36,7 +36,7 @@ public:
                          CamposLeitura& campos);
     ~EntradaLeitorBalanca() override;
 
-    QString LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override;
+    rules::LeituraCaixa LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override;
     void Aguardando() override;
     void Sincronizar() override;
     // Any thread: ends a weighing and closes the reader and scale devices, once.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/leitura_caixa.h"
+
 #include <QString>
 #include <stdexcept>
 #include <stop_token>
@@ -24,12 +26,13 @@ class EntradaLinha {
 public:
     virtual ~EntradaLinha() = default;
 
-    // Reading thread. Empties campos.vERRO first; returns the station reading, or an
-    // empty text when there is no new box or a stop was requested while waiting (every
-    // wait ends well under a second after the stop). May set campos.vERRO (the reading
-    // may then be the equipment's raw text or the placeholder). Failures that are not the
-    // equipment's (database errors, a weight that is not a number) raise.
-    virtual QString LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) = 0;
+    // Reading thread. Empties campos.vERRO first; returns the box as the equipment gave
+    // it, cut into its fields, or an empty reading when there is no new box or a stop was
+    // requested while waiting (every wait ends well under a second after the stop). May
+    // set campos.vERRO (the reading may then hold the equipment's raw text or the
+    // placeholder). Failures that are not the equipment's (database errors) raise.
+    virtual rules::LeituraCaixa LeituraEquipamento(std::stop_token parada,
+                                                   CamposLeitura& campos) = 0;
 
     // Main thread, queued by the cycle without waiting: the cycle starts waiting for a box
     // (and after each box), and a reading has arrived.

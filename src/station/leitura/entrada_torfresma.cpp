@@ -114,7 +114,8 @@ void EntradaTorfresma::Suspender() {
         platform::callInThreadOf(servidor, suspender, Qt::QueuedConnection);
 }
 
-QString EntradaTorfresma::LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) {
+rules::LeituraCaixa EntradaTorfresma::LeituraEquipamento(std::stop_token parada,
+                                                         CamposLeitura& campos) {
     campos.vERRO.clear();
     // The controller sends the box in the station reading's layout already.
     const std::optional<MensagemRecebida> m =
@@ -122,7 +123,7 @@ QString EntradaTorfresma::LeituraEquipamento(std::stop_token parada, CamposLeitu
     if (!m)
         return {};
     conexaoAtual_ = m->conexao;
-    return m->texto;
+    return rules::lerTextoEstacao(m->texto);
 }
 
 void EntradaTorfresma::ResponderControlador(const QString& resposta) {

@@ -40,7 +40,7 @@ public:
     explicit EntradaTorfresma(StationContext& contexto);
     ~EntradaTorfresma() override;
 
-    QString LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override;
+    rules::LeituraCaixa LeituraEquipamento(std::stop_token parada, CamposLeitura& campos) override;
     void Aguardando() override;
     void Sincronizar() override;
     // Any thread: stops listening and drops the controller's connections, once.

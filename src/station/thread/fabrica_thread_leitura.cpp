@@ -43,38 +43,47 @@ private:
     EtiquetasEstacao etiquetas_;
     CicloProducao ciclo_;
 };
+
+// Where the station listens for the line's controller and which peers it reads (settings
+// controller_bind_address and controller_peers).
+ConfiguracaoTorfresma configuracaoTorfresma(StationContext& contexto, int porta) {
+    const library::StationSettings& ajustes = library::settings();
+    QStringList invalidos;
+    ConfiguracaoTorfresma configuracao{porta, ajustes.controllerBindAddress,
+                                       enderecosPermitidos(ajustes.controllerPeers,
+                                                           contexto.linhaAtual().id_linha_producao,
+                                                           &invalidos)};
+    if (!invalidos.isEmpty())
+        qCWarning(lcRunFactory).noquote()
+            << "controller_peers holds entries that are not addresses:" << invalidos.join(u' ');
+    return configuracao;
+}
 } // namespace
 
 ServicosLeitura servicosDaInstalacao() {
     ServicosLeitura servicos;
-    servicos.leitorBalanca = [](StationContext& contexto, ConsultasThread& consultas,
-                                CamposLeitura& campos) -> std::unique_ptr<EntradaLinha> {
-        const ConfiguracaoLeitorBalanca configuracao{qint32(contexto.linhaAtual().codigo_empresa)};
-        return criarEntradaLeitorBalanca(contexto, consultas, campos, configuracao);
-    };
-    servicos.aplipack = [](StationContext& contexto, ConsultasThread& consultas, CamposLeitura&,
-                           const QString& host, int porta) -> std::unique_ptr<EntradaLinha> {
-        return criarEntradaAplipack(contexto, consultas, {host, porta});
-    };
-    servicos.torfresma = [](StationContext& contexto, ConsultasThread&, CamposLeitura&,
-                            int porta) -> std::unique_ptr<EntradaLinha> {
-        const library::StationSettings& ajustes = library::settings();
-        QStringList invalidos;
-        ConfiguracaoTorfresma configuracao{
-            porta, ajustes.controllerBindAddress,
-            enderecosPermitidos(ajustes.controllerPeers, contexto.linhaAtual().id_linha_producao,
-                                &invalidos)};
-        if (!invalidos.isEmpty())
-            qCWarning(lcRunFactory).noquote()
-                << "controller_peers holds entries that are not addresses:" << invalidos.join(u' ');
-        return criarEntradaTorfresma(contexto, configuracao);
-    };
-    // The OPC client library is looked for next to the host program.
-    servicos.asuan = [](StationContext& contexto, ConsultasThread& consultas,
-                        CamposLeitura& campos) {
-        return criarEntradaAsuan(contexto, consultas, campos,
-                                 QCoreApplication::applicationDirPath());
-    };
+    servicos.equipamentos
+        .registrar(TipoEquipamento::LeitorBalanca,
+                   [](const OrigemEquipamento& o) -> std::unique_ptr<EntradaLinha> {
+                       const ConfiguracaoLeitorBalanca configuracao{
+                           qint32(o.contexto.linhaAtual().codigo_empresa)};
+                       return criarEntradaLeitorBalanca(o.contexto, o.consultas, o.campos,
+                                                        configuracao);
+                   })
+        .registrar(TipoEquipamento::Aplipack,
+                   [](const OrigemEquipamento& o) -> std::unique_ptr<EntradaLinha> {
+                       return criarEntradaAplipack(o.contexto, o.consultas, {o.host, o.porta});
+                   })
+        .registrar(TipoEquipamento::Torfresma,
+                   [](const OrigemEquipamento& o) -> std::unique_ptr<EntradaLinha> {
+                       return criarEntradaTorfresma(o.contexto,
+                                                    configuracaoTorfresma(o.contexto, o.porta));
+                   })
+        // The OPC client library is looked for next to the host program.
+        .registrar(TipoEquipamento::Asuan, [](const OrigemEquipamento& o) {
+            return criarEntradaAsuan(o.contexto, o.consultas, o.campos,
+                                     QCoreApplication::applicationDirPath());
+        });
     servicos.processador = [etiquetas = labels::servicosEtiquetaDaInstalacao()](
                                StationContext& contexto, ConsultasThread& consultas) {
         return std::make_unique<CicloDaInstalacao>(contexto, consultas, etiquetas);

@@ -6,6 +6,7 @@
 #include "station/ciclo/processador_turno.h"
 #include "station/ciclo/producao_automatica.h"
 #include "station/leitura/entrada_linha.h"
+#include "station/leitura/fabrica_equipamentos.h"
 #include "station/log_categories.h"
 #include "station/station_context.h"
 #include "station/thread/fabrica_entradas.h"
@@ -18,9 +19,6 @@
 namespace station {
 
 namespace {
-const QString kAsuan = QStringLiteral("Asuan");
-const QString kAplipack = QStringLiteral("Aplipack");
-const QString kTorfresma = QStringLiteral("Torfresma");
 const QString kTodas = QStringLiteral("TODAS");
 // How long the row of the box that ended a run waits for the database to come back, and
 // how often it tries: a standby is promoted within seconds to a minute.
@@ -51,13 +49,12 @@ TThreadLeitura::TThreadLeitura(std::shared_ptr<StationContext> contexto,
         throw std::runtime_error("As regras de produção da estação não estão disponíveis.");
     processador_ = servicos.processador(ctx, consultas_);
 
-    if (campos_.vEsteira != kAsuan) {
-        VerificarPerifericos(servicos);
-    } else {
-        if (!servicos.asuan)
-            throw std::runtime_error("A esteira Asuan não está disponível nesta instalação.");
-        entrada_ = servicos.asuan(ctx, consultas_, campos_);
-    }
+    OrigemEquipamento origem{ctx, consultas_, campos_};
+    // The conveyor finds its controller through the OPC set-up; the other kinds through
+    // the line's record.
+    if (campos_.equipamento() != TipoEquipamento::Asuan)
+        VerificarPerifericos(origem);
+    entrada_ = servicos.equipamentos.criar(campos_.equipamento(), origem);
 }
 
 TThreadLeitura::~TThreadLeitura() {
@@ -68,7 +65,7 @@ TThreadLeitura::~TThreadLeitura() {
         entrada_->Desconectar();
 }
 
-void TThreadLeitura::VerificarPerifericos(const ServicosLeitura& servicos) {
+void TThreadLeitura::VerificarPerifericos(OrigemEquipamento& origem) {
     StationContext& ctx = *contexto_;
     const LinhaAtual linha = ctx.linhaAtual();
     db::Query& q = consultas_.Q_LinhaProducao;
@@ -76,7 +73,7 @@ void TThreadLeitura::VerificarPerifericos(const ServicosLeitura& servicos) {
     q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(linha.id_linha_producao);
     q.open();
 
-    QString host = q.fieldByName(QStringLiteral("host_automatizacao")).asString();
+    origem.host = q.fieldByName(QStringLiteral("host_automatizacao")).asString();
     db::Variant porta = q.fieldByName(QStringLiteral("port_automatizacao")).value();
     ctx.comConsultas([&](ConsultasJanela& c) {
         if (c.Q_Parametros.active() && !c.Q_Parametros.eof())
@@ -89,34 +86,20 @@ void TThreadLeitura::VerificarPerifericos(const ServicosLeitura& servicos) {
                 todas.open();
             todas.first();
             if (!todas.eof()) {
-                campos_.vEsteira = kAplipack;
-                host = todas.fieldByName(QStringLiteral("host_automatizacao")).asString();
+                campos_.vEsteira = nomeFornecedor(TipoEquipamento::Aplipack);
+                origem.host = todas.fieldByName(QStringLiteral("host_automatizacao")).asString();
                 porta = todas.fieldByName(QStringLiteral("port_automatizacao")).value();
             }
         }
     });
-
-    if (campos_.vEsteira == kAplipack) {
-        if (!servicos.aplipack)
-            throw std::runtime_error("A esteira Aplipack não está disponível nesta instalação.");
-        entrada_ = servicos.aplipack(ctx, consultas_, campos_, host, int(porta.toInteger()));
-    } else if (campos_.vEsteira == kTorfresma) {
-        if (!servicos.torfresma)
-            throw std::runtime_error("A esteira Torfresma não está disponível nesta instalação.");
-        entrada_ = servicos.torfresma(ctx, consultas_, campos_, int(porta.toInteger()));
-    } else {
-        if (!servicos.leitorBalanca)
-            throw std::runtime_error(
-                "O leitor e a balança não estão disponíveis nesta instalação.");
-        entrada_ = servicos.leitorBalanca(ctx, consultas_, campos_);
-    }
+    origem.porta = int(porta.toInteger());
 }
 
 void TThreadLeitura::ZeraVariaveisThread() {
     contexto_->limpar(&Recepcao::vRetornoComPortLeitor);
     contexto_->limpar(&Recepcao::vRetornoComPortBalanca);
     campos_.vERRO.clear();
-    campos_.FRetorno.clear();
+    campos_.FRetorno = {};
     campos_.numero_op.clear();
     campos_.data_producao = db::Variant();
     campos_.vIdLoteEntrada = 0;
@@ -198,25 +181,27 @@ bool TThreadLeitura::turno(std::stop_token parada) {
     } catch (const std::exception& e) {
         // Whatever the equipment handed in that the acquisition could not take is this
         // box's trouble: it is rejected with the reason, and the run goes on.
-        campos_.FRetorno.clear();
+        campos_.FRetorno = {};
         campos_.vERRO = erros::ERROR_9999 + QStringLiteral(": ") + QString::fromUtf8(e.what());
     }
-    if (!campos_.FRetorno.isEmpty()) {
-        ctx.Monitoragem(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + campos_.FRetorno);
+    if (!campos_.FRetorno.vazia()) {
+        ctx.Monitoragem(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") +
+                        campos_.FRetorno.texto);
         Sincronizar();
-        if (campos_.vEsteira == kAsuan)
-            campos_.FStringAnterior = campos_.FRetorno;
+        if (campos_.equipamento() == TipoEquipamento::Asuan)
+            campos_.FStringAnterior = campos_.FRetorno.texto;
         ctx.Monitoragem(QStringLiteral("Alimento String Anterior: ") + campos_.FStringAnterior);
-    } else if (campos_.vEsteira == kAsuan && campos_.vERRO == erros::ERROR_9997) {
+    } else if (campos_.equipamento() == TipoEquipamento::Asuan &&
+               campos_.vERRO == erros::ERROR_9997) {
         // A box whose data items are unreadable is still taken off the conveyor: left
         // there, it would be read, and rejected with another row, at every poll.
         Sincronizar();
     }
-    if (campos_.FRetorno.isEmpty() && campos_.vERRO.isEmpty())
+    if (campos_.FRetorno.vazia() && campos_.vERRO.isEmpty())
         return false;
 
     const ResultadoTurno resultado = processador_->processar(campos_);
-    if (campos_.vEsteira == kTorfresma) {
+    if (campos_.equipamento() == TipoEquipamento::Torfresma) {
         if (resultado.aceita)
             entrada_->ResponderControlador(QStringLiteral("200: Transação OK"));
         if (!resultado.erro.isEmpty())
@@ -247,9 +232,9 @@ void TThreadLeitura::registrarFalha(const QString& motivo, std::stop_token parad
         campos_.vERRO.isEmpty() ? erros::ERROR_9999 + QStringLiteral(": ") + motivo : campos_.vERRO;
     LinhaProducaoAutomatica linha;
     linha.id_linha_producao = db::Variant(double(campos_.vLinhaProducao));
-    linha.string_plc = db::Variant(campos_.FRetorno);
+    linha.string_plc = db::Variant(campos_.FRetorno.texto);
     linha.mensagem_erro = db::Variant(mensagem);
-    linha.id_pre_etiqueta = numeroComoTexto(campos_.FRetorno.mid(9, 10));
+    linha.id_pre_etiqueta = numeroComoTexto(campos_.FRetorno.preEtiqueta);
     if (!campos_.numero_op.isEmpty())
         linha.id_tabela_pcp = db::Variant(campos_.numero_op);
     if (campos_.vIdLoteEntrada > 0)
@@ -272,15 +257,17 @@ void TThreadLeitura::registrarFalha(const QString& motivo, std::stop_token parad
             }
             ctx.Monitoragem(QStringLiteral("Aguardando o banco de dados para registrar a falha: ") +
                             QString::fromUtf8(e.what()));
-            ctx.aguardarRecepcaoAte(parada, std::min(agora + kIntervaloRegistroFalha, prazo),
-                                    [this](const Recepcao&) { return campos_.interrompido.load(); });
+            ctx.aguardarRecepcaoAte(
+                parada, std::min(agora + kIntervaloRegistroFalha, prazo),
+                [this](const Recepcao&) { return campos_.interrompido.load(); });
         } catch (const std::exception& e) {
             falhaSemRegistro(e);
             break;
         }
     }
     // The controller that sent the box in progress hears what became of it.
-    if (campos_.vEsteira == kTorfresma && !campos_.FRetorno.isEmpty() && entrada_)
+    if (campos_.equipamento() == TipoEquipamento::Torfresma && !campos_.FRetorno.vazia() &&
+        entrada_)
         entrada_->ResponderControlador(QStringLiteral("400: ") + mensagem);
     ExecutaBotaoAtualizar();
 }

@@ -11,6 +11,7 @@ namespace station {
 class EntradaLinha;
 class ProcessadorTurno;
 class StationContext;
+struct OrigemEquipamento;
 struct ServicosLeitura;
 
 // The station's reading thread body: made in the main thread for the window's current
@@ -39,7 +40,9 @@ public:
     void ExecutaBotaoAtualizar();
 
 private:
-    void VerificarPerifericos(const ServicosLeitura& servicos);
+    // Where the line's controller is (the line's record; the plant's "Aplipack" line for
+    // the pseudo-line of every line).
+    void VerificarPerifericos(OrigemEquipamento& origem);
     // One box, or nothing when none came before a stop; true when a box was handled.
     bool turno(std::stop_token parada);
     void registrarFalha(const QString& motivo, std::stop_token parada);

@@ -10,6 +10,7 @@
 #include "platform/os/format_settings.h"
 #include "station/controle/execucao_estacao.h"
 #include "station/cor_mensagem.h"
+#include "station/leitura/tipo_equipamento.h"
 #include "station/modelos_dispositivos.h"
 #include "station/port_is_open.h"
 #include "station/preparacao_estacao.h"
@@ -50,7 +51,6 @@ constexpr int kLinhasPorPagina = 200;
 constexpr double kAntesDeTudo = 1e30;
 const QString kIniciar = QStringLiteral("Iniciar");
 const QString kParar = QStringLiteral("Parar");
-const QString kAsuan = QStringLiteral("Asuan");
 const QString kCaptionAsuan = QStringLiteral("Produção Automática - Asuan");
 const QString kCaptionSerial =
     QStringLiteral("Produção Automática - Conexão Balança/Leitor Serial");
@@ -374,7 +374,10 @@ void TF_ProducaoAutomatizada::FormShow() {
     Q_EmpresaAfterScroll();
 
     const station::LinhaAtual linha = contexto_->linhaAtual();
-    setWindowTitle(linha.fornecedor_esteira_automat == kAsuan ? kCaptionAsuan : kCaptionSerial);
+    setWindowTitle(station::tipoEquipamento(linha.fornecedor_esteira_automat) ==
+                           station::TipoEquipamento::Asuan
+                       ? kCaptionAsuan
+                       : kCaptionSerial);
     AtualizarBotaoInicio();
 
     cxDateEdit1->setDate(platform::fromDayCount(library::DataHoraServidor()).date());

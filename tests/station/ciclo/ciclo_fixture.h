@@ -80,13 +80,13 @@ protected:
     // One turn as the frame runs it: the per-box reset, the reading, the checks.
     station::ResultadoTurno turno(const QString& reading) {
         campos.vERRO.clear();
-        campos.FRetorno.clear();
+        campos.FRetorno = {};
         campos.numero_op.clear();
         campos.vIdLoteEntrada = 0;
         campos.data_producao = {};
         ciclo->ZeraVariaveis();
         monitor.clear();
-        campos.FRetorno = reading;
+        campos.FRetorno = rules::lerTextoEstacao(reading);
         return ciclo->processar(campos);
     }
 

@@ -182,7 +182,7 @@ TEST_F(Ciclo, PieceFieldOfZerosIsAnErrorOnlyOnAnAsuanLine) {
 TEST_F(Ciclo, ErrorOfTheAcquisitionSkipsEveryCheck) {
     campos.vERRO.clear();
     ciclo->ZeraVariaveis();
-    campos.FRetorno = QStringLiteral("00000000000000000000000000000g");
+    campos.FRetorno = rules::lerTextoEstacao(QStringLiteral("00000000000000000000000000000g"));
     campos.vERRO = erros::ERROR_0019 + QStringLiteral(": 12345");
     const station::ResultadoTurno r = ciclo->processar(campos);
     EXPECT_EQ(r.erro, erros::ERROR_0019 + QStringLiteral(": 12345"));

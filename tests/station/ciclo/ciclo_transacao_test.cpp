@@ -135,7 +135,7 @@ TEST_F(CicloTransacao, SessionDroppedDuringTheTurnLeavesNothingAndTheFailureRowI
     EXPECT_EQ(campos.vIdLoteEntrada, 0);
     station::LinhaProducaoAutomatica falha;
     falha.id_linha_producao = campos.vLinhaProducao;
-    falha.string_plc = campos.FRetorno;
+    falha.string_plc = campos.FRetorno.texto;
     station::gravarProducaoAutomatica(*consultas, falha);
     EXPECT_EQ(contarLinhas("norva_pcp.lote_entrada"), 0);
     EXPECT_EQ(consultar(QStringLiteral("select concat(trim_scale(id_linha_producao), '|', "
@@ -182,9 +182,9 @@ TEST_P(CicloConflito, TurnEndedByAConflictWithAnotherStationRunsOnceMore) {
     });
     criarCiclo(nullptr, &separacao);
 
-    const station::ResultadoTurno r = turno(leitura(QStringLiteral("100101"),
-                                                    QStringLiteral("1000000011"),
-                                                    QStringLiteral("10"), QStringLiteral("20000")));
+    const station::ResultadoTurno r =
+        turno(leitura(QStringLiteral("100101"), QStringLiteral("1000000011"), QStringLiteral("10"),
+                      QStringLiteral("20000")));
     EXPECT_EQ(r.aceita, caso.aceita) << r.erro.toStdString();
     EXPECT_EQ(passos, caso.passosDoLote);
     EXPECT_EQ(contarLinhas("norva_pcp.producao_automatica"), 1);

@@ -150,8 +150,9 @@ TEST_F(SeparacaoLote, TheInstallationsTurnRulesSeparateLotsAndTakeSamples) {
         campos.vIdLoteEntrada = 0;
         campos.data_producao = {};
         processador->ZeraVariaveis();
-        campos.FRetorno = leitura(QStringLiteral("100101"), QString::fromLatin1(preEtiqueta),
-                                  QStringLiteral("10"), QStringLiteral("20220"));
+        campos.FRetorno = rules::lerTextoEstacao(
+            leitura(QStringLiteral("100101"), QString::fromLatin1(preEtiqueta),
+                    QStringLiteral("10"), QStringLiteral("20220")));
         erros << processador->processar(campos).erro;
     }
     EXPECT_EQ(erros, (QStringList{erros::ERROR_0020, QString()}));

@@ -28,7 +28,7 @@ public:
     void setIdioma(double) override {}
     station::ResultadoTurno processar(station::CamposLeitura& campos) override {
         std::lock_guard trava(p_.mutex);
-        p_.leituras << campos.FRetorno + u'|' + campos.vERRO;
+        p_.leituras << campos.FRetorno.texto + u'|' + campos.vERRO;
         return {campos.vERRO.isEmpty(), campos.vERRO};
     }
 
@@ -47,10 +47,11 @@ TEST_F(AsuanCiclo, TheReadingThreadTakesEachPresentedBoxOnceAndDisconnectsAtTheE
 
     Processadas processadas;
     station::ServicosLeitura servicos;
-    servicos.asuan = [](station::StationContext& c, station::ConsultasThread& q,
-                        station::CamposLeitura& f) {
-        return station::criarEntradaAsuan(c, q, f, testing_support::pastaWTClient());
-    };
+    servicos.equipamentos.registrar(
+        station::TipoEquipamento::Asuan, [](const station::OrigemEquipamento& o) {
+            return station::criarEntradaAsuan(o.contexto, o.consultas, o.campos,
+                                              testing_support::pastaWTClient());
+        });
     servicos.processador = [&](station::StationContext&, station::ConsultasThread&) {
         return std::make_unique<ProcessadorRegistrado>(processadas);
     };

@@ -56,7 +56,7 @@ std::unique_ptr<station::EntradaLinha> AsuanTest::criar(const QString& pasta,
 QString AsuanTest::proximaLeitura(station::EntradaLinha& entrada, int tentativas) {
     std::stop_source parada;
     for (int i = 0; i < tentativas; ++i) {
-        const QString leitura = entrada.LeituraEquipamento(parada.get_token(), campos);
+        const QString leitura = entrada.LeituraEquipamento(parada.get_token(), campos).texto;
         if (!leitura.isEmpty() || !campos.vERRO.isEmpty())
             return leitura;
     }

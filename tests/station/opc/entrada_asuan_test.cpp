@@ -77,7 +77,7 @@ TEST_F(AsuanTest, ABoxPresentedTwiceIsTakenOnceAndTheNextBoxIsTaken) {
     QStringList tomadas;
     std::stop_source parada;
     for (int i = 0; i < 400 && tomadas.size() < 2; ++i) {
-        const QString leitura = entrada->LeituraEquipamento(parada.get_token(), campos);
+        const QString leitura = entrada->LeituraEquipamento(parada.get_token(), campos).texto;
         ASSERT_TRUE(campos.vERRO.isEmpty()) << campos.vERRO.toStdString();
         if (!leitura.isEmpty()) {
             tomadas.append(leitura);
@@ -112,7 +112,7 @@ TEST_F(AsuanTest, OnlyADataReadyValueOfExactlyOneGivesAReading) {
         SCOPED_TRACE(caso.valor.text);
         esteira->setItem(dtr, caso.valor);
         campos.FStringAnterior.clear();
-        const QString leitura = entrada->LeituraEquipamento(parada.get_token(), campos);
+        const QString leitura = entrada->LeituraEquipamento(parada.get_token(), campos).texto;
         EXPECT_TRUE(campos.vERRO.isEmpty());
         EXPECT_EQ(leitura, caso.leitura ? caixa1 : QString());
         const QStringList linhas = monitor();
@@ -143,7 +143,7 @@ TEST_F(AsuanTest, DataItemsThatAreNotCharacterCodesGive9997WithWhatWasComposedSo
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         esteira->setItem(esteira->dataItemName(1), caso.segundo);
-        const QString leitura = entrada->LeituraEquipamento(parada.get_token(), campos);
+        const QString leitura = entrada->LeituraEquipamento(parada.get_token(), campos).texto;
         EXPECT_EQ(campos.vERRO, erros::ERROR_9997);
         EXPECT_EQ(leitura, caso.composto);
     }
@@ -176,17 +176,17 @@ TEST_F(AsuanTest, ItemReadFailuresGive9996ForTheDataReadyItemAnd9997ForADataItem
 
     std::stop_source parada;
     cliente->falharLeitura = [](qint32 h) { return h == 4; };
-    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos), QStringLiteral("A"));
+    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos).texto, QStringLiteral("A"));
     EXPECT_EQ(campos.vERRO, erros::ERROR_9997);
 
     cliente->falharLeitura = [dtr](qint32 h) { return h == dtr; };
-    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos), QString());
+    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos).texto, QString());
     EXPECT_EQ(campos.vERRO, erros::ERROR_9996);
     // A failed read counts as "0".
     EXPECT_TRUE(monitor().contains(QStringLiteral("Valor DTR = 0")));
 
     cliente->falharLeitura = [](qint32) { return false; };
-    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos), QStringLiteral("AB"));
+    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos).texto, QStringLiteral("AB"));
     EXPECT_TRUE(campos.vERRO.isEmpty());
 }
 
@@ -194,7 +194,7 @@ TEST_F(AsuanTest, AControllerThatDropsTheLineGives9996AndNoReading) {
     auto entrada = criar();
     esteira->setFault(sim::OpcFault::Disconnect);
     std::stop_source parada;
-    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos), QString());
+    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos).texto, QString());
     EXPECT_EQ(campos.vERRO, erros::ERROR_9996);
 }
 
@@ -293,7 +293,7 @@ TEST_F(AsuanTest, StoppingWritesZeroToTheReadyItemBeforeRemovalAndNothingAfter) 
     entrada->EscreverItem(ConexaoOpc::itemPronto, QStringLiteral("0"));
     entrada->Desconectar();
     std::stop_source parada;
-    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos), QString());
+    EXPECT_EQ(entrada->LeituraEquipamento(parada.get_token(), campos).texto, QString());
     EXPECT_TRUE(campos.vERRO.isEmpty());
     ASSERT_TRUE(esteira->waitUntil([&] { return esteira->connectionCount() == 0; }, 5s));
 
