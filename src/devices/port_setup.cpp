@@ -1,5 +1,6 @@
 #include "devices/port_setup.h"
 
+#include "database/statement_catalog.h"
 #include "devices/log_categories.h"
 #include "devices/packet_splitter.h"
 #include "devices/port_names.h"
@@ -469,10 +470,7 @@ void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, QSerialPo
     qCInfo(lcDevicePorts) << "scale found on" << encontrada << "instead of"
                           << parametros.PortaComunicacao;
     db::Query q(QString(db::kBaseSuite));
-    q.setSql(
-        QStringLiteral("SELECT norva_pcp.pkg_parametro_balanca_item__setar_porta_serial_balanca(\n"
-                       "         :p_id_parametro_balanca_item,\n"
-                       "         :p_porta)"));
+    q.setSql(database::statementSql(QStringLiteral("SetarPortaSerialBalanca")));
     q.paramByName(QStringLiteral("p_id_parametro_balanca_item"))
         .setAsFloat(parametros.id_parametro_balanca_item);
     q.paramByName(QStringLiteral("p_porta")).setAsString(encontrada);

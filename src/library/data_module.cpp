@@ -1,5 +1,6 @@
 #include "library/data_module.h"
 
+#include "database/statement_catalog.h"
 #include "library/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -93,12 +94,12 @@ void TDataModule_Library::Database1AfterConnect(db::Connection& connection) {
     // message could repeat. A server that logs statements with their parameters would
     // still log it: the install turns parameter logging off for the station logins (see
     // the database documentation for what the DBA must keep that way).
-    q.setSql(QStringLiteral("SELECT norva.set_role_norva_user(:senha)"));
+    q.setSql(database::statementSql(QStringLiteral("SetRoleNorvaUser")));
     q.paramByName(QStringLiteral("senha")).setAsString(settings().rolePassword);
     q.execSql();
-    q.setSql(QStringLiteral("SELECT norva.set_nls_parameters()"));
+    q.setSql(database::statementSql(QStringLiteral("SetNlsParameters")));
     q.execSql();
-    q.setSql(QStringLiteral("SELECT norva.pkg_norva__set_empresa(:empresa)"));
+    q.setSql(database::statementSql(QStringLiteral("SetEmpresa")));
     q.paramByName(QStringLiteral("empresa"))
         .setAsFloat(defaultCompanyOf(connection.paramValue(QStringLiteral("DEFAULT COMPANY"))));
     q.execSql();
@@ -106,7 +107,7 @@ void TDataModule_Library::Database1AfterConnect(db::Connection& connection) {
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     db::Query q(kAlias);
-    q.setSql(QStringLiteral("SELECT norva.pkg_norva__set_empresa(:empresa)"));
+    q.setSql(database::statementSql(QStringLiteral("SetEmpresa")));
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
     q.execSql();
 }

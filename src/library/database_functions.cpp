@@ -1,5 +1,6 @@
 #include "library/database_functions.h"
 
+#include "database/statement_catalog.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/computer_name.h"
@@ -21,7 +22,7 @@ QString upperAsciiLetters(QString text) {
 
 double DataHoraServidor() {
     db::Query q(kAlias);
-    q.setSql(QStringLiteral("SELECT sysdate() \"Data\" FROM dual"));
+    q.setSql(database::statementSql(QStringLiteral("DataHoraServidor")));
     q.open();
     return platform::toDayCount(q.fieldByName(QStringLiteral("Data")).asDateTime());
 }
@@ -43,7 +44,7 @@ double ProximoSequencial(const QString& sequencia) {
     try {
         db::Query q(kAlias);
         // The name is bound, not pasted: nextval() resolves it as a relation name.
-        q.setSql(QStringLiteral("SELECT nextval(:sequencia) SEQUENCIAL FROM dual"));
+        q.setSql(database::statementSql(QStringLiteral("ProximoSequencial")));
         q.paramByName(QStringLiteral("sequencia")).setAsString(name);
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
@@ -78,7 +79,7 @@ db::Variant ValorConfiguracao(const QString& campo) {
 
 db::Variant EmpresaAtual() {
     db::Query q(kAlias);
-    q.setSql(QStringLiteral("select NORVA.PKG_NORVA__Get_Empresa() EMPRESA from dual"));
+    q.setSql(database::statementSql(QStringLiteral("EmpresaAtual")));
     q.open();
     const db::Field f = q.fieldByName(QStringLiteral("EMPRESA"));
     return f.isNull() ? db::Variant() : db::Variant(f.asInteger());
@@ -86,7 +87,7 @@ db::Variant EmpresaAtual() {
 
 QString UsuarioBanco() {
     db::Query q(kAlias);
-    q.setSql(QStringLiteral("select session_user \"USER\" from dual"));
+    q.setSql(database::statementSql(QStringLiteral("UsuarioBanco")));
     q.open();
     return q.fieldByName(QStringLiteral("USER")).asString();
 }
@@ -95,8 +96,7 @@ QString NomeEmpresa(double codigoEmpresa) {
     if (codigoEmpresa <= 0)
         return QStringLiteral("<Todas>");
     db::Query q(kAlias);
-    q.setSql(QStringLiteral(
-        "select RAZAO_SOCIAL NOME from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.setSql(database::statementSql(QStringLiteral("NomeEmpresa")));
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
     q.open();
     return upperAsciiLetters(q.fieldByName(QStringLiteral("NOME")).asString());
@@ -105,8 +105,7 @@ QString NomeEmpresa(double codigoEmpresa) {
 std::unique_ptr<QImage> LogotipoEmpresa() {
     try {
         db::Query q(kAlias);
-        q.setSql(QStringLiteral("SELECT LOGOTIPO FROM NORVA_FIS.EMPRESA\n"
-                                " WHERE CODIGO_EMPRESA = NORVA.PKG_NORVA__GET_EMPRESA()"));
+        q.setSql(database::statementSql(QStringLiteral("LogotipoEmpresa")));
         q.open();
         if (q.eof() || q.fieldByName(QStringLiteral("LOGOTIPO")).isNull())
             return nullptr;
@@ -123,25 +122,24 @@ void InsereClausulaIn(int chave, const db::Variant& valor) {
     // The value always travels as text, in the process's format (decimal comma,
     // "dd/mm/yyyy"); the statement reads it back in that same format whatever the
     // session's own settings are.
-    QString column;
+    QString statement;
     switch (valor.kind()) {
     case db::Variant::Kind::Integer:
     case db::Variant::Kind::Float:
-        column = QStringLiteral("NUMERO ) VALUES ( :CHAVE , replace(:DADOS, ',', '.')::numeric )");
+        statement = QStringLiteral("InsereClausulaInNumero");
         break;
     case db::Variant::Kind::Date:
     case db::Variant::Kind::DateTime:
-        column = QStringLiteral("DATA ) VALUES ( :CHAVE , to_timestamp(:DADOS, 'DD/MM/YYYY "
-                                "HH24:MI:SS')::timestamp(0) )");
+        statement = QStringLiteral("InsereClausulaInData");
         break;
     case db::Variant::Kind::Text:
-        column = QStringLiteral("CARACTER ) VALUES ( :CHAVE , :DADOS )");
+        statement = QStringLiteral("InsereClausulaInTexto");
         break;
     default:
         throw LibraryError(QStringLiteral("Tipo de dado inválido!"));
     }
     db::Query q(kAlias);
-    q.setSql(QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , ") + column);
+    q.setSql(database::statementSql(statement));
     q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     q.paramByName(QStringLiteral("DADOS")).setAsString(valor.toString());
     q.execSql();
@@ -149,7 +147,7 @@ void InsereClausulaIn(int chave, const db::Variant& valor) {
 
 void ApagaClausulaIn(int chave) {
     db::Query q(kAlias);
-    q.setSql(QStringLiteral("DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    q.setSql(database::statementSql(QStringLiteral("ApagaClausulaIn")));
     q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
     q.execSql();
 }
@@ -187,8 +185,7 @@ QString HexParaTexto(const QByteArray& hexadecimal) {
 
 void SetarDataUtilizacaoLayout(const QString& databaseName, double idLayout) {
     db::Query q(databaseName);
-    q.setSql(
-        QStringLiteral("select norva_ven.pkg_layout_exp__setar_data_utilizacao(:id_layout_exp)"));
+    q.setSql(database::statementSql(QStringLiteral("SetarDataUtilizacaoLayout")));
     q.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
     q.execSql();
 }

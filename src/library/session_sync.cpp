@@ -1,5 +1,6 @@
 #include "library/session_sync.h"
 
+#include "database/statement_catalog.h"
 #include "library/data_module.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -27,18 +28,17 @@ void sincronizarSessao(TDataModule_Library& dataModule, PGconn* hostHandle) {
     QStringList lines;
     {
         db::Query q(TDataModule_Library::kAlias);
-        q.setSql(QStringLiteral(
-            "select * from norva.norva_session where name like '*BDE*%' order by n_value"));
+        q.setSql(database::statementSql(QStringLiteral("ParametrosSessao")));
         q.open();
         for (; !q.eof(); q.next())
             lines << linhaParametro(q.fieldByName(QStringLiteral("name")).asString(),
                                     q.fieldByName(QStringLiteral("c_value")).asString());
         q.close();
-        q.setSql(QStringLiteral("delete from norva.norva_session where name like '*BDE*%'"));
+        q.setSql(database::statementSql(QStringLiteral("ApagaParametrosSessao")));
         q.execSql();
         // Parameter rows and key lists of sessions that ended without cleaning up (a host
         // that crashed) would otherwise stay for ever.
-        q.setSql(QStringLiteral("select norva.purgar_sessoes_encerradas()"));
+        q.setSql(database::statementSql(QStringLiteral("PurgaSessoesEncerradas")));
         q.execSql();
     }
 

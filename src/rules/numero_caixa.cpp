@@ -1,5 +1,6 @@
 #include "rules/numero_caixa.h"
 
+#include "database/statement_catalog.h"
 #include "library/database_functions.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -22,9 +23,7 @@ std::optional<QString> codigoFabrica(double idLinhaProducao, const QString& alia
     db::Savepoint savepoint(db::connection(alias));
     try {
         db::Query q(alias);
-        q.setSql(QStringLiteral(" select /*PRG #8214*/         lp.codigo_fabrica    from "
-                                "norva_pcp.linha_producao lp   where lp.id_linha_producao = "
-                                ":id_linha_producao "));
+        q.setSql(database::statementSql(QStringLiteral("CodigoFabricaLinha")));
         q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaProducao);
         q.open();
         const QString codigo = q.fieldByName(QStringLiteral("codigo_fabrica")).asString();
@@ -104,11 +103,7 @@ NumeroCaixaGerado gerarNumeroCaixa(double idLinhaProducao, const RegraNumeroCaix
             QStringLiteral("ID_LINHA_PRODUCAO"), db::Variant(idLinhaProducao));
 
         db::Query parametros(regra.databaseName);
-        parametros.setSql(
-            QStringLiteral(" select /*PRG #8214*/ p.*,         e.sif,         p.imprime_empresa "
-                           "   from norva_pcp.parametro_numero_etiqueta p,         "
-                           "norva_fis.empresa e   where p.codigo_empresa = e.codigo_empresa      "
-                           "and e.codigo_empresa = :codigo_empresa "));
+        parametros.setSql(database::statementSql(QStringLiteral("ParametroNumeroEtiqueta")));
         parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toFloat());
         parametros.open();
         if (parametros.eof() && !regra.semParametrosUsaMascaraPadrao)

@@ -1,5 +1,6 @@
 #include "labels/caixa/registros_caixa_banco.h"
 
+#include "database/statement_catalog.h"
 #include "labels/consulta_etiqueta.h"
 #include "labels/log_categories.h"
 #include "library/database_functions.h"
@@ -71,33 +72,9 @@ QString mensagemProblema(const std::exception& e) {
     throw FalhaRegistroCaixa(mensagem.toStdString());
 }
 
-const QString kInsereCaixa = QStringLiteral(
-    "insert into norva_pcp.lote_entrada "
-    "  (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, "
-    "   tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade, "
-    "   tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem, "
-    "   tara_caixa, id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate, "
-    "   id_lote_anterior, data_congelamento, sexo, codigo_sif, id_local_producao, "
-    "   id_linha_producao, id_ordem_venda, id_pallet, nome_terminal, peso_padrao_real, "
-    "   ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA, "
-    "   ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, ID_RECEPCAO_ORIGEM, "
-    "   ID_RASTREIO_ORIGEM) "
-    "values "
-    "  (:id_lote_entrada, :numero_caixa, date_trunc('day', cast(:data_producao as timestamp)), "
-    "   :sequencial_produto, :peso, :tipo_movimento, :especie_movimento, :id_parametro_lote, "
-    "   date_trunc('day', cast(:data_validade as timestamp)), :quantidade, :tipo_embalagem, "
-    "   :tara_total, :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa, "
-    "   :id_tabela_pcp, :id_idioma, :id_item_tabela_pcp, "
-    "   date_trunc('day', cast(:data_impressa as timestamp)), :data_abate, :id_lote_anterior, "
-    "   :data_congelamento, :sexo, cast(:codigo_sif as numeric), :id_local_producao, "
-    "   :id_linha_producao, :id_ordem_venda, :id_pallet, :nome_terminal, :peso_padrao_real, "
-    "   :id_processo, :agruparprocesso, :utiliza_processo_producao, :qtde_vara, "
-    "   :id_recipiente_industrial, :tara_total_vara, :peso_recipiente, :id_recepcao_origem, "
-    "   :id_rastreio_origem)");
-
 void inserirCaixa(const ContextoEtiqueta& c, double id) {
     const TEtiqueta& e = c.etiqueta;
-    ConsultaEtiqueta q(c, kInsereCaixa);
+    ConsultaEtiqueta q(c, database::statementSql(QStringLiteral("InsereLoteEntradaEtiqueta")));
     const auto p = [&q](const char* nome) -> db::Param& { return q.paramByName(S(nome)); };
     p("id_lote_entrada").setAsFloat(id);
     texto(p("numero_caixa"), e.numeroCaixa);
@@ -145,9 +122,7 @@ void inserirCaixa(const ContextoEtiqueta& c, double id) {
 
 // The box that this one replaces is cancelled and booked out.
 void reprocessarCaixaAnterior(const ContextoEtiqueta& c) {
-    ConsultaEtiqueta q(
-        c,
-        QStringLiteral("select norva_pcp.etiqueta_reprocessar_caixa_anterior(:id_lote_anterior)"));
+    ConsultaEtiqueta q(c, database::statementSql(QStringLiteral("ReprocessaCaixaAnterior")));
     numero(q.paramByName(QStringLiteral("id_lote_anterior")), c.etiqueta.idLoteAnteriorRep);
     q.execSql();
 }
@@ -155,9 +130,7 @@ void reprocessarCaixaAnterior(const ContextoEtiqueta& c) {
 void vincularEtiquetasInternas(const ContextoEtiqueta& c, double id) {
     if (!c.etiqueta.Q_EtiquetaInterna)
         return;
-    ConsultaEtiqueta q(c, QStringLiteral("update norva_pcp.etiqueta_interna "
-                                         "   set id_lote_entrada = :id_lote_entrada "
-                                         " where id_etiqueta_interna = :id_etiqueta_interna"));
+    ConsultaEtiqueta q(c, database::statementSql(QStringLiteral("VinculaEtiquetaInterna")));
     for (const db::Variant& interna : *c.etiqueta.Q_EtiquetaInterna) {
         q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(id);
         numero(q.paramByName(QStringLiteral("id_etiqueta_interna")), interna);
@@ -167,20 +140,12 @@ void vincularEtiquetasInternas(const ContextoEtiqueta& c, double id) {
 
 void registrarProducaoAutomatica(const ContextoEtiqueta& c, double id) {
     const TEtiqueta& e = c.etiqueta;
-    ConsultaEtiqueta chave(c, QStringLiteral("select nextval('norva_pcp.sq_producao_automatica') "
-                                             "id_producao_automatica from dual"));
+    ConsultaEtiqueta chave(c, database::statementSql(QStringLiteral("ProximaProducaoAutomatica")));
     chave.open();
     const double idProducao = chave.fieldByName(QStringLiteral("id_producao_automatica")).asFloat();
 
-    ConsultaEtiqueta q(
-        c, QStringLiteral("insert into norva_pcp.producao_automatica "
-                          "  (id_producao_automatica, id_linha_producao, id_pre_etiqueta, "
-                          "   id_lote_entrada, data_producao, data_criacao, usuario_criacao, "
-                          "   string_plc, mensagem_erro, id_tabela_pcp, origem_automatica) "
-                          "values "
-                          "  (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, "
-                          "   :id_lote_entrada, :data_producao, sysdate(), session_user, "
-                          "   :string_plc, :mensagem_erro, :id_tabela_pcp, 0)"));
+    ConsultaEtiqueta q(c,
+                       database::statementSql(QStringLiteral("InsereProducaoAutomaticaEtiqueta")));
     q.paramByName(QStringLiteral("id_producao_automatica")).setAsFloat(idProducao);
     q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(e.idLinhaProducao);
     q.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(e.PreEtiquetaID);
@@ -233,9 +198,7 @@ void RegistrosCaixaBanco::AtualizarLoteAbate(ContextoEtiqueta& c) {
         return;
     try {
         db::Transaction transacao(conexao(c));
-        ConsultaEtiqueta q(
-            c, QStringLiteral("select norva_pcp.etiqueta_vincular_lote_abate(:QUANTIDADE_PECA, "
-                              ":ID_LOTE_ENTRADA_LOTE_ABATE, :ID_LOTE_ENTRADA, :ID_LOTE_ABATE)"));
+        ConsultaEtiqueta q(c, database::statementSql(QStringLiteral("VinculaLoteAbate")));
         for (const TLoteAbate& lote : *lista) {
             numero(q.paramByName(QStringLiteral("QUANTIDADE_PECA")), lote.quantidadePeca);
             q.paramByName(QStringLiteral("ID_LOTE_ENTRADA_LOTE_ABATE"))
@@ -256,9 +219,7 @@ bool RegistrosCaixaBanco::AtualizarPrateleira(ContextoEtiqueta& c) {
     QString erroTexto;
     try {
         db::Transaction transacao(conexao(c));
-        ConsultaEtiqueta q(
-            c, QStringLiteral("select norva_pcp.etiqueta_enderecar_prateleira(:tipo_prateleira, "
-                              ":sequencial_produto, :numero_caixa)"));
+        ConsultaEtiqueta q(c, database::statementSql(QStringLiteral("EnderecaPrateleira")));
         q.paramByName(QStringLiteral("tipo_prateleira")).setAsString(c.etiqueta.tipoPrateleira);
         q.paramByName(QStringLiteral("sequencial_produto"))
             .setAsFloat(c.etiqueta.sequencialProduto);
@@ -278,9 +239,7 @@ void RegistrosCaixaBanco::DesfazerLoteEntrada(ContextoEtiqueta& c, const QString
     const TEtiqueta& e = c.etiqueta;
     db::Transaction transacao(conexao(c));
     if (e.atualizaPrateleira) {
-        ConsultaEtiqueta q(c, QStringLiteral("update norva_pcp.item_prateleira "
-                                             "   set id_lote_entrada = null "
-                                             " where id_lote_entrada = :id_lote_entrada"));
+        ConsultaEtiqueta q(c, database::statementSql(QStringLiteral("LiberaPrateleiraCaixa")));
         numero(q.paramByName(QStringLiteral("id_lote_entrada")), e.idLoteEntradaGerado);
         q.execSql();
     }
@@ -289,24 +248,21 @@ void RegistrosCaixaBanco::DesfazerLoteEntrada(ContextoEtiqueta& c, const QString
         // The delete trigger records the reason while the flag is set; a failure rolls
         // the flag back with the transaction.
         ConsultaEtiqueta marca(
-            c, QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(1), "
-                              "norva_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao(:motivo)"));
+            c, database::statementSql(QStringLiteral("MarcaCancelamentoImpressao")));
         marca.paramByName(QStringLiteral("motivo")).setAsString(motivo);
         marca.execSql();
-        ConsultaEtiqueta exclui(c, QStringLiteral("delete from norva_pcp.lote_entrada "
-                                                  " where id_lote_entrada = :id_lote_entrada"));
+        ConsultaEtiqueta exclui(c, database::statementSql(QStringLiteral("ExcluiLoteEntrada")));
         numero(exclui.paramByName(QStringLiteral("id_lote_entrada")), e.idLoteEntradaGerado);
         exclui.execSql();
         caixaRemovida = exclui.rowsAffected() > 0;
         ConsultaEtiqueta desmarca(
-            c, QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(0)"));
+            c, database::statementSql(QStringLiteral("DesmarcaCancelamentoImpressao")));
         desmarca.execSql();
     }
     // Only a box that existed carried out its reprocessing: undoing one that never ran
     // would reopen the replaced box and delete somebody else's ledger entry.
     if (e.reprocessamento == 1 && caixaRemovida) {
-        ConsultaEtiqueta q(
-            c, QStringLiteral("select norva_pcp.etiqueta_desfazer_reprocesso(:id_lote_anterior)"));
+        ConsultaEtiqueta q(c, database::statementSql(QStringLiteral("DesfazReprocesso")));
         numero(q.paramByName(QStringLiteral("id_lote_anterior")), e.idLoteAnteriorRep);
         q.execSql();
     }

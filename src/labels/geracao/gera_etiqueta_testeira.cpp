@@ -1,5 +1,6 @@
 #include "labels/geracao/gera_etiqueta_testeira.h"
 
+#include "database/statement_catalog.h"
 #include "labels/geracao/secao_critica_impressao.h"
 #include "labels/log_categories.h"
 #include "platform/db/query.h"
@@ -171,8 +172,7 @@ void TGeraEtiquetaTesteira::naTela(const std::function<void()>& fn) const {
 void TGeraEtiquetaTesteira::segundaVia(int valor, bool registrarMotivo) {
     db::Query marca;
     marca.setDatabaseName(contexto_.dataBaseNameThread);
-    marca.setSql(QStringLiteral("update norva_pcp.lote_entrada set segunda_via = :segunda_via "
-                                "where numero_caixa = :numero_caixa"));
+    marca.setSql(database::statementSql(QStringLiteral("MarcaSegundaViaCaixa")));
     marca.paramByName(QStringLiteral("segunda_via")).setAsFloat(valor);
     marca.paramByName(QStringLiteral("numero_caixa")).setAsString(etiqueta.numeroCaixa);
     marca.execSql();
@@ -180,9 +180,7 @@ void TGeraEtiquetaTesteira::segundaVia(int valor, bool registrarMotivo) {
         return;
     db::Query motivo;
     motivo.setDatabaseName(contexto_.dataBaseNameThread);
-    motivo.setSql(QStringLiteral("insert into norva_pcp.segunda_via "
-                                 "(id_lote_entrada, id_motivo_segunda_via, estacao) "
-                                 "values (:id_lote_entrada, :id_motivo_segunda_via, :estacao)"));
+    motivo.setSql(database::statementSql(QStringLiteral("InsereSegundaVia")));
     motivo.paramByName(QStringLiteral("id_lote_entrada"))
         .setAsFloat(etiqueta.idLoteEntrada.toFloat());
     motivo.paramByName(QStringLiteral("id_motivo_segunda_via"))

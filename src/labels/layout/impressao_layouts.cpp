@@ -1,5 +1,6 @@
 #include "labels/layout/impressao_layouts.h"
 
+#include "database/statement_catalog.h"
 #include "labels/canais_saida.h"
 #include "labels/geracao/contexto_etiqueta.h"
 #include "labels/layout/arquivo_etiqueta.h"
@@ -65,14 +66,7 @@ void vincularVocabulario(db::Query& q, const std::vector<TParametrosEtiqueta>& p
 
 std::vector<CampoLayout> camposDoLayout(const QString& base, double idLayout) {
     db::Query q(base);
-    q.setSql(QStringLiteral(
-        "select r.ordem as ordem_registro, r.fixo, c.tipo, c.formato, c.tamanho, c.conteudo,\n"
-        "       c.elimina_espaco_vazio\n"
-        "  from norva_ven.layout_exp_registro r\n"
-        "  join norva_ven.layout_exp_campo c\n"
-        "    on c.id_layout_exp_registro = r.id_layout_exp_registro\n"
-        " where r.id_layout_exp = :id_layout_exp\n"
-        " order by r.ordem, r.id_layout_exp_registro, c.ordem, c.id_layout_exp_campo"));
+    q.setSql(database::statementSql(QStringLiteral("LayoutCampos")));
     q.paramByName(QStringLiteral("id_layout_exp")).setAsFloat(idLayout);
     q.open();
     std::vector<CampoLayout> campos;
@@ -117,10 +111,7 @@ bool ImpressaoLayouts::ImprimirEtiqueta(ContextoEtiqueta& contexto, bool secunda
     const double id = secundaria ? etq.idLayoutImpressaoSecundaria : etq.idLayoutImpressao;
 
     db::Query q(contexto.dataBaseNameThread);
-    q.setSql(QStringLiteral("select id_layout_exp, descricao, prefixo, extensao, tipo, id_idioma, "
-                            "sql, ativo, novo_layout\n"
-                            "  from norva_ven.layout_exp\n"
-                            " where id_layout_exp = :id_layout_exp"));
+    q.setSql(database::statementSql(QStringLiteral("LayoutCabecalho")));
     q.paramByName(QStringLiteral("id_layout_exp")).setAsFloat(id);
     q.open();
     if (q.eof()) {

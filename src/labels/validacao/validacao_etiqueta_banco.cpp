@@ -156,12 +156,7 @@ private:
         QString situacao;
         double produzida = 0;
         try {
-            ConsultaEtiqueta q(
-                c_, QStringLiteral("select i.situacao, i.quantidade_produzida "
-                                   "  from norva_pcp.item_tabela_pcp i, norva_ven.produto p "
-                                   " where p.sequencial_produto = i.sequencial_produto "
-                                   "   and i.id_item_tabela_pcp = :id_item_tabela_pcp "
-                                   "   and p.codigo_produto = :codigo_produto"));
+            ConsultaEtiqueta q(c_, database::statementSql(QStringLiteral("SituacaoItemEtiqueta")));
             numeroOuNulo(q.paramByName(QStringLiteral("id_item_tabela_pcp")), e_.idItemTabelaPcp);
             q.paramByName(QStringLiteral("codigo_produto")).setAsString(e_.codigoProduto);
             q.open();
@@ -190,19 +185,7 @@ private:
         if (!valida() || !e_.OrdemProducaoGenerica)
             return;
         ignorandoFalhas("generic order", [this] {
-            ConsultaEtiqueta q(
-                c_, QStringLiteral(
-                        "select count(l.id_lote_entrada) caixas, sum(l.peso) peso, i.situacao, "
-                        "       i.quantidade_produzir + i.quantidade_produzir * "
-                        "           coalesce(i.tolerancia, 0) / 100 quantidade_tolerancia "
-                        "  from norva_pcp.lote_entrada l, norva_pcp.item_tabela_pcp i, "
-                        "       norva_ven.produto p "
-                        " where l.id_tabela_pcp = :id_tabela_pcp "
-                        "   and l.id_item_tabela_pcp = :id_item_tabela_pcp "
-                        "   and i.id_item_tabela_pcp = l.id_item_tabela_pcp "
-                        "   and p.sequencial_produto = l.sequencial_produto "
-                        "   and p.codigo_produto = :codigo_produto "
-                        " group by i.situacao, i.quantidade_produzir, i.tolerancia"));
+            ConsultaEtiqueta q(c_, database::statementSql(QStringLiteral("ProducaoOrdemGenerica")));
             numeroOuNulo(q.paramByName(QStringLiteral("id_tabela_pcp")), e_.idTabelaPcp);
             numeroOuNulo(q.paramByName(QStringLiteral("id_item_tabela_pcp")), e_.idItemTabelaPcp);
             q.paramByName(QStringLiteral("codigo_produto")).setAsString(e_.codigoProduto);
@@ -216,9 +199,7 @@ private:
             if (!(q.fieldByName(QStringLiteral("quantidade_tolerancia")).asFloat() < total))
                 return;
             ConsultaEtiqueta conclui(
-                c_, QStringLiteral("update norva_pcp.item_tabela_pcp set situacao = 'C' "
-                                   " where id_item_tabela_pcp = :id_item_tabela_pcp "
-                                   "   and sequencial_produto = :sequencial_produto"));
+                c_, database::statementSql(QStringLiteral("ConcluiItemOrdemGenerica")));
             numeroOuNulo(conclui.paramByName(QStringLiteral("id_item_tabela_pcp")),
                          e_.idItemTabelaPcp);
             conclui.paramByName(QStringLiteral("sequencial_produto"))
@@ -234,9 +215,7 @@ private:
             db::Variant descricao;
             try {
                 db::Query q(QString(db::kBaseSuite));
-                q.setSql(QStringLiteral("SELECT DESCRICAO FROM NORVA_VEN.PRODUTO_PCP "
-                                        "WHERE SEQUENCIAL_PRODUTO = :sequencial_produto "
-                                        "AND (ID_IDIOMA = :id_idioma)"));
+                q.setSql(database::statementSql(QStringLiteral("DescricaoProdutoIdioma")));
                 q.paramByName(QStringLiteral("sequencial_produto"))
                     .setAsFloat(e_.sequencialProduto);
                 numeroOuNulo(q.paramByName(QStringLiteral("id_idioma")), e_.idIdioma);
@@ -263,14 +242,7 @@ private:
             return;
         QDate limite;
         ignorandoFalhas("future stock days", [&] {
-            ConsultaEtiqueta q(
-                c_,
-                QStringLiteral("select coalesce(pm.dias_futuros_estoque, 0) dias_futuros_estoque "
-                               "  from norva_ven.produto p, norva_mat.almoxarifado a, "
-                               "       norva_mat.parametro_materiais pm "
-                               " where p.codigo_produto = :codigo_produto "
-                               "   and a.codigo_almoxarifado = p.codigo_almoxarifado "
-                               "   and pm.codigo_empresa = a.codigo_empresa"));
+            ConsultaEtiqueta q(c_, database::statementSql(QStringLiteral("DiasFuturosEstoque")));
             q.paramByName(QStringLiteral("codigo_produto")).setAsString(e_.codigoProduto);
             q.open();
             if (q.eof())
@@ -307,11 +279,7 @@ private:
             return;
         bool iniciada = true;
         ignorandoFalhas("order started", [&] {
-            ConsultaEtiqueta q(
-                c_,
-                QStringLiteral(
-                    "select substr(norva_pcp.pkg_historico_horas_tabela_pcp__situacao_tabela_pcp("
-                    ":id_tabela_pcp), 1, 30) situacao from dual"));
+            ConsultaEtiqueta q(c_, database::statementSql(QStringLiteral("SituacaoOrdemProducao")));
             numeroOuNulo(q.paramByName(QStringLiteral("id_tabela_pcp")), e_.idTabelaPcp);
             q.open();
             iniciada = q.fieldByName(QStringLiteral("situacao")).asString() == u"Iniciada";
@@ -328,18 +296,7 @@ private:
         bool possui = true;
         ignorandoFalhas("yield parameter", [&] {
             ConsultaEtiqueta q(
-                c_, QStringLiteral(
-                        "select 1 "
-                        "  from norva_ven.produto p, norva_pcp.grupo g, norva_pcp.familia f, "
-                        "       norva_pcp.familia_materia_prima fm, norva_mat.material m, "
-                        "       norva_ven.produto pm "
-                        " where p.sequencial_produto = :sequencial_produto "
-                        "   and g.id_grupo = p.id_grupo "
-                        "   and f.id_familia = g.id_familia "
-                        "   and fm.id_familia = f.id_familia "
-                        "   and m.codigo_material = fm.codigo_material "
-                        "   and pm.codigo_material = m.codigo_material "
-                        " limit 1"));
+                c_, database::statementSql(QStringLiteral("ParametroRendimentoProduto")));
             q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(e_.sequencialProduto);
             q.open();
             possui = !q.eof();

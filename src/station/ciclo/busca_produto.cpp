@@ -1,3 +1,4 @@
+#include "database/statement_catalog.h"
 #include "library/database_functions.h"
 #include "platform/db/connection.h"
 #include "platform/os/format_settings.h"
@@ -50,11 +51,7 @@ void CicloProducao::BuscaProduto(const QString& codigo, CamposLeitura& campos) {
     const auto detalhe = [&](const char* nome) { return valorCampo(detalhes, S(nome)); };
 
     db::Query item(kAlias);
-    item.setSql(QStringLiteral("select i.situacao, i.quantidade_produzida, i.id_processo\n"
-                               "  from norva_pcp.item_tabela_pcp i\n"
-                               "  join norva_ven.produto p on p.sequencial_produto = "
-                               "i.sequencial_produto\n"
-                               " where i.id_item_tabela_pcp = :id_item_tabela_pcp"));
+    item.setSql(database::statementSql(QStringLiteral("SituacaoItemTabelaPcp")));
     item.paramByName(QStringLiteral("id_item_tabela_pcp"))
         .setAsInteger(detalhe("id_item_tabela_pcp").toInteger());
     item.open();
@@ -120,16 +117,9 @@ void CicloProducao::verificarControlePecas() {
         db::Query destino(kAlias);
         const db::Variant ordemVenda = valorCampo(detalhes, QStringLiteral("ID_ORDEM_VENDA"));
         if (ordemVenda.isNull()) {
-            destino.setSql(QStringLiteral(
-                "SELECT /*PRG# 4902*/        UTILIZA_CONTROLE_PECA       ,DATA_PRODUCAO_DATA_ABATE "
-                "  FROM NORVA_PEC.DESTINO_ABATE DA  WHERE DA.MERCADO_INTERNO = 1    AND "
-                "DA.TIPO_DESTINO = 'D' "));
+            destino.setSql(database::statementSql(QStringLiteral("DestinoAbateMercadoInterno")));
         } else {
-            destino.setSql(QStringLiteral(
-                "SELECT /*PRG# 4902*/        UTILIZA_CONTROLE_PECA       ,DATA_PRODUCAO_DATA_ABATE "
-                "  FROM NORVA_PEC.DESTINO_ABATE DA,        NORVA_VEN.ORDEM_VENDA OV  WHERE "
-                "OV.ID_DESTINO_ABATE = DA.ID_DESTINO_ABATE    AND OV.ID_ORDEM_VENDA   = "
-                ":ID_ORDEM_VENDA"));
+            destino.setSql(database::statementSql(QStringLiteral("DestinoAbateOrdemVenda")));
             destino.paramByName(QStringLiteral("ID_ORDEM_VENDA")).setAsFloat(ordemVenda.toFloat());
         }
         destino.open();

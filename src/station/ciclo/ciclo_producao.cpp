@@ -1,5 +1,6 @@
 #include "station/ciclo/ciclo_producao.h"
 
+#include "database/statement_catalog.h"
 #include "devices/numeric_text.h"
 #include "library/database_functions.h"
 #include "platform/db/transaction.h"
@@ -30,9 +31,9 @@ QString S(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-double proximoValor(db::Query& aux, const QString& sql, const QString& coluna) {
+double proximoValor(db::Query& aux, const QString& nome, const QString& coluna) {
     aux.close();
-    aux.setSql(sql);
+    aux.setSql(database::statementSql(nome));
     aux.open();
     const double valor = aux.fieldByName(coluna).asFloat();
     aux.close();
@@ -176,9 +177,7 @@ bool CicloProducao::verificarRepetindoConflito(CamposLeitura& campos,
 bool CicloProducao::caixaJaUtilizada(double preEtiqueta) {
     db::Query& aux = q_.Q_Aux;
     aux.close();
-    aux.setSql(QStringLiteral(" select id_lote_entrada from norva_pcp.producao_automatica\n"
-                              "  where id_pre_etiqueta = :id_pre_etiqueta\n"
-                              "  and id_lote_entrada is not null"));
+    aux.setSql(database::statementSql(QStringLiteral("CaixaJaUtilizada")));
     aux.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(preEtiqueta);
     aux.open();
     const bool usada = !aux.eof();
@@ -192,8 +191,7 @@ bool CicloProducao::reservarPreEtiqueta(double preEtiqueta) {
     // first check and both book.
     db::Query& aux = q_.Q_Aux;
     aux.close();
-    aux.setSql(QStringLiteral("select id_pre_etiqueta from norva_pcp.pre_etiqueta\n"
-                              " where id_pre_etiqueta = :id_pre_etiqueta for update"));
+    aux.setSql(database::statementSql(QStringLiteral("ReservaPreEtiqueta")));
     aux.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(preEtiqueta);
     aux.open();
     aux.close();
@@ -203,9 +201,9 @@ bool CicloProducao::reservarPreEtiqueta(double preEtiqueta) {
 void CicloProducao::desfazerReserva(CamposLeitura& campos) {
     contexto_.Monitoragem(S("Desfazendo Lote Entrada: ") + kFalhaImpressao);
     db::Query& aux = q_.Q_Aux;
-    const auto executar = [&aux](const QString& sql, const std::function<void(db::Query&)>& p) {
+    const auto executar = [&aux](const QString& nome, const std::function<void(db::Query&)>& p) {
         aux.close();
-        aux.setSql(sql);
+        aux.setSql(database::statementSql(nome));
         if (p)
             p(aux);
         aux.execSql();
@@ -215,20 +213,14 @@ void CicloProducao::desfazerReserva(CamposLeitura& campos) {
         q.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(campos.vIdLoteEntrada);
     };
     // The delete trigger records the reason while the flag is set.
-    executar(
-        QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(1), "
-                       "norva_pcp.pkg_lote_entrada__set_v_motivo_nao_impressao(:motivo)"),
-        [](db::Query& q) { q.paramByName(QStringLiteral("motivo")).setAsString(kFalhaImpressao); });
-    executar(QStringLiteral("delete from norva_pcp.lote_entrada "
-                            " where id_lote_entrada = :id_lote_entrada"),
-             chave);
-    executar(QStringLiteral("select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(0)"),
-             {});
+    executar(QStringLiteral("MarcaCancelamentoImpressao"), [](db::Query& q) {
+        q.paramByName(QStringLiteral("motivo")).setAsString(kFalhaImpressao);
+    });
+    executar(QStringLiteral("ExcluiLoteEntrada"), chave);
+    executar(QStringLiteral("DesmarcaCancelamentoImpressao"), {});
     // The booking's row goes with its box: the rejection row that follows is the box's
     // one row, and the box is free to be read again.
-    executar(QStringLiteral("delete from norva_pcp.producao_automatica "
-                            " where id_lote_entrada = :id_lote_entrada"),
-             chave);
+    executar(QStringLiteral("ExcluiProducaoAutomaticaDaCaixa"), chave);
     campos.vIdLoteEntrada = 0;
 }
 
@@ -375,15 +367,7 @@ void CicloProducao::verificarPreEtiqueta(CamposLeitura& campos) {
     contexto_.Monitoragem(S("FNumeroCaixa: ") + caixa_.FNumeroCaixa);
     db::Query& aux = q_.Q_Aux;
     aux.close();
-    aux.setSql(QStringLiteral("select pe.id_pre_etiqueta\n"
-                              ", pe.id_linha_producao\n"
-                              ", pe.amostra\n"
-                              ", pe.data_coleta_amostra\n"
-                              ", l.codigo_empresa\n"
-                              "from norva_pcp.pre_Etiqueta pe,\n"
-                              "norva_pcp.linha_producao l\n"
-                              "where  l.id_linha_producao   = pe.id_linha_producao\n"
-                              "and pe.id_pre_etiqueta    = :id_pre_etiqueta"));
+    aux.setSql(database::statementSql(QStringLiteral("PreEtiquetaLinhaProducao")));
     aux.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(numeroCampo(caixa_.FNumeroCaixa));
     aux.open();
     if (aux.eof()) {
@@ -449,10 +433,8 @@ void CicloProducao::definirOrigemEAlmoxarifado() {
 
 // The booking of an accepted box, inside the turn's transaction.
 void CicloProducao::gravarCaixa(CamposLeitura& campos) {
-    campos.vIdLoteEntrada = proximoValor(
-        q_.Q_Aux,
-        QStringLiteral(" select nextval('norva_pcp.sq_lote_entrada') id_lote_entrada from dual"),
-        QStringLiteral("id_lote_entrada"));
+    campos.vIdLoteEntrada = proximoValor(q_.Q_Aux, QStringLiteral("ProximoLoteEntrada"),
+                                         QStringLiteral("id_lote_entrada"));
 
     caixa_.v_especieMovimento =
         library::BuscaValorCampo(QStringLiteral("NORVA_MAT.TIPO_MOVIMENTACAO"),

@@ -1,5 +1,6 @@
 #include "station/ciclo/producao_automatica.h"
 
+#include "database/statement_catalog.h"
 #include "station/leitura/consultas_thread.h"
 
 namespace station {
@@ -34,8 +35,7 @@ db::Variant textoDaLinha(const db::Variant& valor) {
 double gravarProducaoAutomatica(ConsultasThread& consultas, const LinhaProducaoAutomatica& linha) {
     db::Query& aux = consultas.Q_Aux;
     aux.close();
-    aux.setSql(QStringLiteral("select nextval('norva_pcp.sq_producao_automatica') "
-                              "id_producao_automatica from dual"));
+    aux.setSql(database::statementSql(QStringLiteral("ProximaProducaoAutomatica")));
     aux.open();
     const double chave = aux.fieldByName(QStringLiteral("id_producao_automatica")).asFloat();
     aux.close();

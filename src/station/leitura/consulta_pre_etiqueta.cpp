@@ -1,29 +1,24 @@
 #include "station/leitura/consulta_pre_etiqueta.h"
 
+#include "database/statement_catalog.h"
 #include "platform/db/query.h"
-
-#include <QStringList>
 
 namespace station {
 
 namespace {
-void prepararPreEtiqueta(db::Query& Q_Aux, const QString& condicao) {
+void prepararPreEtiqueta(db::Query& Q_Aux, const QString& nome) {
     Q_Aux.close();
-    Q_Aux.setSql(QStringList{
-        QStringLiteral("select pe.id_pre_etiqueta"), QStringLiteral(", pe.id_linha_producao"),
-        QStringLiteral(", pe.amostra"), QStringLiteral(", pe.data_coleta_amostra"),
-        QStringLiteral("from norva_pcp.pre_Etiqueta pe"), condicao}
-                     .join(u'\n'));
+    Q_Aux.setSql(database::statementSql(nome));
 }
 } // namespace
 
 void prepararPreEtiquetaPorNumero(db::Query& Q_Aux, const QString& numero) {
-    prepararPreEtiqueta(Q_Aux, QStringLiteral("where  pe.id_pre_etiqueta    = :id_pre_etiqueta"));
+    prepararPreEtiqueta(Q_Aux, QStringLiteral("PreEtiquetaPorNumero"));
     Q_Aux.paramByName(QStringLiteral("id_pre_etiqueta")).setAsString(numero);
 }
 
 void prepararPreEtiquetaPorIdAlfa(db::Query& Q_Aux, const QString& idAlfa) {
-    prepararPreEtiqueta(Q_Aux, QStringLiteral("where  pe.id_alfa    = :vIdAlfanumerico"));
+    prepararPreEtiqueta(Q_Aux, QStringLiteral("PreEtiquetaPorIdAlfa"));
     Q_Aux.paramByName(QStringLiteral("vIdAlfanumerico"))
         .setAsString(idAlfa.isEmpty() ? QStringLiteral("0") : idAlfa);
 }

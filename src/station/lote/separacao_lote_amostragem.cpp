@@ -1,5 +1,6 @@
 #include "station/lote/separacao_lote_amostragem.h"
 
+#include "database/statement_catalog.h"
 #include "library/database_functions.h"
 #include "platform/os/format_float.h"
 #include "platform/os/format_settings.h"
@@ -207,24 +208,19 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
         chaveLote = lote.id;
         sequenciaEtiqueta = totais.ultimaSequencia + 1;
         amostrasAutomaticas = totais.totalAmostraAutomatica;
-        prepararAux(aux, S(" UPDATE NORVA_PCP.LOTE_SEPARACAO \n"
-                           "SET PESO_PRODUZIDO = :PESO_PRODUZIDO\n"
-                           ", SITUACAO       = :SITUACAO\n"
-                           "WHERE ID_LOTE_SEPARACAO = :ID_LOTE_SEPARACAO"));
+        prepararAux(aux, database::statementSql(S("AtualizaLoteSeparacao")));
         aux.paramByName(S("PESO_PRODUZIDO")).setAsFloat(arredondarPeso(lote.pesoProduzido + peso));
         aux.paramByName(S("SITUACAO"))
             .setAsString(arredondarPeso(total + media) > lote.pesoLimite ? S("F") : S("A"));
         aux.paramByName(S("ID_LOTE_SEPARACAO")).setAsFloat(lote.id);
         aux.execSql();
     } else {
-        prepararAux(aux, S(" UPDATE NORVA_PCP.LOTE_SEPARACAO SET SITUACAO = 'F'\n"
-                           "WHERE ID_LOTE_SEPARACAO = :ID_LOTE_SEPARACAO"));
+        prepararAux(aux, database::statementSql(S("FechaLoteSeparacao")));
         aux.paramByName(S("ID_LOTE_SEPARACAO")).setAsFloat(lote.id);
         aux.execSql();
 
         lote::travarSequenciasDoDia(aux, dia);
-        prepararAux(aux, S(" select max(l.sequencia_lote) sequencia_lote from "
-                           "norva_pcp.lote_separacao l where l.data_lote = :data_lote"));
+        prepararAux(aux, database::statementSql(S("MaiorSequenciaLoteDia")));
         aux.paramByName(S("data_lote")).setAsDate(dia);
         aux.open();
         const double maiorSequencia = numero(aux, "sequencia_lote");

@@ -1,5 +1,6 @@
 #include "station/lote/trava_lote.h"
 
+#include "database/statement_catalog.h"
 #include "platform/db/query.h"
 
 namespace station::lote {
@@ -10,7 +11,7 @@ namespace {
 // lock some other part of the suite takes with small numbers.
 void travar(db::Query& aux, const QString& chave) {
     aux.close();
-    aux.setSql(QStringLiteral("select pg_advisory_xact_lock(hashtextextended(:chave, 0))"));
+    aux.setSql(database::statementSql(QStringLiteral("TravaLote")));
     aux.paramByName(QStringLiteral("chave")).setAsString(chave);
     aux.execSql();
     aux.close();

@@ -1,0 +1,3 @@
+update norva_pcp.item_tabela_pcp set situacao = 'C'
+ where id_item_tabela_pcp = :id_item_tabela_pcp
+   and sequencial_produto = :sequencial_produto

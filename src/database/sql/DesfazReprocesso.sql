@@ -1,0 +1,1 @@
+select norva_pcp.etiqueta_desfazer_reprocesso(:id_lote_anterior)

@@ -1,0 +1,1 @@
+select norva_pcp.pkg_lote_entrada__set_v_cancelando_impressao(0)

@@ -1,0 +1,1 @@
+select NORVA.PKG_NORVA__Get_Empresa() EMPRESA from dual

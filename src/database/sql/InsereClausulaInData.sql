@@ -1,0 +1,1 @@
+INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( :CHAVE , to_timestamp(:DADOS, 'DD/MM/YYYY HH24:MI:SS')::timestamp(0) )

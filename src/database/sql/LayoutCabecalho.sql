@@ -1,0 +1,3 @@
+select id_layout_exp, descricao, prefixo, extensao, tipo, id_idioma, sql, ativo, novo_layout
+  from norva_ven.layout_exp
+ where id_layout_exp = :id_layout_exp

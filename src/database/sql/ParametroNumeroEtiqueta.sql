@@ -1,0 +1,1 @@
+select /*PRG #8214*/ p.*,         e.sif,         p.imprime_empresa    from norva_pcp.parametro_numero_etiqueta p,         norva_fis.empresa e   where p.codigo_empresa = e.codigo_empresa      and e.codigo_empresa = :codigo_empresa

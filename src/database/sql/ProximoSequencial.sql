@@ -1,0 +1,1 @@
+SELECT nextval(:sequencia) SEQUENCIAL FROM dual

@@ -1,0 +1,1 @@
+select norva.purgar_sessoes_encerradas()

@@ -1,0 +1,11 @@
+-- The item's totals are kept as boxes are booked (migration step 0004): one row to read,
+-- however many boxes the order already has. No row yet is no box: 0 boxes.
+select p.codigo_produto,
+       coalesce(i.quantidade_produzir,0) quantidade_produzir,
+       coalesce((select q.caixas /*PRG# 4902*/
+          from norva_pcp.item_tabela_pcp_produzido q
+         where q.id_item_tabela_pcp = i.id_item_tabela_pcp), 0) quantidade_produzida
+  from norva_pcp.item_tabela_pcp i
+  join norva_ven.produto p on p.sequencial_produto = i.sequencial_produto
+ where i.id_item_tabela_pcp = :id_item_tabela_pcp
+   and p.codigo_produto = :codigo_produto

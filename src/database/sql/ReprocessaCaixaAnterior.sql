@@ -1,0 +1,1 @@
+select norva_pcp.etiqueta_reprocessar_caixa_anterior(:id_lote_anterior)

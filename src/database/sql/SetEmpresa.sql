@@ -1,0 +1,1 @@
+SELECT norva.pkg_norva__set_empresa(:empresa)

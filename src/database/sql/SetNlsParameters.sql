@@ -1,0 +1,1 @@
+SELECT norva.set_nls_parameters()

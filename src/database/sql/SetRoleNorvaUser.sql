@@ -1,0 +1,1 @@
+SELECT norva.set_role_norva_user(:senha)

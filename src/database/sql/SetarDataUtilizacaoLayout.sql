@@ -1,0 +1,1 @@
+select norva_ven.pkg_layout_exp__setar_data_utilizacao(:id_layout_exp)
