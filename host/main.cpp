@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <cstring>
+#include <vector>
 
 namespace {
 bool hasArgument(int argc, char** argv, const char* name) {
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
     // Without a window nobody can click a message away, and there may be no display: only
     // the window (the default, or --open) needs one.
     bool semJanela = false;
-    for (const char* opcao : {"--headless", "--sync-only", "--help", "-h", "--help-all", "-?"})
+    for (const char* opcao : {"--headless", "--sync-only", "--capture-scale", "--replay-scale",
+                              "--help", "-h", "--help-all", "-?"})
         semJanela = semJanela || hasArgument(argc, argv, opcao);
     if (semJanela) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -78,9 +80,27 @@ int main(int argc, char** argv) {
                                            QStringLiteral("Restart the station after a failure."));
     const QCommandLineOption monitorOption(QStringLiteral("monitor"),
                                            QStringLiteral("Write the monitor log."));
+    const QCommandLineOption captureOption(
+        QStringLiteral("capture-scale"),
+        QStringLiteral("Record the raw bytes of the station's scale into --out; books nothing."));
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"),
+                                           QStringLiteral("Length of a capture (default 60)."),
+                                           QStringLiteral("n"), QStringLiteral("60"));
+    const QCommandLineOption outOption(QStringLiteral("out"),
+                                       QStringLiteral("File a capture is written to."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption replayOption(
+        QStringLiteral("replay-scale"),
+        QStringLiteral("Run a capture file through the scale parser; needs no database."),
+        QStringLiteral("file"));
+    const QCommandLineOption setOption(
+        QStringLiteral("set"),
+        QStringLiteral("Change a scale parameter for the replay (Key=Value, repeatable)."),
+        QStringLiteral("Key=Value"));
     parser.addOptions({libraryOption, connOption, languageOption, companyOption, openOption,
                        syncOnlyOption, headlessOption, lineOption, dateOption, stationOption,
-                       restartOption, monitorOption});
+                       restartOption, monitorOption, captureOption, secondsOption, outOption,
+                       replayOption, setOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -94,7 +114,33 @@ int main(int argc, char** argv) {
         err << "station_host: --headless needs --line ID\n";
         return 2;
     }
+    if (parser.isSet(captureOption) && !parser.isSet(outOption)) {
+        err << "station_host: --capture-scale needs --out FILE\n";
+        return 2;
+    }
+    bool secondsOk = false;
+    const int seconds = parser.value(secondsOption).toInt(&secondsOk);
+    if (parser.isSet(captureOption) && (!secondsOk || seconds < 1)) {
+        err << "station_host: --seconds needs a whole number of seconds\n";
+        return 2;
+    }
     try {
+        if (parser.isSet(replayOption)) {
+            // A replay parses a file: the library is loaded, no database session is needed.
+            StationLibrary library(parser.value(libraryOption));
+            const QByteArray file = parser.value(replayOption).toUtf8();
+            std::vector<QByteArray> settings;
+            for (const QString& s : parser.values(setOption))
+                settings.push_back(s.toUtf8());
+            std::vector<const char*> pointers;
+            for (const QByteArray& s : settings)
+                pointers.push_back(s.constData());
+            const ReproducaoBalancaOpcoes options{file.constData(), pointers.data(),
+                                                  int(pointers.size())};
+            const int status = library.replayScale(options);
+            library.exit();
+            return status;
+        }
         HostSession session(parser.value(connOption));
         session.prepareSession(parser.value(companyOption).toDouble());
         session.writeParameterRows(parser.value(languageOption).toInt(),
@@ -107,6 +153,15 @@ int main(int argc, char** argv) {
                                 << session.parameterRowCount() << "\n";
             library.exit();
             return 0;
+        }
+
+        if (parser.isSet(captureOption)) {
+            const QByteArray station = parser.value(stationOption).toUtf8();
+            const QByteArray out = parser.value(outOption).toUtf8();
+            const CapturaBalancaOpcoes options{station.constData(), seconds, out.constData()};
+            const int status = library.captureScale(options);
+            library.exit();
+            return status;
         }
 
         if (parser.isSet(headlessOption)) {

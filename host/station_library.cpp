@@ -22,6 +22,8 @@ StationLibrary::StationLibrary(const QString& path) {
         open_ = resolve<OpenFn>(handle_, "Ex_F_ProducaoAutomatizada");
         exit_ = resolve<ExitFn>(handle_, "LibExit");
         headless_ = resolve<HeadlessFn>(handle_, "Ex_ProducaoAutomatizadaSemJanela");
+        capture_ = resolve<CaptureFn>(handle_, "Ex_CapturarBalanca");
+        replay_ = resolve<ReplayFn>(handle_, "Ex_ReproduzirBalanca");
     } catch (...) {
         dlclose(handle_);
         throw;

@@ -12,6 +12,8 @@ public:
     using OpenFn = void (*)(void*, bool);
     using ExitFn = void (*)();
     using HeadlessFn = int (*)(const EstacaoSemJanelaOpcoes*);
+    using CaptureFn = int (*)(const CapturaBalancaOpcoes*);
+    using ReplayFn = int (*)(const ReproducaoBalancaOpcoes*);
 
     explicit StationLibrary(const QString& path); // throws HostError with the loader's text
     ~StationLibrary();
@@ -22,6 +24,9 @@ public:
     void open(bool modal) const { open_(nullptr, modal); }
     // The station without a window; returns its exit status.
     int runHeadless(const EstacaoSemJanelaOpcoes& options) const;
+    // The scale's capture and replay; their exit statuses.
+    int captureScale(const CapturaBalancaOpcoes& options) const { return capture_(&options); }
+    int replayScale(const ReproducaoBalancaOpcoes& options) const { return replay_(&options); }
     // Calls LibExit once; unloading happens in the destructor.
     void exit();
 
@@ -31,5 +36,7 @@ private:
     OpenFn open_ = nullptr;
     ExitFn exit_ = nullptr;
     HeadlessFn headless_ = nullptr;
+    CaptureFn capture_ = nullptr;
+    ReplayFn replay_ = nullptr;
     bool exited_ = false;
 };

@@ -213,11 +213,13 @@ void TBalanca::processarString(const QString& stringBalanca) {
     } catch (...) {
         restaurar();
         FStringProcessada = false;
+        FPesoLidoDoQuadro = false;
     }
 }
 
 void TBalanca::processar(const QString& frame) {
     FStringProcessada = false;
+    FPesoLidoDoQuadro = false;
 
     if (FTamanhoBuffer > 0 && frame.size() != FTamanhoBuffer) {
         restaurar();
@@ -232,6 +234,7 @@ void TBalanca::processar(const QString& frame) {
             FPeso = 0;
             QuantidadeVezesPesoVerificado = 0;
             FStringProcessada = true;
+            FPesoLidoDoQuadro = true;
             vSeqPesagemAnterior = sequencia;
             return;
         }
@@ -334,8 +337,10 @@ void TBalanca::setCasasDecimaisPeso(qint16 v) {
 }
 
 double TBalanca::PesoPorPosicao(QStringView frame) {
-    if (const auto valor = valorNaPosicao(frame, FPosicaoInicioPeso, FTamanhoPeso))
+    if (const auto valor = valorNaPosicao(frame, FPosicaoInicioPeso, FTamanhoPeso)) {
+        FPesoLidoDoQuadro = true;
         return *valor / FatorDecimais();
+    }
     return FPesoAnterior;
 }
 
@@ -372,6 +377,7 @@ double TBalanca::PesoProtocoloCaptura2(const QString& frame) {
     const auto valor = converterNumero(s);
     if (!valor)
         return FPesoAnterior;
+    FPesoLidoDoQuadro = true;
 
     contarLeituraIgual(*valor);
     if (FUtilizaEstabilizacaoBalanca == 0 &&

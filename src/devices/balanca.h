@@ -29,6 +29,10 @@ public:
     double Peso() const { return FPeso; }
     bool PesoEstavel() const { return FPesoEstavel; }
     bool StringProcessada() const { return FStringProcessada; }
+    // Whether the last frame's weight was read from the frame itself; false when the frame
+    // was refused or its weight field could not be read, and the previous weight stands
+    // (what a replay of captured frames reports as a frame it could not parse).
+    bool PesoLidoDoQuadro() const { return FPesoLidoDoQuadro; }
     double PesoAnterior() const { return FPesoAnterior; }
     const QString& StringSerial() const { return FStringSerial; }
 
@@ -87,6 +91,7 @@ private:
     qint16 FUtilizaEstabilizacaoBalanca = 0;
     qint16 FQuantidadeVerificacoesPeso = 0;
     double FPesoAnterior = 0;
+    bool FPesoLidoDoQuadro = false;
     double FPesoAnteriorChecagem = 0;
     double FPeso = 0;
     bool FPesoEstavel = false;

@@ -7,6 +7,7 @@
 #include "dialogs/tf_erro.h"
 #include "exports/producao_automatizada.h"
 #include "headless/estacao_sem_janela.h"
+#include "headless/ferramentas_balanca.h"
 #include "headless/saida_console.h"
 #include "library/data_module.h"
 #include "library/library_globals.h"
@@ -182,6 +183,38 @@ STATION_EXPORT int Ex_ProducaoAutomatizadaSemJanela(const EstacaoSemJanelaOpcoes
         o.monitorar = opcoes->monitorar != 0;
         headless::SaidaConsole saida;
         codigo = headless::executarEstacaoSemJanela(o, saida);
+    });
+    return codigo;
+}
+
+STATION_EXPORT int Ex_CapturarBalanca(const CapturaBalancaOpcoes* opcoes) noexcept {
+    int codigo = 1;
+    guarded("Ex_CapturarBalanca", [&](LibraryRuntime&) {
+        ensureApplication();
+        ensureLoaded();
+        if (!opcoes || !opcoes->arquivo || !*opcoes->arquivo)
+            throw std::invalid_argument("Arquivo da captura ausente.");
+        headless::SaidaConsole saida;
+        codigo =
+            headless::capturarBalanca(QString::fromUtf8(opcoes->estacao ? opcoes->estacao : ""),
+                                      opcoes->segundos, QString::fromUtf8(opcoes->arquivo), saida);
+    });
+    return codigo;
+}
+
+STATION_EXPORT int Ex_ReproduzirBalanca(const ReproducaoBalancaOpcoes* opcoes) noexcept {
+    int codigo = 2;
+    guarded("Ex_ReproduzirBalanca", [&](LibraryRuntime&) {
+        ensureApplication();
+        if (!opcoes || !opcoes->arquivo)
+            throw std::invalid_argument("Arquivo da captura ausente.");
+        QStringList ajustes;
+        for (int i = 0; i < opcoes->quantidade_ajustes; ++i) {
+            if (opcoes->ajustes && opcoes->ajustes[i])
+                ajustes << QString::fromUtf8(opcoes->ajustes[i]);
+        }
+        codigo = headless::reproduzirBalanca(QString::fromUtf8(opcoes->arquivo), ajustes, stdout,
+                                             stderr);
     });
     return codigo;
 }

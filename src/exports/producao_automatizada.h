@@ -31,6 +31,31 @@ struct EstacaoSemJanelaOpcoes {
 int Ex_ProducaoAutomatizadaSemJanela(const struct EstacaoSemJanelaOpcoes* opcoes)
     PRODUCAO_AUTOMATIZADA_NOEXCEPT;
 
+/* Service tools for a workstation's scale; texts are UTF-8.
+   Ex_CapturarBalanca records the raw bytes of the workstation's default scale port (serial
+   or network) with their times into `arquivo` for `segundos` (or until SIGINT or SIGTERM),
+   booking nothing: 0 when the file was written, 1 when the scale could not be opened or the
+   file written, 2 when the workstation has no scale. Call after DBSync. */
+struct CapturaBalancaOpcoes {
+    const char* estacao; /* default: the workstation's name */
+    int segundos;
+    const char* arquivo;
+};
+int Ex_CapturarBalanca(const struct CapturaBalancaOpcoes* opcoes) PRODUCAO_AUTOMATIZADA_NOEXCEPT;
+
+/* Ex_ReproduzirBalanca runs a capture file through the scale parser with the parameters
+   recorded in it, changed by `ajustes` ("Chave=Valor"), and prints every frame's weight and
+   stability, the frames it could not read, and which settings give stable weights, on
+   standard output: 0, or 2 for an unreadable file or a malformed setting. Needs no
+   database session. */
+struct ReproducaoBalancaOpcoes {
+    const char* arquivo;
+    const char* const* ajustes;
+    int quantidade_ajustes;
+};
+int Ex_ReproduzirBalanca(const struct ReproducaoBalancaOpcoes* opcoes)
+    PRODUCAO_AUTOMATIZADA_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

@@ -119,6 +119,7 @@ StationSettings StationSettings::load() {
     read(s.controllerBindAddress, f, "station/controller_bind_address",
          "STATION_CONTROLLER_BIND_ADDRESS");
     read(s.controllerPeers, f, "station/controller_peers", "STATION_CONTROLLER_PEERS");
+    read(s.shifts, f, "station/shifts", "STATION_SHIFTS");
     read(s.printerTimeoutMs, f, "station/printer_timeout_ms", "STATION_PRINTER_TIMEOUT_MS", 1);
     read(s.printerStatusTimeoutMs, f, "station/printer_status_timeout_ms",
          "STATION_PRINTER_STATUS_TIMEOUT_MS", 1);

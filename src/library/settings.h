@@ -59,6 +59,11 @@ struct StationSettings {
     // logged and the label counts as printed.
     int printerStatusTimeoutMs = int(platform::print::PrazosImpressao{}.estado.count());
 
+    // shifts = / STATION_SHIFTS: the plant's shifts for the shift statistics,
+    // "06:00-14:00;14:00-22:00;22:00-06:00" (an entry may be named: "A=06:00-14:00"); empty
+    // means three shifts of eight hours from 06:00.
+    QString shifts;
+
     static StationSettings load();
 };
 

@@ -3,6 +3,7 @@
 #include "dialogs/relatorio.h"
 #include "dialogs/tf_preview.h"
 #include "linha_de_teste.h"
+#include "platform/barcode/simbolo_datamatrix.h"
 #include "platform/db/query.h"
 #include "support/pdf_tools.h"
 #include "ui/station/relatorio_lista_erros.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,7 +90,8 @@ TEST_F(ErrorReport, PdfOfTheDemoDatabaseHoldsEveryCodeInOrderOnLetterPaper) {
     EXPECT_EQ(testing_support::pdfInfo(arquivo, QStringLiteral("Page size")),
               QStringLiteral("612 x 792 pts (letter)"));
     const QString paginas = testing_support::pdfInfo(arquivo, QStringLiteral("Pages"));
-    EXPECT_EQ(paginas, QStringLiteral("2"));
+    // The rows that carry a reading's symbol grow to hold it: three pages.
+    EXPECT_EQ(paginas, QStringLiteral("3"));
 
     const QString texto = testing_support::pdfText(arquivo);
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Tabela de Erros do PLC / ERP Código DataMatrix "
@@ -109,12 +112,45 @@ TEST_F(ErrorReport, PdfOfTheDemoDatabaseHoldsEveryCodeInOrderOnLetterPaper) {
     EXPECT_TRUE(texto.contains(
         QStringLiteral("ERROR_0010 ERROR_0010: Não leitura de quantidade de peças CB1_Balanza = "
                        "CCCCCCCCCSSSSSSSSSSTPP Peso = 12345g CCCCCCCCCSSSSSSSSSST00%12345g")));
-    for (const QString& pagina : {QStringLiteral("1"), QStringLiteral("2")}) {
+    for (const QString& pagina : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
         EXPECT_TRUE(
             texto.contains(QStringLiteral("Estação automática 09/03/2026 14:05:07 Página ") +
-                           pagina + QStringLiteral(" de 2")))
+                           pagina + QStringLiteral(" de 3")))
             << "footer of page " << pagina.toStdString();
     }
+}
+
+// The sheet is for scanning at the line: every reading of the table must come back from
+// the printed page exactly, from a symbol whose modules a reader at arm's length resolves.
+TEST_F(ErrorReport, EveryReadingScansBackFromThePrintedSheet) {
+    db::Query consulta;
+    consulta.setSql(database::statementSql(QStringLiteral("Q_ListError")));
+    consulta.open();
+    std::vector<QByteArray> esperadas;
+    for (consulta.first(); !consulta.eof(); consulta.next()) {
+        const QString leitura = consulta.fieldByName("LABEL2").asString();
+        if (!leitura.isEmpty())
+            esperadas.push_back(leitura.toLatin1());
+    }
+    ASSERT_EQ(esperadas.size(), 10u);
+
+    ui::RelatorioListaErros relatorio(consulta);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("erros.pdf"));
+    dialogs::gravarPdf(relatorio, arquivo);
+
+    // 150 dpi: a coarse camera; only the code column (margin and 25.8 mm) is searched.
+    const auto lidos = testing_support::pdfDataMatrix(arquivo, 150, 6.35 + 25.8);
+    std::vector<QByteArray> decodificadas;
+    for (const auto& lido : lidos) {
+        decodificadas.push_back(lido.texto);
+        const int modulos = platform::barcode::codificarDataMatrix(lido.texto).modulos;
+        EXPECT_GE(lido.ladoMm / modulos, 0.7) << lido.texto.toStdString();
+        EXPECT_LE(lido.ladoMm, 25.8) << lido.texto.toStdString();
+    }
+    std::sort(esperadas.begin(), esperadas.end());
+    std::sort(decodificadas.begin(), decodificadas.end());
+    EXPECT_EQ(decodificadas, esperadas);
 }
 
 TEST_F(ErrorReport, TheButtonShowsTheReportInThePreviewAndReadsTheLogoOnce) {
@@ -127,7 +163,7 @@ TEST_F(ErrorReport, TheButtonShowsTheReportInThePreviewAndReadsTheLogoOnce) {
     abrirTabela([&](dialogs::TF_Preview& preview) {
         EXPECT_TRUE(preview.isModal());
         EXPECT_EQ(preview.parent(), janela.get());
-        EXPECT_EQ(preview.ppViewer1->pageCount(), 2);
+        EXPECT_EQ(preview.ppViewer1->pageCount(), 3);
     });
     EXPECT_EQ(janela->relatorioListaErros().ppImage2Tag, 1);
     EXPECT_EQ(janela->relatorioListaErros().ppImage2, logotipo);
@@ -147,7 +183,7 @@ TEST_F(ErrorReport, ACompanyWithoutALogoOrWithAnUnreadableOnePrintsAnEmptyImage)
                  .arg(valor));
         abrir();
         abrirTabela(
-            [](dialogs::TF_Preview& preview) { EXPECT_EQ(preview.ppViewer1->pageCount(), 2); });
+            [](dialogs::TF_Preview& preview) { EXPECT_EQ(preview.ppViewer1->pageCount(), 3); });
         EXPECT_EQ(janela->relatorioListaErros().ppImage2Tag, 1);
         EXPECT_TRUE(janela->relatorioListaErros().ppImage2.isNull());
         janela.reset();

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -27,6 +28,10 @@ constexpr double kRegua1 = 17.5;
 constexpr double kRegua2 = 24.4;
 constexpr double kRecuo = 1.0;
 constexpr double kColunas[] = {25.8, 83.8, 87.9};
+// A module of 0.75 mm (about 30 mil) is read by a hand-held imager held at arm's length;
+// the quiet zone is the symbology's minimum of one module, doubled for a cell's frame.
+constexpr double kModulo = 0.75;
+constexpr int kZonaQuieta = 2;
 
 QFont arial(double pontos, bool negrito = false) {
     QFont fonte(QStringLiteral("Arial"));
@@ -55,6 +60,26 @@ double alturaTexto(const QFont& fonte, QPaintDevice* device, double largura, int
         return 0;
     const QFontMetricsF medidas(fonte, device);
     return medidas.boundingRect(QRectF(0, 0, largura, 1e7), flags, texto).height();
+}
+
+// One module in whole device pixels, so that every module of a symbol has the same size,
+// and never wider than the code column allows.
+double tamanhoModulo(const Escala& mm, int modulos) {
+    const double cabe = mm(kColunas[0] - 2 * kRecuo) / (modulos + 2 * kZonaQuieta);
+    const double desejado = std::min(mm(kModulo), cabe);
+    return desejado >= 2 ? std::floor(desejado) : desejado;
+}
+
+void desenharSimbolo(QPainter& painter, const platform::barcode::SimboloDataMatrix& simbolo,
+                     QPointF origem, double modulo) {
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (const QRectF& r : simbolo.escuros) {
+        painter.drawRect(QRectF(origem.x() + r.x() * modulo, origem.y() + r.y() * modulo,
+                                r.width() * modulo, r.height() * modulo));
+    }
+    painter.restore();
 }
 
 constexpr int kQuebraCodigo = Qt::AlignCenter | Qt::TextWrapAnywhere;
@@ -92,6 +117,16 @@ std::vector<RelatorioListaErros::Linha> RelatorioListaErros::lerLinhas() const {
                           dados_.fieldByName(QStringLiteral("LABEL2")).asString()});
     }
     dados_.first();
+    for (Linha& l : linhas) {
+        if (l.label2.isEmpty())
+            continue;
+        // A reading the symbology cannot hold keeps its text only; the sheet still prints.
+        try {
+            l.simbolo = platform::barcode::codificarDataMatrix(l.label2.toLatin1());
+        } catch (const std::exception&) {
+            l.simbolo.reset();
+        }
+    }
     return linhas;
 }
 
@@ -110,8 +145,12 @@ void RelatorioListaErros::desenhar(QPainter& painter, QPrinter& printer) {
     // reads may be cut off.
     std::vector<Linha> linhas = lerLinhas();
     for (Linha& l : linhas) {
-        const double codigo =
+        double codigo =
             alturaTexto(fonteCodigo, device, mm(kColunas[0] - 2 * kRecuo), kQuebraCodigo, l.codigo);
+        if (l.simbolo) {
+            const double modulo = tamanhoModulo(mm, l.simbolo->modulos);
+            codigo += (l.simbolo->modulos + 2 * kZonaQuieta) * modulo;
+        }
         const double descricao = alturaTexto(fonteDescricao, device, mm(kColunas[1] - 2 * kRecuo),
                                              kQuebraDescricao, l.descricao);
         const double exemplos = alturaTexto(fonteExemplo, device, mm(kColunas[2] - 2 * kRecuo),
@@ -178,8 +217,24 @@ void RelatorioListaErros::desenhar(QPainter& painter, QPrinter& printer) {
             const double recuo = mm(kRecuo);
             painter.setPen(Qt::black);
             painter.setFont(fonteCodigo);
-            painter.drawText(QRectF(recuo, y + recuo, x1 - 2 * recuo, l->altura - 2 * recuo),
-                             kQuebraCodigo, l->codigo);
+            if (l->simbolo) {
+                // The symbol on top, the code's text under it, both centred in the cell.
+                const double modulo = tamanhoModulo(mm, l->simbolo->modulos);
+                const double lado = l->simbolo->modulos * modulo;
+                const double texto =
+                    alturaTexto(fonteCodigo, device, x1 - 2 * recuo, kQuebraCodigo, l->codigo);
+                const double topo = y + (l->altura - (lado + 2 * kZonaQuieta * modulo + texto)) / 2;
+                desenharSimbolo(
+                    painter, *l->simbolo,
+                    QPointF(std::round((x1 - lado) / 2), std::round(topo + kZonaQuieta * modulo)),
+                    modulo);
+                painter.drawText(
+                    QRectF(recuo, topo + lado + 2 * kZonaQuieta * modulo, x1 - 2 * recuo, texto),
+                    kQuebraCodigo, l->codigo);
+            } else {
+                painter.drawText(QRectF(recuo, y + recuo, x1 - 2 * recuo, l->altura - 2 * recuo),
+                                 kQuebraCodigo, l->codigo);
+            }
             painter.setFont(fonteDescricao);
             painter.drawText(
                 QRectF(x1 + recuo, y + recuo, x2 - x1 - 2 * recuo, l->altura - 2 * recuo),

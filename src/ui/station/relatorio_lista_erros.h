@@ -1,10 +1,12 @@
 #pragma once
 
 #include "dialogs/relatorio.h"
+#include "platform/barcode/simbolo_datamatrix.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -14,7 +16,10 @@ class Query;
 namespace ui {
 
 // The printable table of the station's error codes (one row per code of Q_ListError:
-// code, description and two example readings) on letter paper.
+// code, description and two example readings) on letter paper. A code raised on a reading
+// also carries that reading (LABEL2, as the line delivers it) as a DataMatrix symbol in its
+// code column, so that the sheet can be scanned at the line while it is brought into
+// service.
 class RelatorioListaErros final : public dialogs::Relatorio {
 public:
     // The report reads the rows of the open query every time it prints.
@@ -41,6 +46,7 @@ private:
         QString descricao;
         QString label1;
         QString label2;
+        std::optional<platform::barcode::SimboloDataMatrix> simbolo;
         double altura = 0; // in device pixels
     };
     std::vector<Linha> lerLinhas() const;

@@ -20,6 +20,8 @@
 #include "ui/station/campo_data.h"
 #include "ui/station/producao_grid_model.h"
 #include "ui/station/relatorio_lista_erros.h"
+#include "ui/station/tf_estatistica_turno.h"
+#include "ui/station/tf_servico_balanca.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +142,16 @@ void TF_ProducaoAutomatizada::montarControles() {
     btnTabelaErros->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     btnTabelaErros->setIconSize(QSize(28, 28));
     btnTabelaErros->setToolTip(QStringLiteral("Tabela de Erros PLC/ERP"));
+    btnEstatisticaTurno = new QToolButton(this);
+    btnEstatisticaTurno->setObjectName(QStringLiteral("btnEstatisticaTurno"));
+    btnEstatisticaTurno->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    btnEstatisticaTurno->setIconSize(QSize(28, 28));
+    btnEstatisticaTurno->setToolTip(QStringLiteral("Estatística por Turno"));
+    btnServicoBalanca = new QToolButton(this);
+    btnServicoBalanca->setObjectName(QStringLiteral("btnServicoBalanca"));
+    btnServicoBalanca->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    btnServicoBalanca->setIconSize(QSize(28, 28));
+    btnServicoBalanca->setToolTip(QStringLiteral("Captura e reprodução da balança"));
 
     pnInicio = new QFrame(this);
     pnInicio->setObjectName(QStringLiteral("pnInicio"));
@@ -168,8 +180,10 @@ void TF_ProducaoAutomatizada::montarControles() {
     topo->addWidget(edtestacao, 1, 2);
     topo->addWidget(btnatualizar, 0, 3, 2, 1);
     topo->addWidget(btnTabelaErros, 0, 4, 2, 1);
-    topo->setColumnStretch(5, 1);
-    topo->addWidget(pnInicio, 0, 6, 2, 1);
+    topo->addWidget(btnEstatisticaTurno, 0, 5, 2, 1);
+    topo->addWidget(btnServicoBalanca, 0, 6, 2, 1);
+    topo->setColumnStretch(7, 1);
+    topo->addWidget(pnInicio, 0, 8, 2, 1);
     raiz->addLayout(topo);
 
     edtprogresso = new QLineEdit(QStringLiteral("Parado"), this);
@@ -250,6 +264,7 @@ void TF_ProducaoAutomatizada::montarControles() {
     cbReiniciaThread->setVisible(servico);
     cbMonitorar->setVisible(servico);
     pnlLog->setVisible(servico);
+    btnServicoBalanca->setVisible(servico);
 
     TimerThread = controlador_->TimerThread();
 
@@ -263,6 +278,10 @@ void TF_ProducaoAutomatizada::ligarSinais() {
             [this] { protegido([this] { btnatualizarClick(); }); });
     connect(btnTabelaErros, &QToolButton::clicked, this,
             [this] { protegido([this] { btnTabelaErrosClick(); }); });
+    connect(btnEstatisticaTurno, &QToolButton::clicked, this,
+            [this] { protegido([this] { btnEstatisticaTurnoClick(); }); });
+    connect(btnServicoBalanca, &QToolButton::clicked, this,
+            [this] { protegido([this] { btnServicoBalancaClick(); }); });
     connect(controlador_, &station::ControladorEstacao::estadoAlterado, this,
             [this](bool executando) { mostrarEstado(executando); });
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -542,6 +561,30 @@ void TF_ProducaoAutomatizada::btnTabelaErrosClick() {
         throw;
     }
     delete F_Preview.data();
+}
+
+void TF_ProducaoAutomatizada::btnEstatisticaTurnoClick() {
+    const station::LinhaAtual linha = contexto_->linhaAtual();
+    if (!linha.existe || !cxDateEdit1->date().isValid())
+        return;
+    QPointer<TF_EstatisticaTurno> F_Estatistica =
+        new TF_EstatisticaTurno(linha.id_linha_producao, linha.descricao, cxDateEdit1->date(),
+                                station::turnosDaPlanta(library::settings().shifts), this);
+    try {
+        F_Estatistica->carregar(platform::fromDayCount(library::DataHoraServidor()));
+        F_Estatistica->exec();
+    } catch (...) {
+        delete F_Estatistica.data();
+        throw;
+    }
+    delete F_Estatistica.data();
+}
+
+void TF_ProducaoAutomatizada::btnServicoBalancaClick() {
+    QPointer<TF_ServicoBalanca> F_Servico = new TF_ServicoBalanca(
+        contexto_->nomeEstacao(), [this] { return executando(); }, this);
+    F_Servico->exec();
+    delete F_Servico.data();
 }
 
 void TF_ProducaoAutomatizada::Monitoragem(const QString& FMsg) {

@@ -63,6 +63,10 @@ public:
     void Q_EmpresaAfterScroll();
     // Shows the table of error codes in the report preview.
     void btnTabelaErrosClick();
+    // Shows the statistics of the line's shifts on the chosen production day.
+    void btnEstatisticaTurnoClick();
+    // Service staff's scale capture and replay (shown with the service controls).
+    void btnServicoBalancaClick();
     // F10 presses the start button when its panel is enabled.
     void FormKeyDown(int tecla);
 
@@ -83,6 +87,8 @@ public:
     QPushButton* btnInicio;
     QToolButton* btnatualizar;
     QToolButton* btnTabelaErros;
+    QToolButton* btnEstatisticaTurno;
+    QToolButton* btnServicoBalanca;
     QTableView* cxGrid1;
     QFrame* pnLegenda;
     QFrame* pnERROR_9999;
