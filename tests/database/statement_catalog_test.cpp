@@ -17,6 +17,9 @@ struct Expected {
 // Parameters and read columns of every statement, as the station uses them.
 const std::vector<Expected>& expectedStatements() {
     static const std::vector<Expected> all = {
+        {"ContagemDia",
+         {"inicio_turno", "data_criacao", "id_linha_producao"},
+         {"mensagem", "caixas", "caixas_turno"}},
         {"EtiquetaLayoutModelo",
          {"id_layout_exp"},
          {"sql", "layout_etiqueta", "layout_etiqueta_300dpi", "layout_etiqueta_600dpi"}},

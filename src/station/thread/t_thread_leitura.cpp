@@ -46,6 +46,7 @@ TThreadLeitura::TThreadLeitura(std::shared_ptr<StationContext> contexto,
     if (!linha.existe)
         throw std::runtime_error("Nenhuma linha de produção escolhida.");
     campos_.vEsteira = linha.fornecedor_esteira_automat;
+    idLinhaEstacao_ = linha.id_linha_producao;
     campos_.vImprimiEtiquetaErro = qint32(linha.imprime_etiqueta_erro.toInteger());
     if (!servicos.processador)
         throw std::runtime_error("As regras de produção da estação não estão disponíveis.");
@@ -215,7 +216,8 @@ bool TThreadLeitura::turno(std::stop_token parada) {
     if (campos_.FRetorno.isEmpty() && campos_.vERRO.isEmpty())
         return false;
 
-    const ResultadoTurno resultado = processador_->processar(campos_);
+    ResultadoTurno resultado = processador_->processar(campos_);
+    publicarCaixa(completarResultado(resultado.caixa));
     if (campos_.vEsteira == kTorfresma) {
         if (resultado.aceita)
             entrada_->ResponderControlador(QStringLiteral("200: Transação OK"));
@@ -228,6 +230,15 @@ bool TThreadLeitura::turno(std::stop_token parada) {
     ExecutaBotaoAtualizar();
     ctx.Monitoragem(QStringLiteral("Refresh Atualiza Tela"));
     return true;
+}
+
+ResultadoCaixa& TThreadLeitura::completarResultado(ResultadoCaixa& resultado) const {
+    if (resultado.idLinhaProducao == 0)
+        resultado.idLinhaProducao =
+            campos_.vLinhaProducao != 0 ? campos_.vLinhaProducao : idLinhaEstacao_;
+    if (!resultado.quando.isValid())
+        resultado.quando = QDateTime::currentDateTime();
+    return resultado;
 }
 
 void TThreadLeitura::InterromperTurno() {
@@ -263,6 +274,12 @@ void TThreadLeitura::registrarFalha(const QString& motivo, std::stop_token parad
     for (;;) {
         try {
             gravarProducaoAutomatica(consultas_, linha);
+            ResultadoCaixa caixa;
+            caixa.texto = mensagem;
+            caixa.codigo = codigoDaMensagem(mensagem);
+            caixa.preEtiqueta =
+                linha.id_pre_etiqueta.isNull() ? QString() : linha.id_pre_etiqueta.toString();
+            publicarCaixa(completarResultado(caixa));
             break;
         } catch (const db::SessionLost& e) {
             const auto agora = StationContext::Relogio::now();
@@ -272,8 +289,9 @@ void TThreadLeitura::registrarFalha(const QString& motivo, std::stop_token parad
             }
             ctx.Monitoragem(QStringLiteral("Aguardando o banco de dados para registrar a falha: ") +
                             QString::fromUtf8(e.what()));
-            ctx.aguardarRecepcaoAte(parada, std::min(agora + kIntervaloRegistroFalha, prazo),
-                                    [this](const Recepcao&) { return campos_.interrompido.load(); });
+            ctx.aguardarRecepcaoAte(
+                parada, std::min(agora + kIntervaloRegistroFalha, prazo),
+                [this](const Recepcao&) { return campos_.interrompido.load(); });
         } catch (const std::exception& e) {
             falhaSemRegistro(e);
             break;
