@@ -62,6 +62,9 @@ TEST_F(StationWindowGrid, SamplesAndFailuresWithoutTextHaveTheirOwnLook) {
 // Choosing a line or a date shows its rows at once; "TODAS" shows each row's line.
 TEST_F(StationWindowGrid, AnotherLineOrDateReloadsAndEveryLineShowsTheLine) {
     ASSERT_NO_FATAL_FAILURE(abrir());
+    janela->setWindowState(Qt::WindowNoState);
+    janela->resize(1280, 720);
+    QCoreApplication::processEvents();
     const auto* modelo = janela->gridModel();
     escolherLinha(QStringLiteral("Linha 4 - Balança e leitor"));
     EXPECT_TRUE(janela->cxGrid1->isColumnHidden(ui::kColunaLinha));

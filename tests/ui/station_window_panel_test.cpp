@@ -1,5 +1,6 @@
 #include "devices/port_setup.h"
 #include "library/settings.h"
+#include "station/cor_mensagem.h"
 #include "station/leitura/dispositivos_execucao.h"
 #include "station/station_context.h"
 #include "support/test_database.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -38,9 +40,8 @@ protected:
         porta = linhaNumaPortaLivre(3);
         clienteAnterior = qgetenv("ClientName");
         qputenv("ClientName", "ESTACAO-DEMO");
-        library::StationSettings s;
-        s.serviceControls = true;
-        library::setSettingsForTesting(s);
+        // The operator's view: no service controls.
+        library::setSettingsForTesting(library::StationSettings{});
         janela = std::make_unique<ui::TF_ProducaoAutomatizada>();
         janela->show();
         janela->activateWindow();
@@ -92,11 +93,20 @@ protected:
         QCoreApplication::processEvents();
         const QImage imagem = janela->grab().toImage();
         ASSERT_EQ(imagem.size(), tamanho);
-        // Every text of the panel fits: nothing an operator needs is cut at this size.
+        // Every text of the panel shows whole, wrapped where the column is narrow: nothing
+        // an operator needs is cut at this size.
         ui::PainelEstado* painel = janela->pnEstado;
-        for (QLabel* l : {painel->lblCaixa, painel->lblDia, painel->lblTurno})
-            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+        QList<QLabel*> rotulos{painel->lblCaixa, painel->lblResultado, painel->lblDia,
+                               painel->lblTurno};
+        rotulos += painel->pnDispositivos->findChildren<QLabel*>();
+        for (QLabel* l : rotulos) {
+            EXPECT_GE(l->height(), l->heightForWidth(l->width()))
                 << l->text().toStdString() << " at " << tamanho.width();
+            EXPECT_LE(l->geometry().right(), painel->contentsRect().right() + 1);
+            for (const QString& palavra : l->text().split(u' '))
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(palavra))
+                    << palavra.toStdString() << " at " << tamanho.width();
+        }
         const QString destino = qEnvironmentVariable("STATION_SCREENSHOT_DIR");
         if (!destino.isEmpty())
             EXPECT_TRUE(imagem.save(QDir(destino).filePath(nome)));
@@ -150,7 +160,7 @@ TEST_F(PainelNaLinha, ShowsTheLastBoxAndCountsEachResultOnce) {
     EXPECT_EQ(impressora->estado, IndicadorDispositivo::Estado::Ativo);
     EXPECT_TRUE(impressora->ultimoSinal.isValid());
     ASSERT_NE(painel->indicador(station::SituacaoLinha::kBancoDeDados), nullptr);
-    // The service staff's log has the box's journal line.
+    // The log service staff may open has the box's journal line.
     EXPECT_TRUE(janela->mmMonitorar->toPlainText().contains(
         QStringLiteral("caixa linha=3 pre_etiqueta=3000000022 produto=100102")));
 
@@ -163,10 +173,8 @@ TEST_F(PainelNaLinha, ShowsTheLastBoxAndCountsEachResultOnce) {
 TEST_F(PainelNaLinha, AFailureStopShowsItsReasonUntilTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(iniciar());
     ASSERT_EQ(caixa("0001001023000000023R1 03%25900g"), QStringLiteral("200: Transação OK"));
-    exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where "
-                        "datname = current_database() and usename = '%1' and pid <> %2")
-             .arg(testing_support::stationLogin())
-             .arg(PQbackendPID(session())));
+    // The window runs on the host's session, which the server ends.
+    exec(QStringLiteral("select pg_terminate_backend(%1)").arg(PQbackendPID(session())));
     EXPECT_TRUE(caixa("0001001023000000024R1 03%25900g").startsWith(QStringLiteral("400: ")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !janela->controlador().executando(); }, 30000));
     QTest::qWait(50);

@@ -25,11 +25,12 @@ void pintar(QLabel* rotulo, const QColor& fundo, const QColor& texto) {
     rotulo->setPalette(p);
 }
 
-// A long text is cut at the panel's edge (and whole in its tooltip) rather than making
-// the window wider than a small screen.
+// A long text wraps within the panel's column rather than making the window wider than a
+// small screen: every digit stays readable at 1024x600.
 void cortavel(QLabel* rotulo) {
     rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rotulo->setMinimumWidth(1);
+    rotulo->setWordWrap(true);
 }
 
 QString totais(const station::TotaisCaixas& t) {
@@ -87,7 +88,7 @@ PainelEstado::PainelEstado(QWidget* parent)
     caixa->addWidget(lblCaixa);
     caixa->addWidget(lblResultado);
     caixa->addStretch(1);
-    raiz->addLayout(caixa, 5);
+    raiz->addLayout(caixa, 6);
 
     auto* contagem = new QVBoxLayout;
     lblDia = new QLabel(this);
