@@ -9,6 +9,9 @@
 // `./run bench` could start no queue); with `fila:0` to a file, through the port road, so
 // that the two figures side by side show what the print system adds to every box.
 //
+// With `pausa_ms:0` and `dia:0` / `dia:5000` it is the headless station's per-box cost at
+// the start of a day and late in it (5,000 rows of the line's day already written).
+//
 // With `atraso_ms:1` the station reaches the server through a relay on loopback that holds
 // every chunk 1 ms each way (the database one network hop away); the controller and the
 // label file stay local.
@@ -87,9 +90,24 @@ bool esperar(sim::TorfresmaSimulator& controlador, Pronto pronto, int ms) {
 // labels.
 class Planta {
 public:
-    Planta(int caixas, bool naFila)
+    // doDia: production-log rows of line 3 already written today (booked boxes of
+    // pre-labels of their own), as a station finds them late in a working day.
+    Planta(int caixas, bool naFila, int doDia = 0)
         : porta_(portaLivre()) {
         PGconn* s = conectar(copia_.nome());
+        if (doDia > 0) {
+            const std::string n = std::to_string(doDia);
+            exec(s, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
+                    "sequencial_produto, amostra) SELECT 3200000000 + g, 3, " +
+                        std::to_string(kSequencialProduto) + ", 'N' FROM generate_series(1, " + n +
+                        ") g");
+            exec(s, "INSERT INTO norva_pcp.producao_automatica (id_producao_automatica, "
+                    "id_linha_producao, id_pre_etiqueta, data_criacao, mensagem_erro) SELECT "
+                    "900000000 + g, 3, 3200000000 + g, localtimestamp(0) - interval '1 second' * "
+                    "(g % 3600), CASE WHEN g % 10 = 0 THEN 'ERROR_0008: Peso abaixo do "
+                    "permitido' ELSE 'Gerado Lote Entrada' END FROM generate_series(1, " +
+                        n + ") g");
+        }
         exec(s, "INSERT INTO norva_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
                 "sequencial_produto, amostra) SELECT " +
                     std::to_string(kPrimeiraPreEtiqueta - 1) + " + g, 3, " +
@@ -162,7 +180,10 @@ private:
 // range(0): boxes measured; range(1): the pause in ms between an answer and the next box
 // (a real line sends a box every few seconds, so the station's refresh after a box does not
 // meet the next one); range(2): 1 for labels through the print queue, 0 through a file;
-// range(3): the delay in ms each way between the station and the server.
+// range(3): the delay in ms each way between the station and the server; range(4): rows of
+// the line's day already in the production log. With no pause the next box is written as
+// soon as the answer arrives, so whatever the station does after a box in its main thread
+// (the journal, the day's counts) is in the next box's time: the headless turn as a whole.
 void BM_LatenciaLeituraResposta(benchmark::State& state) {
     const int caixas = int(state.range(0));
     const int pausaMs = int(state.range(1));
@@ -172,7 +193,8 @@ void BM_LatenciaLeituraResposta(benchmark::State& state) {
         return;
     }
     const int atrasoMs = int(state.range(3));
-    Planta planta(caixas + kAquecimento, naFila);
+    const int doDia = int(state.range(4));
+    Planta planta(caixas + kAquecimento, naFila, doDia);
     std::unique_ptr<testing_support::DelayProxy> proxy;
     if (atrasoMs > 0)
         proxy = std::make_unique<testing_support::DelayProxy>(
@@ -239,10 +261,12 @@ void BM_LatenciaLeituraResposta(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LatenciaLeituraResposta)
-    ->ArgNames({"caixas", "pausa_ms", "fila", "atraso_ms"})
-    ->Args({2'000, 50, 1, 0})
-    ->Args({2'000, 50, 0, 0})
-    ->Args({500, 50, 0, 1})
+    ->ArgNames({"caixas", "pausa_ms", "fila", "atraso_ms", "dia"})
+    ->Args({2'000, 50, 1, 0, 0})
+    ->Args({2'000, 50, 0, 0, 0})
+    ->Args({500, 50, 0, 1, 0})
+    ->Args({500, 0, 0, 0, 0})
+    ->Args({500, 0, 0, 0, 5'000})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -97,13 +97,26 @@ int main(int argc, char** argv) {
         QStringLiteral("set"),
         QStringLiteral("Change a scale parameter for the replay (Key=Value, repeatable)."),
         QStringLiteral("Key=Value"));
+    const QCommandLineOption logFormatOption(
+        QStringLiteral("log-format"),
+        QStringLiteral("text (default) or json: one JSON object per line (STATION_LOG_FORMAT)."),
+        QStringLiteral("format"));
     parser.addOptions({libraryOption, connOption, languageOption, companyOption, openOption,
                        syncOnlyOption, headlessOption, lineOption, dateOption, stationOption,
-                       restartOption, monitorOption, captureOption, secondsOption, outOption,
-                       replayOption, setOption});
+                       restartOption, monitorOption, logFormatOption, captureOption, secondsOption,
+                       outOption, replayOption, setOption});
     parser.process(app);
 
     QTextStream err(stderr);
+    if (parser.isSet(logFormatOption)) {
+        const QString format = parser.value(logFormatOption);
+        if (format != u"text" && format != u"json") {
+            err << "station_host: --log-format is text or json\n";
+            return 2;
+        }
+        // The library reads its settings when it is loaded.
+        qputenv("STATION_LOG_FORMAT", format.toUtf8());
+    }
     if (!parser.isSet(libraryOption)) {
         err << "station_host: --library is required\n";
         return 2;

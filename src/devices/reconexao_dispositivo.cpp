@@ -64,6 +64,7 @@ void ReconexaoDispositivo::iniciar() {
         switch (socket_->state()) {
         case QAbstractSocket::ConnectedState:
             estado_ = Estado::Aberto;
+            informar(true, QString());
             break;
         case QAbstractSocket::UnconnectedState:
             falhou(socket_->error() == QAbstractSocket::UnknownSocketError
@@ -77,9 +78,10 @@ void ReconexaoDispositivo::iniciar() {
     } else if (serial_) {
         if (portNameOf(*serial_).isEmpty())
             return;
-        if (serial_->isOpen())
+        if (serial_->isOpen()) {
             estado_ = Estado::Aberto;
-        else
+            informar(true, QString());
+        } else
             falhou(mensagemPortaIndisponivel(portNameOf(*serial_)));
     }
 }
@@ -183,10 +185,25 @@ void ReconexaoDispositivo::abriu() {
     proximaTentativa_.stop();
     const bool voltando = estado_ == Estado::Fechado;
     estado_ = Estado::Aberto;
-    if (!voltando)
+    if (!voltando) {
+        // A connection still pending when the device was taken is its first state.
+        if (!informado_)
+            informar(true, QString());
         return;
+    }
     qCInfo(lcDeviceReconnect).noquote() << "device up again:" << descricao();
     emit voltou(QStringLiteral("Dispositivo ") + descricao() + QStringLiteral(" reconectado."));
+    informar(true, QString());
+}
+
+void ReconexaoDispositivo::informar(bool aberto, const QString& motivo) {
+    EstadoDispositivo estado;
+    estado.descricao = descricao();
+    estado.aberto = aberto;
+    estado.motivo = motivo;
+    estado.quando = QDateTime::currentDateTime();
+    estado.primeiro = !std::exchange(informado_, true);
+    emit estadoAlterado(estado);
 }
 
 void ReconexaoDispositivo::falhou(const QString& motivo) {
@@ -195,6 +212,7 @@ void ReconexaoDispositivo::falhou(const QString& motivo) {
         qCWarning(lcDeviceReconnect).noquote() << "device down:" << descricao() << "-" << motivo;
         emit caiu(QStringLiteral("Dispositivo ") + descricao() + QStringLiteral(" desconectado: ") +
                   motivo);
+        informar(false, motivo);
     }
     agendar();
 }

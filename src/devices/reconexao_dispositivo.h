@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/estado_dispositivo.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -71,6 +73,9 @@ public:
 signals:
     void caiu(const QString& linhaMonitor);
     void voltou(const QString& linhaMonitor);
+    // The device's state when it is first taken (iniciar) and at every change from up to
+    // down and back, with the same timing as caiu and voltou.
+    void estadoAlterado(const devices::EstadoDispositivo& estado);
 
 private:
     enum class Estado { Desconhecido, Aberto, Fechado };
@@ -84,6 +89,7 @@ private:
     void falhou(const QString& motivo);
     void agendar();
     void pararTimers();
+    void informar(bool aberto, const QString& motivo);
 
     QPointer<QAbstractSocket> socket_;
     QPointer<QSerialPort> serial_;
@@ -95,6 +101,7 @@ private:
     Estado estado_ = Estado::Desconhecido;
     EsperaReconexao espera_;
     bool falhaPendente_ = false;
+    bool informado_ = false;
     QString motivo_;
     std::atomic<bool> parado_{false};
 };

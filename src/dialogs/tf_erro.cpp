@@ -5,9 +5,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/os/quebras_linha.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,7 +94,7 @@ void zerarInconsistencias() {
 TF_Erro::TF_Erro(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(QCoreApplication::translate("dialogs::TF_Erro", "Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
     setAutoFillBackground(true);
@@ -135,7 +137,7 @@ TF_Erro::TF_Erro(QWidget* parent)
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&OK"));
+    SpeedButton1->setText(QCoreApplication::translate("dialogs::TF_Erro", "&OK"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setMinimumWidth(90);
@@ -144,9 +146,10 @@ TF_Erro::TF_Erro(QWidget* parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(
+        QCoreApplication::translate("dialogs::TF_Erro", "Copiar informações técnicas"));
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1 = PopupMenu1->addAction(QCoreApplication::translate("dialogs::TF_Erro", "Fechar"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Fechar1->setShortcutContext(Qt::WindowShortcut);
@@ -199,7 +202,7 @@ void TF_Erro::mostrarTraduzida(const QString& mensagem) {
         qCWarning(lcErro).noquote() << "translation failed:" << QString::fromUtf8(e.what());
         texto = mensagem;
     }
-    Memo1->setPlainText(texto);
+    Memo1->setPlainText(platform::quebrasDeLinha(texto));
     centralizar();
     exec();
 }

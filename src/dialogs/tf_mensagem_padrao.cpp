@@ -2,9 +2,11 @@
 
 #include "dialogs/som_erro.h"
 #include "library/settings.h"
+#include "platform/os/quebras_linha.h"
 #include "platform/os/trim.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +20,7 @@ namespace dialogs {
 TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("F_MensagemPadrao"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(QCoreApplication::translate("dialogs::TF_MensagemPadrao", "Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
     auto* raiz = new QVBoxLayout(this);
@@ -29,18 +31,23 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent)
     lblMsg = new QLabel(pnlMsg);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setAlignment(Qt::AlignCenter);
+    // Messages carry data read from the line (pre-labels, a controller's text): shown as
+    // written, never taken for markup.
+    lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->setWordWrap(true);
     painel->addWidget(lblMsg);
     raiz->addWidget(pnlMsg, 1);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk = new QPushButton(QCoreApplication::translate("dialogs::TF_MensagemPadrao", "Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnSim = new QPushButton(QStringLiteral("&Sim"), this);
+    btnSim =
+        new QPushButton(QCoreApplication::translate("dialogs::TF_MensagemPadrao", "&Sim"), this);
     btnSim->setObjectName(QStringLiteral("btnSim"));
-    btnNao = new QPushButton(QStringLiteral("&Não"), this);
+    btnNao =
+        new QPushButton(QCoreApplication::translate("dialogs::TF_MensagemPadrao", "&Não"), this);
     btnNao->setObjectName(QStringLiteral("btnNao"));
     for (QPushButton* b : {btnOk, btnSim, btnNao})
         botoes->addWidget(b);
@@ -71,7 +78,7 @@ void MostrarMensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro)
     if (tamanhoFonte > 0)
         fonte.setPointSize(tamanhoFonte);
     janela.lblMsg->setFont(fonte);
-    janela.lblMsg->setText(platform::trim(texto));
+    janela.lblMsg->setText(platform::quebrasDeLinha(platform::trim(texto)));
     janela.DisparaSomErro = somErro;
     janela.btnSim->hide();
     janela.btnNao->hide();

@@ -13,6 +13,7 @@
 #include "library/library_globals.h"
 #include "library/session_sync.h"
 #include "library/settings.h"
+#include "platform/log/formato_log.h"
 #include "platform/messages/operator_messages.h"
 #include "ui/library/station_opening.h"
 #include "ui/messages/widget_operator_messages.h"
@@ -67,6 +68,8 @@ void ensureLoaded() {
     LibraryRuntime& r = runtime();
     if (r.loaded)
         return;
+    // Every line of the process in one form, the host's own messages too.
+    platform::log::instalar(platform::log::formatoDe(library::settings().logFormat));
     library::criarObjetosGlobais(hostExecutableFolder());
     devices::setPortMap(library::settings().portMap);
     // LibExit destroys in registration order: the station windows with their runs first,
@@ -181,7 +184,8 @@ STATION_EXPORT int Ex_ProducaoAutomatizadaSemJanela(const EstacaoSemJanelaOpcoes
         o.estacao = QString::fromUtf8(opcoes->estacao ? opcoes->estacao : "");
         o.reiniciar = opcoes->reiniciar != 0;
         o.monitorar = opcoes->monitorar != 0;
-        headless::SaidaConsole saida;
+        headless::SaidaConsole saida(stdout,
+                                     platform::log::formatoDe(library::settings().logFormat));
         codigo = headless::executarEstacaoSemJanela(o, saida);
     });
     return codigo;

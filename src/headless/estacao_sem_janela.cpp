@@ -1,12 +1,13 @@
 #include "headless/estacao_sem_janela.h"
 
-#include "database/statement_catalog.h"
 #include "headless/notificador_servico.h"
 #include "headless/saida_console.h"
 #include "headless/sinal_parada.h"
 #include "library/database_functions.h"
-#include "platform/db/query.h"
+#include "library/settings.h"
 #include "platform/os/format_settings.h"
+#include "station/acompanhamento/contagem_caixas.h"
+#include "station/acompanhamento/diario.h"
 #include "station/preparacao_estacao.h"
 #include "station/station_context.h"
 #include "station/thread/fabrica_thread_leitura.h"
@@ -19,28 +20,18 @@ namespace headless {
 
 namespace {
 
-const QString kGerado = QStringLiteral("Gerado Lote Entrada");
+using platform::log::Nivel;
 
-// What the window's grid shows, in one line: the boxes of the day on the line.
-QString resumoDoDia(const QDate& data, double idLinha) {
-    db::Query q;
-    q.setDatabaseName(QString(db::kBaseSuite));
-    q.setSql(database::statementSql(QStringLiteral("MainTable")));
-    q.paramByName(QStringLiteral("data_criacao")).setAsDate(data);
-    q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinha);
-    q.open();
-    int registradas = 0;
-    int rejeitadas = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        if (q.fieldByName(QStringLiteral("mensagem")).asString() == kGerado)
-            ++registradas;
-        else
-            ++rejeitadas;
-    }
+QString resumoDoDia(const station::ContagemCaixas& contagem) {
     return QStringLiteral("Caixas do dia %1: %2 registradas, %3 rejeitadas")
-        .arg(data.toString(QStringLiteral("dd/MM/yyyy")))
-        .arg(registradas)
-        .arg(rejeitadas);
+        .arg(contagem.dia().toString(QStringLiteral("dd/MM/yyyy")))
+        .arg(contagem.totaisDia().registradas)
+        .arg(contagem.totaisDia().rejeitadas);
+}
+
+// A box the station failed on, rather than one the rules turned away, is worth a look.
+Nivel nivelCaixa(const station::ResultadoCaixa& caixa) {
+    return caixa.codigo.startsWith(QStringLiteral("99")) ? Nivel::Aviso : Nivel::Informacao;
 }
 
 // The sink of operator messages while the station runs; the previous one comes back.
@@ -66,12 +57,18 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
     ctx->definirSinalDeVida([&servico] { servico.vivo(); }, servico.intervaloVigia());
     ctx->monitorando = opcoes.monitorar;
     ctx->reiniciarAutomaticamente = opcoes.reiniciar;
-    QObject::connect(
-        ctx.get(), &station::StationContext::linhaMonitorada,
-        [&saida](const QString& linha) { saida.linha(QStringLiteral("monitor ") + linha); });
-    QObject::connect(
-        ctx.get(), &station::StationContext::progressoAlterado,
-        [&saida](const QString& texto) { saida.linha(QStringLiteral("progresso: ") + texto); });
+    QObject::connect(ctx.get(), &station::StationContext::linhaMonitorada,
+                     [&saida](const QString& linha) {
+                         saida.linha(QStringLiteral("monitor ") + linha, Nivel::Depuracao,
+                                     QStringLiteral("monitor"));
+                     });
+    // The progress texts change twice per box: only the monitor log wants them.
+    if (opcoes.monitorar)
+        QObject::connect(ctx.get(), &station::StationContext::progressoAlterado,
+                         [&saida](const QString& texto) {
+                             saida.linha(QStringLiteral("progresso: ") + texto, Nivel::Depuracao,
+                                         QStringLiteral("progress"));
+                         });
 
     const QString estacao = opcoes.estacao.isEmpty() ? library::NomeEstacao() : opcoes.estacao;
     ctx->setNomeEstacao(estacao);
@@ -79,7 +76,8 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
     if (!station::escolherLinha(*ctx, opcoes.idLinhaProducao)) {
         saida.linha(QStringLiteral("[erro] Linha de produção %1 não encontrada entre as linhas "
                                    "automatizadas ativas que esta sessão pode operar.")
-                        .arg(opcoes.idLinhaProducao, 0, 'f', 0));
+                        .arg(opcoes.idLinhaProducao, 0, 'f', 0),
+                    Nivel::Erro);
         return 2;
     }
     const station::LinhaAtual linha = ctx->linhaAtual();
@@ -93,15 +91,29 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
                     .arg(linha.descricao, linha.fornecedor_esteira_automat,
                          data.toString(QStringLiteral("dd/MM/yyyy"))));
 
+    // The day's counts are read once; from here on each box's result adds to them.
+    station::ContagemCaixas contagem(station::iniciosTurno(library::settings().shiftStarts));
+    try {
+        station::lerContagemDia(contagem, data, linha.id_linha_producao,
+                                QDateTime::currentDateTime());
+        saida.linha(resumoDoDia(contagem));
+    } catch (const std::exception& e) {
+        saida.linha(QStringLiteral("[erro] ") + QString::fromUtf8(e.what()), Nivel::Erro);
+    }
+
     station::ControladorEstacao controlador(ctx, fabrica ? std::move(fabrica)
                                                          : station::fabricaThreadLeitura());
-    QObject::connect(ctx.get(), &station::StationContext::atualizacaoSolicitada, &controlador,
-                     [&saida, data, idLinha = linha.id_linha_producao] {
-                         try {
-                             saida.linha(resumoDoDia(data, idLinha));
-                         } catch (const std::exception& e) {
-                             saida.linha(QStringLiteral("[erro] ") + QString::fromUtf8(e.what()));
-                         }
+    QObject::connect(&controlador, &station::ControladorEstacao::caixaConcluida, &controlador,
+                     [&saida, &contagem](const station::ResultadoCaixa& caixa) {
+                         contagem.registrar(caixa);
+                         saida.registro(station::textoCaixa(caixa, &contagem),
+                                        station::jsonCaixa(caixa, &contagem), nivelCaixa(caixa));
+                     });
+    QObject::connect(&controlador, &station::ControladorEstacao::eventoEstacao, &controlador,
+                     [&saida](const station::EventoEstacao& evento) {
+                         saida.registro(station::textoEvento(evento), station::jsonEvento(evento),
+                                        station::eventoDeAviso(evento) ? Nivel::Aviso
+                                                                       : Nivel::Informacao);
                      });
 
     QEventLoop laco;
@@ -112,8 +124,7 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
         saida.linha(QStringLiteral("Sinal %1 recebido: parando a estação.").arg(numero));
         servico.parando(QStringLiteral("Parando a estação."));
         parandoPorSinal = true;
-        if (controlador.executando())
-            controlador.btnInicioClick();
+        controlador.parar(QStringLiteral("sinal %1").arg(numero));
         laco.quit();
     });
     // A restart stops and starts at once; only a stop that lasts ends the service.
@@ -127,7 +138,8 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
                              const QString motivo = ctx->motivoFalha();
                              saida.linha(motivo.isEmpty()
                                              ? QStringLiteral("[erro] A estação parou.")
-                                             : QStringLiteral("[erro] A estação parou: ") + motivo);
+                                             : QStringLiteral("[erro] A estação parou: ") + motivo,
+                                         Nivel::Erro);
                              codigo = 1;
                              laco.quit();
                          });
@@ -136,11 +148,11 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
     try {
         controlador.btnInicioClick();
     } catch (const std::exception& e) {
-        saida.linha(QStringLiteral("[erro] ") + QString::fromUtf8(e.what()));
+        saida.linha(QStringLiteral("[erro] ") + QString::fromUtf8(e.what()), Nivel::Erro);
         return 1;
     }
     if (!controlador.executando()) {
-        saida.linha(QStringLiteral("[erro] A estação não pôde iniciar."));
+        saida.linha(QStringLiteral("[erro] A estação não pôde iniciar."), Nivel::Erro);
         return 1;
     }
     // Between runs (the wait before an automatic restart) no reading thread exists to give

@@ -21,11 +21,13 @@ struct OpcoesSemJanela {
     bool monitorar = false;
 };
 
-// Runs one line as the window's "Iniciar" does, through the same controller, writing
-// progress, monitor lines, operator messages and a summary of the day after every box to
-// `saida`, until SIGINT or SIGTERM (then the devices are closed, the run joined, and 0 is
-// returned) or until the station stops by itself (1). A line that cannot start gives 2
-// (unknown line) or 1, with the reason written. Runs its own event loop; main thread.
+// Runs one line as the window's "Iniciar" does, through the same controller, writing the
+// journal to `saida`: the day's counts at the start, one line per box (with the day's
+// counts after it, kept from the results), per start, stop, restart and device going down
+// or coming back, operator messages, and with `monitorar` the progress and monitor lines, until
+// SIGINT or SIGTERM (then the devices are closed, the run joined, and 0 is returned) or until the
+// station stops by itself (1). A line that cannot start gives 2 (unknown line) or 1, with the
+// reason written. Runs its own event loop; main thread.
 int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
                              station::FabricaCorpoLeitura fabrica = {});
 

@@ -63,6 +63,12 @@ struct StationSettings {
     // "06:00-14:00;14:00-22:00;22:00-06:00" (an entry may be named: "A=06:00-14:00"); empty
     // means three shifts of eight hours from 06:00.
     QString shifts;
+    // log_format = / STATION_LOG_FORMAT: "text" (default) writes every line of the
+    // process time-stamped; "json" one JSON object per line, for a log shipper.
+    QString logFormat = QStringLiteral("text");
+    // shift_starts = / STATION_SHIFT_STARTS: the times of day the plant's shifts begin,
+    // "06:00;14:00;22:00"; the window's and the journal's shift counts follow them.
+    QString shiftStarts = QStringLiteral("06:00;14:00;22:00");
 
     static StationSettings load();
 };

@@ -16,9 +16,13 @@ int codigoErroDaMensagem(const db::Variant& mensagem) {
 }
 
 CorMensagem corDaMensagem(const db::Variant& mensagem) {
+    if (mensagem.isNull() || platform::trim(mensagem.toString()).isEmpty())
+        return CorMensagem::ErroGeral;
     const int codigo = codigoErroDaMensagem(mensagem);
     if (codigo == 5)
         return CorMensagem::CaixaJaUtilizada;
+    if (codigo == 20)
+        return CorMensagem::Amostra;
     if (codigo >= 1 && codigo <= 9999)
         return CorMensagem::ErroGeral;
     return CorMensagem::Padrao;

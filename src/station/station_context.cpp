@@ -241,4 +241,8 @@ void StationContext::solicitarParada() {
     noThreadPrincipal([this] { emit paradaSolicitada(); });
 }
 
+void StationContext::informarDispositivo(const devices::EstadoDispositivo& estado) {
+    noThreadPrincipal([this, estado] { emit dispositivoAlterado(estado); });
+}
+
 } // namespace station

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/estado_dispositivo.h"
 #include "platform/db/query.h"
 #include "platform/db/variant.h"
 
@@ -175,6 +176,8 @@ public:
     void solicitarAtualizacao();
     // Asks the window to stop the station as its stop button does.
     void solicitarParada();
+    // A device of the run was taken, went down or came back.
+    void informarDispositivo(const devices::EstadoDispositivo& estado);
 
 signals:
     void linhaMonitorada(const QString& linha);
@@ -182,6 +185,7 @@ signals:
     void progressoAlterado(const QString& texto);
     void atualizacaoSolicitada();
     void paradaSolicitada();
+    void dispositivoAlterado(const devices::EstadoDispositivo& estado);
 
 private:
     // Runs f now when called on the context's thread, else queues it there.

@@ -40,11 +40,11 @@ fi
 setsid "$source/run" demo --headless --line 4 >"$dir/demo.log" 2>&1 &
 group=$!
 for _ in $(seq 1 600); do
-    grep -q 'progresso:' "$dir/demo.log" 2>/dev/null && break
+    grep -qE '[0-9] inicio( |$)' "$dir/demo.log" 2>/dev/null && break
     kill -0 "$group" 2>/dev/null || fail "./run demo ended by itself: $(tail -20 "$dir/demo.log")"
     sleep 0.2
 done
-grep -q 'progresso:' "$dir/demo.log" || fail "line 4 did not start: $(tail -20 "$dir/demo.log")"
+grep -qE '[0-9] inicio( |$)' "$dir/demo.log" || fail "line 4 did not start: $(tail -20 "$dir/demo.log")"
 mapfile -t started < <(cat "$dir/sim/pids" "$dir/sim/cups/"*.pid 2>/dev/null)
 [ ${#started[@]} -ge 8 ] || fail "expected the demo's simulators in $dir/sim/pids, found ${#started[@]}"
 station=$(pgrep -g "$group" -f 'station_host' | head -1 || true)

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -120,6 +121,37 @@ TEST_F(ErroTest, EnterClosesTheWindowAndTheNextFailureReplacesTheTexts) {
         EXPECT_EQ(exibida, bruta.startsWith(u'E')
                                ? QStringLiteral("Usuário sem permissão para esta operação.")
                                : bruta);
+    }
+}
+
+// The error window breaks lines where the message does, whatever the break, and shows
+// markup as text.
+TEST_F(ErroTest, BreaksAtCrLfAndCrLfAndShowsPlainText) {
+    const struct {
+        QString texto;
+        QString mostrado;
+        int linhas;
+    } casos[] = {
+        {QStringLiteral("falha\rna linha\rtrês"), QStringLiteral("falha\nna linha\ntrês"), 3},
+        {QStringLiteral("falha\r\nduas"), QStringLiteral("falha\nduas"), 2},
+        {QStringLiteral("falha\nduas"), QStringLiteral("falha\nduas"), 2},
+        {QStringLiteral("<b>sem</b> <font color=red>marcação</font>"),
+         QStringLiteral("<b>sem</b> <font color=red>marcação</font>"), 1},
+    };
+    for (const auto& c : casos) {
+        TF_Erro erro;
+        QString exibida;
+        int linhas = 0;
+        abriu = false;
+        quandoModal([&](QWidget*) {
+            exibida = erro.Memo1->toPlainText();
+            linhas = erro.Memo1->document()->blockCount();
+            erro.SpeedButton1Click();
+        });
+        erro.Translate(c.texto);
+        ASSERT_TRUE(abriu);
+        EXPECT_EQ(exibida, c.mostrado);
+        EXPECT_EQ(linhas, c.linhas) << c.mostrado.toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +23,10 @@ struct Visto {
     bool ok = false;
     bool noTopo = false;
     bool modal = false;
+    bool textoSimples = false;
+    // The label's lines at the window's width, and the width of its widest line.
+    int linhas = 0;
+    int largura = 0;
 };
 
 // Shows the message as a label run does, and looks at the window while it waits for "Ok".
@@ -39,6 +44,10 @@ Visto mostrar(const QString& texto, int fonte, bool som) {
         v.ok = janela->btnOk->isVisible();
         v.noTopo = janela->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         v.modal = janela->isModal();
+        v.textoSimples = janela->lblMsg->textFormat() == Qt::PlainText;
+        const QFontMetrics medidas(janela->lblMsg->font());
+        v.linhas = janela->lblMsg->heightForWidth(4000) / medidas.lineSpacing();
+        v.largura = janela->lblMsg->sizeHint().width();
         QTest::mouseClick(janela->btnOk, Qt::LeftButton);
     });
     dialogs::MostrarMensagemPadrao(texto, fonte, som);
@@ -54,6 +63,37 @@ TEST(MensagemPadrao, ShowsTheTrimmedTextInItsSizeWithOkOnly) {
     EXPECT_FALSE(v.nao);
     EXPECT_TRUE(v.noTopo);
     EXPECT_TRUE(v.modal);
+}
+
+// Line breaks of every kind break the text, and markup shows as the characters it is.
+TEST(MensagemPadrao, BreaksAtCrLfAndCrLfAndShowsPlainText) {
+    const struct {
+        const char* nome;
+        QString texto;
+        QString mostrado;
+        int linhas;
+    } casos[] = {
+        {"CR", QStringLiteral("Linha 1\rLinha 2\rLinha 3"),
+         QStringLiteral("Linha 1\nLinha 2\nLinha 3"), 3},
+        {"LF", QStringLiteral("Linha 1\nLinha 2"), QStringLiteral("Linha 1\nLinha 2"), 2},
+        {"CR LF", QStringLiteral("Linha 1\r\nLinha 2\r\nLinha 3"),
+         QStringLiteral("Linha 1\nLinha 2\nLinha 3"), 3},
+        {"LF CR", QStringLiteral("A\n\rB"), QStringLiteral("A\n\nB"), 3},
+        {"angle brackets", QStringLiteral("<b>Caixa</b> <br> 3000000046 & <i>"),
+         QStringLiteral("<b>Caixa</b> <br> 3000000046 & <i>"), 1},
+    };
+    for (const auto& c : casos) {
+        const Visto v = mostrar(c.texto, 14, false);
+        EXPECT_EQ(v.texto, c.mostrado) << c.nome;
+        EXPECT_TRUE(v.textoSimples) << c.nome;
+        EXPECT_EQ(v.linhas, c.linhas) << c.nome;
+    }
+    // Shown as markup, "<b>Caixa</b>" would be as wide as "Caixa".
+    QFont fonte = QApplication::font();
+    fonte.setPointSize(14);
+    const Visto marcado = mostrar(QStringLiteral("<b>Caixa</b>"), 14, false);
+    EXPECT_GE(marcado.largura,
+              QFontMetrics(fonte).horizontalAdvance(QStringLiteral("<b>Caixa</b>")));
 }
 
 TEST(MensagemPadrao, TheErrorSoundIsTheFileWhenItExistsElseTheBeepAndNeverFails) {

@@ -21,6 +21,7 @@ TEST(CorMensagem, ColoursARowByTheCodeInCharactersSevenToTen) {
         {"ERROR_0014: Linha de produção não está ativa", 14, CorMensagem::ErroGeral},
         {"ERROR_0010: ERROR_0010: Não leitura de quantidade de peças", 10, CorMensagem::ErroGeral},
         {"ERROR_9999: Erro geral", 9999, CorMensagem::ErroGeral},
+        {"ERROR_0020: Caixa selecionada para amostra.", 20, CorMensagem::Amostra},
         {"ERROR_0000: nada", 0, CorMensagem::Padrao},
         {"Gerado Lote Entrada", 0, CorMensagem::Padrao},
         {"ERROR_AB12: código ilegível", 0, CorMensagem::Padrao},
@@ -28,8 +29,10 @@ TEST(CorMensagem, ColoursARowByTheCodeInCharactersSevenToTen) {
         {"Falha: ERROR_0005", 0, CorMensagem::Padrao},
         {"error_0005: minúsculas", 0, CorMensagem::Padrao},
         {"ERROR_", 0, CorMensagem::Padrao},
-        {"", 0, CorMensagem::Padrao},
-        {db::Variant(), 0, CorMensagem::Padrao},
+        // A row without a message is a failure that lost its text, never a good box.
+        {"", 0, CorMensagem::ErroGeral},
+        {" \r\n", 0, CorMensagem::ErroGeral},
+        {db::Variant(), 0, CorMensagem::ErroGeral},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.mensagem.toString().toStdString());

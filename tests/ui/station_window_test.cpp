@@ -197,7 +197,9 @@ TEST_F(StationWindow, GridHasTheElevenColumnsWithTheirCaptionsWidthsAndWeightFor
                               "Peso Bruto", "Tara",   "Peso Liquido", "Qtd",
                               "OP",         "Número", "Mensagem"};
     const auto* modelo = janela->gridModel();
-    ASSERT_EQ(modelo->columnCount(), 11);
+    // The eleven of a line, and the line's own column that only "TODAS" shows.
+    ASSERT_EQ(modelo->columnCount(), 12);
+    EXPECT_TRUE(janela->cxGrid1->isColumnHidden(ui::kColunaLinha));
     std::vector<int> larguras;
     for (int c = 0; c < 11; ++c) {
         EXPECT_EQ(modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titulos[c]);
@@ -319,15 +321,16 @@ TEST_F(StationWindow, RowsArePaintedByTheirErrorCode) {
     }
 }
 
-TEST_F(StationWindow, TheLegendShowsTheTwoColoursAndF10) {
+TEST_F(StationWindow, TheLegendShowsTheThreeColoursAndF10) {
     abrir();
     EXPECT_EQ(janela->pnERROR_0005->palette().color(QPalette::Window), QColor(255, 255, 128));
     EXPECT_EQ(janela->pnERROR_9999->palette().color(QPalette::Window), QColor(255, 117, 117));
+    EXPECT_EQ(janela->pnERROR_0020->palette().color(QPalette::Window), station::corERROR_0020);
     QStringList textos;
     for (const QLabel* l : janela->pnLegenda->findChildren<QLabel*>())
         textos << l->text();
-    EXPECT_EQ(textos, (QStringList{"Legendas:", "Erros gerais", "Caixa já utilizada", "F10",
-                                   "- Parar Automação Asuan"}));
+    EXPECT_EQ(textos, (QStringList{"Legendas:", "Erros gerais", "Caixa já utilizada", "Amostra",
+                                   "F10", "- Parar Automação Asuan"}));
     EXPECT_EQ(janela->btnatualizar->toolTip(), QStringLiteral("Atualiza Informações"));
     EXPECT_EQ(janela->btnTabelaErros->toolTip(), QStringLiteral("Tabela de Erros PLC/ERP"));
 }

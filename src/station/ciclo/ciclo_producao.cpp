@@ -129,6 +129,13 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
         }
     }
     resultado.aceita = gravada;
+    // The box number is drawn only for a booking; the field keeps the previous box's.
+    if (gravada)
+        resultado.caixa.numeroCaixa = caixa_.numero_caixa;
+    // After a booking only the label can have failed the box.
+    if (gravada && etiquetas_)
+        resultado.caixa.etiqueta =
+            campos.vERRO.isEmpty() ? EtiquetaCaixa::Impressa : EtiquetaCaixa::Falhou;
 
     if (!campos.vERRO.isEmpty()) {
         if (!transacao || !transacao->active())
@@ -146,13 +153,32 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
         // error label too: the stop must end within the service's stop time.
         if (campos.vImprimiEtiquetaErro == 1 && !campos.interrompido) {
             contexto_.Monitoragem(QStringLiteral("Inicio Impressao Erro"));
-            if (etiquetas_)
+            if (etiquetas_ && resultado.caixa.etiqueta == EtiquetaCaixa::Nenhuma)
+                resultado.caixa.etiqueta = etiquetas_->ImpressaoErro(1, caixa_.idioma_padrao, chave)
+                                               ? EtiquetaCaixa::ErroImpressa
+                                               : EtiquetaCaixa::ErroFalhou;
+            else if (etiquetas_)
                 etiquetas_->ImpressaoErro(1, caixa_.idioma_padrao, chave);
             contexto_.Monitoragem(QStringLiteral("Fim Impressao Erro"));
         }
     }
     resultado.erro = campos.vERRO;
+    descreverCaixa(campos, resultado);
     return resultado;
+}
+
+void CicloProducao::descreverCaixa(const CamposLeitura& campos, ResultadoTurno& resultado) const {
+    ResultadoCaixa& r = resultado.caixa;
+    r.registrada = resultado.aceita;
+    r.texto = resultado.aceita ? kGeradoLoteEntrada : campos.vERRO;
+    r.codigo = codigoDaMensagem(r.texto);
+    if (const auto preEtiqueta = platform::strToFloat(caixa_.FNumeroCaixa); preEtiqueta)
+        r.preEtiqueta = platform::floatToStr(*preEtiqueta);
+    r.produto = caixa_.FCodigoProduto;
+    // The weight field outlives its box; only a weight read in this turn is the box's.
+    r.pesoLiquido = caixa_.FPeso.isEmpty() ? 0 : campos.Peso_Gravar;
+    r.idLinhaProducao = campos.vLinhaProducao;
+    r.quando = QDateTime::currentDateTime();
 }
 
 bool CicloProducao::verificarRepetindoConflito(CamposLeitura& campos,

@@ -75,6 +75,8 @@ private:
         double tara_gancheira = 0;
     };
     void lerJanela(bool reabrirParametros);
+    // The box's fields of the turn's result, once its row is written.
+    void descreverCaixa(const CamposLeitura& campos, ResultadoTurno& resultado) const;
 
     bool verificar(CamposLeitura& campos, std::optional<db::Transaction>& transacao);
     // verificar, run once more when another station's transaction made the server roll

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/variant.h"
+#include "station/ciclo/resultado_caixa.h"
 
 #include <QString>
 
@@ -17,6 +18,9 @@ struct ResultadoTurno {
     bool aceita = false;
     // The box's error text when the turn ended through the rejection (the final vERRO).
     QString erro;
+    // What became of the box, as its production-log row says; `quando` and the line are
+    // completed by the frame when the processor leaves them empty.
+    ResultadoCaixa caixa;
 };
 
 // The checks and recording of one box: the seam between the frame of the cycle (waiting,

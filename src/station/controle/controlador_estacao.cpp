@@ -3,6 +3,7 @@
 #include "library/database_functions.h"
 #include "library/settings.h"
 #include "platform/messages/operator_messages.h"
+#include "platform/os/thread_handoff.h"
 #include "station/controle/execucao_estacao.h"
 #include "station/leitura/entrada_linha.h"
 #include "station/leitura/tipo_equipamento.h"
@@ -13,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace station {
 
@@ -31,8 +33,35 @@ ControladorEstacao::ControladorEstacao(std::shared_ptr<StationContext> contexto,
     connect(reinicio_, &QTimer::timeout, this, [this] { protegido([this] { reiniciar(); }); });
     timer_->setInterval(library::settings().restartIntervalMs);
     connect(timer_, &QTimer::timeout, this, [this] { protegido([this] { TimerThreadTimer(); }); });
-    connect(contexto_.get(), &StationContext::paradaSolicitada, this,
-            [this] { protegido([this] { ControlarProcesso(Processo::Parar); }); });
+    connect(contexto_.get(), &StationContext::paradaSolicitada, this, [this] {
+        protegido([this] {
+            if (motivoParada_.isEmpty()) {
+                motivoParada_ = contexto_->motivoFalha();
+                paradaPorFalha_ = !motivoParada_.isEmpty();
+            }
+            ControlarProcesso(Processo::Parar);
+        });
+    });
+    connect(contexto_.get(), &StationContext::dispositivoAlterado, this,
+            [this](const devices::EstadoDispositivo& estado) {
+                // A device found up at the start is no event; one missing at the start is.
+                if (estado.primeiro && estado.aberto)
+                    return;
+                emitirEvento(estado.aberto ? EventoEstacao::Tipo::DispositivoVoltou
+                                           : EventoEstacao::Tipo::DispositivoCaiu,
+                             estado.motivo, !estado.aberto, estado.descricao);
+            });
+}
+
+void ControladorEstacao::emitirEvento(EventoEstacao::Tipo tipo, const QString& texto, bool falha,
+                                      const QString& dispositivo) {
+    EventoEstacao evento;
+    evento.tipo = tipo;
+    evento.falha = falha;
+    evento.texto = texto;
+    evento.dispositivo = dispositivo;
+    evento.quando = QDateTime::currentDateTime();
+    emit eventoEstacao(evento);
 }
 
 void ControladorEstacao::protegido(const std::function<void()>& operacao) {
@@ -53,11 +82,20 @@ ControladorEstacao::~ControladorEstacao() {
 
 void ControladorEstacao::btnInicioClick() {
     if (executando_) {
-        contexto_->vReiniciaThread = false;
-        ControlarProcesso(Processo::Parar);
+        parar(kParadoPeloOperador);
         return;
     }
     iniciarExecucao();
+}
+
+void ControladorEstacao::parar(const QString& motivo) {
+    if (!executando_)
+        return;
+    contexto_->vReiniciaThread = false;
+    // A reason set by whoever began this stop (the restart timer) stands.
+    if (motivoParada_.isEmpty())
+        motivoParada_ = motivo;
+    ControlarProcesso(Processo::Parar);
 }
 
 bool ControladorEstacao::iniciarExecucao() {
@@ -68,6 +106,12 @@ bool ControladorEstacao::iniciarExecucao() {
         // The operator was told why; the station stays stopped.
         return false;
     }
+    // The run outlives neither the controller (which joins it) nor this object's thread;
+    // a row published after the controller went is dropped with its queued call.
+    corpo->definirPublicacaoCaixa([this](const ResultadoCaixa& resultado) {
+        platform::callInThreadOf(
+            this, [this, resultado] { emit caixaConcluida(resultado); }, Qt::QueuedConnection);
+    });
     auto run = std::make_unique<station::ExecucaoEstacao>(contexto_, std::move(corpo));
     station::ExecucaoEstacao* novo = run.get();
     connect(novo, &station::ExecucaoEstacao::OnTerminate, this,
@@ -102,8 +146,11 @@ void ControladorEstacao::ControlarProcesso(Processo acao) {
         ctx.vErroThread = false;
         ctx.vReiniciaThread = ctx.reiniciarAutomaticamente.load();
         ctx.definirProgresso(QStringLiteral("Aguardando a pesagem..."));
+        const bool partida = !executando_;
         executando_ = true;
         emit estadoAlterado(true);
+        if (partida)
+            emitirEvento(EventoEstacao::Tipo::Inicio, QString(), false);
         timer_->start();
         if (iniciarRun) {
             run->corpo().ZeraVariaveisThread();
@@ -115,10 +162,16 @@ void ControladorEstacao::ControlarProcesso(Processo acao) {
     }
 
     ctx.definirProgresso(QStringLiteral("Parado"));
+    const bool parada = executando_;
     executando_ = false;
     reinicioPendente_ = false;
     reinicio_->stop();
     emit estadoAlterado(false);
+    const QString motivo = std::exchange(motivoParada_, QString());
+    if (parada)
+        emitirEvento(EventoEstacao::Tipo::Parada,
+                     motivo.isEmpty() ? QStringLiteral("parada") : motivo,
+                     std::exchange(paradaPorFalha_, false));
     timer_->stop();
     ctx.modelos().desconectarSsClientAutomatizacao();
     if (run) {
@@ -136,6 +189,7 @@ void ControladorEstacao::ControlarProcesso(Processo acao) {
 
 void ControladorEstacao::TimerThreadTimer() {
     if (!executando_ || !atual_ || atual_->Terminou()) {
+        motivoParada_ = kReinicioPeriodico;
         btnInicioClick();
         btnInicioClick();
         return;
@@ -157,6 +211,7 @@ void ControladorEstacao::agendarReinicio(const QString& motivo) {
     esperaReinicioMs_ = std::min(esperaReinicioMs_ * 2, kEsperaReinicioMaximaMs);
     const QString texto = QStringLiteral("Reiniciando em %1 s: %2").arg(espera / 1000).arg(motivo);
     qCWarning(lcControl).noquote() << texto;
+    emitirEvento(EventoEstacao::Tipo::Reinicio, texto, true);
     contexto_->definirProgresso(texto);
     contexto_->Monitoragem(texto);
     reinicio_->start(espera);
@@ -194,6 +249,7 @@ void ControladorEstacao::ExecutarDepoisThread(station::ExecucaoEstacao* run) {
             // Straight into the next run: the controller's connections wait for it.
             atual_ = nullptr;
             contexto_->Monitoragem(QStringLiteral("Finalizando Processo"));
+            emitirEvento(EventoEstacao::Tipo::Reinicio, kReinicioPeriodico, false);
             reiniciar();
         } else if (falhou && executando_ && contexto_->vReiniciaThread) {
             // The station goes on: a new run after a short wait, the button still on
@@ -203,8 +259,11 @@ void ControladorEstacao::ExecutarDepoisThread(station::ExecucaoEstacao* run) {
             agendarReinicio(contexto_->motivoFalha());
         } else if (falhou) {
             const QString motivo = contexto_->motivoFalha();
-            if (executando_)
+            if (executando_) {
+                motivoParada_ = motivo.isEmpty() ? QStringLiteral("falha") : motivo;
+                paradaPorFalha_ = true;
                 ControlarProcesso(Processo::Parar);
+            }
             contexto_->definirProgresso(motivo.isEmpty() ? QStringLiteral("Parado")
                                                          : QStringLiteral("Parado: ") + motivo);
             atual_ = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "station/acompanhamento/evento_estacao.h"
+#include "station/ciclo/resultado_caixa.h"
 #include "station/controle/corpo_leitura.h"
 
 #include <QObject>
@@ -42,6 +44,9 @@ public:
 
     // The start button (and F10): starts a new run when stopped, stops when running.
     void btnInicioClick();
+    // Stops a running station as the stop button does, giving the stop's reason (a
+    // signal, the window closing).
+    void parar(const QString& motivo);
     void ControlarProcesso(Processo acao);
     // The restart timer: the current run ends after the turn in progress and a new run
     // starts then.
@@ -58,6 +63,11 @@ public:
 signals:
     // After every change of the running state (the window's button, colours, pickers).
     void estadoAlterado(bool executando);
+    // After every production-log row a run wrote for a box, in the order written.
+    void caixaConcluida(const station::ResultadoCaixa& resultado);
+    // A start from stopped, a stop with its reason, a restart, a device going down or
+    // coming back.
+    void eventoEstacao(const station::EventoEstacao& evento);
 
 private:
     void ExecutarDepoisThread(station::ExecucaoEstacao* run);
@@ -67,6 +77,8 @@ private:
     void agendarReinicio(const QString& motivo);
     void reiniciar();
     void descartar(station::ExecucaoEstacao* run);
+    void emitirEvento(EventoEstacao::Tipo tipo, const QString& texto, bool falha,
+                      const QString& dispositivo = {});
     // Timer ticks and stop requests come from the event loop: what they raise is shown to
     // the operator instead of escaping.
     void protegido(const std::function<void()>& operacao);
@@ -83,6 +95,9 @@ private:
     station::ExecucaoEstacao* atual_ = nullptr;
     bool executando_ = false;
     bool fechado_ = false;
+    // The reason the next stop transition gives (set by whoever asks for it).
+    QString motivoParada_;
+    bool paradaPorFalha_ = false;
 };
 
 } // namespace station

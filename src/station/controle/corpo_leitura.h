@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/db/variant.h"
+#include "station/ciclo/resultado_caixa.h"
 
 #include <QString>
+#include <functional>
 #include <stop_token>
 
 namespace station {
@@ -35,6 +37,20 @@ public:
     // The reading thread. Returns when the token asks it to or when a failure ended the
     // run; what escapes it is recorded by the run as a failure of the station.
     virtual void Execute(std::stop_token parada) = 0;
+
+    // Main thread, before the run starts: hears of every production-log row the run writes
+    // for a box, on the reading thread, once the row is committed.
+    using PublicacaoCaixa = std::function<void(const ResultadoCaixa&)>;
+    void definirPublicacaoCaixa(PublicacaoCaixa publicacao) { publicacao_ = std::move(publicacao); }
+
+protected:
+    void publicarCaixa(const ResultadoCaixa& resultado) const {
+        if (publicacao_)
+            publicacao_(resultado);
+    }
+
+private:
+    PublicacaoCaixa publicacao_;
 };
 
 } // namespace station

@@ -22,6 +22,10 @@ void DispositivosExecucao::manterAberto(QObject* dispositivo, StationContext& co
     const auto monitorar = [&contexto](const QString& linha) { contexto.Monitoragem(linha); };
     QObject::connect(reconexao, &devices::ReconexaoDispositivo::caiu, &contexto, monitorar);
     QObject::connect(reconexao, &devices::ReconexaoDispositivo::voltou, &contexto, monitorar);
+    QObject::connect(reconexao, &devices::ReconexaoDispositivo::estadoAlterado, &contexto,
+                     [&contexto](const devices::EstadoDispositivo& estado) {
+                         contexto.informarDispositivo(estado);
+                     });
     {
         std::lock_guard lock(reconexoesMutex_);
         reconexoes_.emplace_back(reconexao);

@@ -44,6 +44,7 @@ TThreadLeitura::TThreadLeitura(std::shared_ptr<StationContext> contexto,
     if (!linha.existe)
         throw std::runtime_error("Nenhuma linha de produção escolhida.");
     campos_.vEsteira = linha.fornecedor_esteira_automat;
+    idLinhaEstacao_ = linha.id_linha_producao;
     campos_.vImprimiEtiquetaErro = qint32(linha.imprime_etiqueta_erro.toInteger());
     if (!servicos.processador)
         throw std::runtime_error("As regras de produção da estação não estão disponíveis.");
@@ -200,7 +201,8 @@ bool TThreadLeitura::turno(std::stop_token parada) {
     if (campos_.FRetorno.vazia() && campos_.vERRO.isEmpty())
         return false;
 
-    const ResultadoTurno resultado = processador_->processar(campos_);
+    ResultadoTurno resultado = processador_->processar(campos_);
+    publicarCaixa(completarResultado(resultado.caixa));
     if (campos_.equipamento() == TipoEquipamento::Torfresma) {
         if (resultado.aceita)
             entrada_->ResponderControlador(QStringLiteral("200: Transação OK"));
@@ -213,6 +215,15 @@ bool TThreadLeitura::turno(std::stop_token parada) {
     ExecutaBotaoAtualizar();
     ctx.Monitoragem(QStringLiteral("Refresh Atualiza Tela"));
     return true;
+}
+
+ResultadoCaixa& TThreadLeitura::completarResultado(ResultadoCaixa& resultado) const {
+    if (resultado.idLinhaProducao == 0)
+        resultado.idLinhaProducao =
+            campos_.vLinhaProducao != 0 ? campos_.vLinhaProducao : idLinhaEstacao_;
+    if (!resultado.quando.isValid())
+        resultado.quando = QDateTime::currentDateTime();
+    return resultado;
 }
 
 void TThreadLeitura::InterromperTurno() {
@@ -248,6 +259,12 @@ void TThreadLeitura::registrarFalha(const QString& motivo, std::stop_token parad
     for (;;) {
         try {
             gravarProducaoAutomatica(consultas_, linha);
+            ResultadoCaixa caixa;
+            caixa.texto = mensagem;
+            caixa.codigo = codigoDaMensagem(mensagem);
+            caixa.preEtiqueta =
+                linha.id_pre_etiqueta.isNull() ? QString() : linha.id_pre_etiqueta.toString();
+            publicarCaixa(completarResultado(caixa));
             break;
         } catch (const db::SessionLost& e) {
             const auto agora = StationContext::Relogio::now();

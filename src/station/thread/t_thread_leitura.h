@@ -48,12 +48,15 @@ private:
     void registrarFalha(const QString& motivo, std::stop_token parada);
     void falhaSemRegistro(const std::exception& e);
     void fecharDispositivos();
+    // The line and time of a box's result where the processor left them out.
+    ResultadoCaixa& completarResultado(ResultadoCaixa& resultado) const;
     void noThreadPrincipal(std::function<void(EntradaLinha&)> chamada);
 
     std::shared_ptr<StationContext> contexto_;
     ConsultasThread consultas_;
     CamposLeitura campos_;
     bool vHabilitado_UE = false;
+    double idLinhaEstacao_ = 0;
     // Shared with the status calls queued to the main thread, which may run after the
     // body has returned.
     std::shared_ptr<EntradaLinha> entrada_;

@@ -1,9 +1,11 @@
 #include "ui/messages/widget_operator_messages.h"
 
 #include "dialogs/tf_mensagem_padrao.h"
+#include "platform/os/quebras_linha.h"
 #include "platform/os/thread_handoff.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QThread>
 
@@ -18,20 +20,23 @@ void showBox(platform::OperatorMessages::Kind kind, const QString& title, const 
     case Kind::Information:
         icon = QMessageBox::Information;
         if (caption.isEmpty())
-            caption = QStringLiteral("Informação");
+            caption = QCoreApplication::translate("ui::WidgetOperatorMessages", "Informação");
         break;
     case Kind::Warning:
         icon = QMessageBox::Warning;
         if (caption.isEmpty())
-            caption = QStringLiteral("Aviso");
+            caption = QCoreApplication::translate("ui::WidgetOperatorMessages", "Aviso");
         break;
     case Kind::Error:
         icon = QMessageBox::Critical;
         if (caption.isEmpty())
-            caption = QStringLiteral("Erro");
+            caption = QCoreApplication::translate("ui::WidgetOperatorMessages", "Erro");
         break;
     }
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, caption, platform::quebrasDeLinha(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // A text with "<...>" in it is data, not markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 } // namespace

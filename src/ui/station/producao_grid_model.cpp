@@ -3,9 +3,12 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/format_settings.h"
+#include "platform/os/trim.h"
+#include "station/ciclo/codigos_erro.h"
 #include "station/formato_grade.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -15,26 +18,66 @@ const std::vector<ColunaGrade>& colunasGrade() {
     // Samples: the date-time, a 10-digit pre-label serial, a weight of up to 99 tonnes,
     // two-digit piece counts, a 10-digit order id and the 11-digit box number.
     static const std::vector<ColunaGrade> colunas{
-        {QStringLiteral("Registro"), QStringLiteral("data_criacao"), 142, false, false,
-         QStringLiteral("00/00/0000 00:00:00")},
-        {QStringLiteral("Serial"), QStringLiteral("id_pre_etiqueta"), 61, false, true,
-         QStringLiteral("0000000000")},
-        {QStringLiteral("Produto"), QStringLiteral("codigo_produto"), 70, false, false,
-         QStringLiteral("000000000")},
-        {QStringLiteral("Descrição"), QStringLiteral("descproduto"), 203, false, false, {}},
-        {QStringLiteral("Peso Bruto"), QStringLiteral("peso"), 96, true, true,
-         QStringLiteral("00.000,000")},
-        {QStringLiteral("Tara"), QStringLiteral("tara"), 65, true, true, QStringLiteral("00,000")},
-        {QStringLiteral("Peso Liquido"), QStringLiteral("peso_liquido"), 105, true, true,
-         QStringLiteral("00.000,000")},
-        {QStringLiteral("Qtd"), QStringLiteral("qtd_pecas"), 54, false, true,
-         QStringLiteral("000")},
-        {QStringLiteral("OP"), QStringLiteral("op"), 83, false, true, QStringLiteral("0000000000")},
-        {QStringLiteral("Número"), QStringLiteral("numero_caixa"), 89, false, true,
-         QStringLiteral("00000000000")},
-        {QStringLiteral("Mensagem"), QStringLiteral("mensagem"), 117, false, false, {}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Registro")),
+         QStringLiteral("data_criacao"), 142, false, false, QStringLiteral("00/00/0000 00:00:00")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Serial")),
+         QStringLiteral("id_pre_etiqueta"), 61, false, true, QStringLiteral("0000000000")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Produto")),
+         QStringLiteral("codigo_produto"), 70, false, false, QStringLiteral("000000000")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Descrição")),
+         QStringLiteral("descproduto"),
+         203,
+         false,
+         false,
+         {}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Peso Bruto")),
+         QStringLiteral("peso"), 96, true, true, QStringLiteral("00.000,000")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Tara")), QStringLiteral("tara"),
+         65, true, true, QStringLiteral("00,000")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Peso Liquido")),
+         QStringLiteral("peso_liquido"), 105, true, true, QStringLiteral("00.000,000")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Qtd")),
+         QStringLiteral("qtd_pecas"), 54, false, true, QStringLiteral("000")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "OP")), QStringLiteral("op"), 83,
+         false, true, QStringLiteral("0000000000")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Número")),
+         QStringLiteral("numero_caixa"), 89, false, true, QStringLiteral("00000000000")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Mensagem")),
+         QStringLiteral("mensagem"),
+         117,
+         false,
+         false,
+         {}},
+        // Shown for the pseudo-line of every line only, next to the time.
+        {QStringLiteral(QT_TRANSLATE_NOOP("ui::ProducaoGridModel", "Linha")),
+         QStringLiteral("id_linha_producao"), 40, false, true, QStringLiteral("000")},
     };
     return colunas;
+}
+
+std::vector<int> minimasParaLargura(const QFontMetrics& fonte, const QFontMetrics& fonteTitulo,
+                                    int disponivel, bool comLinha) {
+    std::vector<int> minimas = minimasDaFonte(fonte, fonteTitulo);
+    if (!comLinha)
+        minimas[kColunaLinha] = 0;
+    // The message is what an operator reads a row for: it keeps room for an error's code
+    // and its words while the other columns can give, and less only when they cannot.
+    for (const QString& texto : {QStringLiteral("ERROR_0000: Peso abaixo do permitido"),
+                                 QStringLiteral("ERROR_0000: Peso abaixo")}) {
+        std::vector<int> tentativa = minimas;
+        tentativa[kColunaMensagem] =
+            std::max(tentativa[kColunaMensagem], fonte.horizontalAdvance(texto) + kMargemCelula);
+        qint64 total = 0;
+        for (int m : tentativa)
+            total += m;
+        if (disponivel <= 0 || total <= disponivel)
+            return tentativa;
+    }
+    return minimas;
+}
+
+QString tituloColuna(const ColunaGrade& coluna) {
+    return QCoreApplication::translate("ui::ProducaoGridModel", coluna.titulo.toUtf8().constData());
 }
 
 std::vector<int> minimasDaFonte(const QFontMetrics& fonte, const QFontMetrics& fonteTitulo) {
@@ -43,7 +86,7 @@ std::vector<int> minimasDaFonte(const QFontMetrics& fonte, const QFontMetrics& f
         const int texto = coluna.amostra.isEmpty()
                               ? fonte.horizontalAdvance(QStringLiteral("0000000"))
                               : fonte.horizontalAdvance(coluna.amostra);
-        minimas.push_back(std::max(texto, fonteTitulo.horizontalAdvance(coluna.titulo)) +
+        minimas.push_back(std::max(texto, fonteTitulo.horizontalAdvance(tituloColuna(coluna))) +
                           kMargemCelula);
     }
     return minimas;
@@ -218,6 +261,9 @@ QVariant ProducaoGridModel::data(const QModelIndex& index, int role) const {
     const db::Variant& v = convertida.valores[index.column()];
     switch (role) {
     case Qt::DisplayRole:
+        // A failure row whose text was lost still says it is a failure.
+        if (index.column() == kColunaMensagem && platform::trim(v.toString()).isEmpty())
+            return station::erros::ERROR_9999;
         if (v.isNull())
             return QString();
         if (coluna.peso)
@@ -227,7 +273,7 @@ QVariant ProducaoGridModel::data(const QModelIndex& index, int role) const {
         return v.toString();
     case Qt::ToolTipRole:
         // A row shows at most two lines; the whole text is one hover away.
-        if (coluna.numero || v.isNull())
+        if (coluna.numero || (v.isNull() && index.column() != kColunaMensagem))
             return {};
         return data(index, Qt::DisplayRole);
     case Qt::TextAlignmentRole:
@@ -240,6 +286,8 @@ QVariant ProducaoGridModel::data(const QModelIndex& index, int role) const {
             return QBrush(station::corERROR_0005);
         case station::CorMensagem::ErroGeral:
             return QBrush(station::corERROR_9999);
+        case station::CorMensagem::Amostra:
+            return QBrush(station::corERROR_0020);
         case station::CorMensagem::Padrao:
             return {};
         }
@@ -254,7 +302,7 @@ QVariant ProducaoGridModel::headerData(int section, Qt::Orientation orientation,
         return {};
     const ColunaGrade& coluna = colunasGrade()[section];
     if (role == Qt::DisplayRole)
-        return coluna.titulo;
+        return tituloColuna(coluna);
     if (role == Qt::TextAlignmentRole && coluna.numero)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -29,8 +29,13 @@ struct ColunaGrade {
     QString amostra;
 };
 
-// The eleven columns, in display order.
+// The eleven columns of the grid, in display order, and the line's column, which only the
+// pseudo-line of every line shows (after "Registro").
 const std::vector<ColunaGrade>& colunasGrade();
+inline constexpr int kColunaMensagem = 10;
+// A column's caption in the session's language.
+QString tituloColuna(const ColunaGrade& coluna);
+inline constexpr int kColunaLinha = 11;
 
 // The average character width of the font the design's widths were drawn for.
 inline constexpr double kLarguraMediaDesenho = 6.0;
@@ -42,6 +47,13 @@ inline constexpr int kMargemCelula = 12;
 // whole.
 std::vector<int> largurasDaFonte(const QFontMetrics& fonte, const QFontMetrics& fonteTitulo);
 std::vector<int> minimasDaFonte(const QFontMetrics& fonte, const QFontMetrics& fonteTitulo);
+
+// The minimums for a view `disponivel` pixels wide (0: not laid out), the line's column 0
+// when it is not shown. The message keeps room for an error's code and words,
+// "ERROR_0008: Peso abaixo do permitido", while the other columns can give, else for
+// "ERROR_0008: Peso abaixo".
+std::vector<int> minimasParaLargura(const QFontMetrics& fonte, const QFontMetrics& fonteTitulo,
+                                    int disponivel, bool comLinha);
 
 // The column widths for a view `disponivel` pixels wide: the grid shows no scroll bar, so
 // a narrower view takes the width from the columns that have more than their minimum, in

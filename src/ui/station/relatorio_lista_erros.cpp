@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/os/format_settings.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -193,18 +194,20 @@ void RelatorioListaErros::desenhar(QPainter& painter, QPrinter& printer) {
             painter.drawImage(mm(0, 0, 47.9, 16.1), ppImage2);
         painter.setPen(Qt::black);
         painter.setFont(fonteTitulo);
-        painter.drawText(mm(kLargura / 2, 0, kLargura / 2, kRegua1 - 2),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Tabela de Erros do PLC / ERP"));
+        painter.drawText(
+            mm(kLargura / 2, 0, kLargura / 2, kRegua1 - 2), Qt::AlignRight | Qt::AlignVCenter,
+            QCoreApplication::translate("ui::RelatorioListaErros", "Tabela de Erros do PLC / ERP"));
         painter.setPen(regua);
         painter.drawLine(QPointF(0, mm(kRegua1)), QPointF(mm(kLargura), mm(kRegua1)));
         painter.drawLine(QPointF(0, mm(kRegua2)), QPointF(mm(kLargura), mm(kRegua2)));
         painter.setFont(fonteColuna);
-        painter.drawText(mm(0, kRegua1, kColunas[0], kRegua2 - kRegua1),
-                         Qt::AlignCenter | Qt::TextDontClip, QStringLiteral("Código DataMatrix"));
-        painter.drawText(mm(kColunas[0] + kRecuo, kRegua1, kColunas[1], kRegua2 - kRegua1),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                         QStringLiteral("Descrição do Erro"));
+        painter.drawText(
+            mm(0, kRegua1, kColunas[0], kRegua2 - kRegua1), Qt::AlignCenter | Qt::TextDontClip,
+            QCoreApplication::translate("ui::RelatorioListaErros", "Código DataMatrix"));
+        painter.drawText(
+            mm(kColunas[0] + kRecuo, kRegua1, kColunas[1], kRegua2 - kRegua1),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+            QCoreApplication::translate("ui::RelatorioListaErros", "Descrição do Erro"));
 
         // Detail rows: three cells each.
         y = inicioDetalhe;
@@ -262,7 +265,9 @@ void RelatorioListaErros::desenhar(QPainter& painter, QPrinter& printer) {
         painter.drawText(rodape, Qt::AlignLeft | Qt::AlignVCenter, titulo);
         painter.drawText(rodape, Qt::AlignHCenter | Qt::AlignVCenter, impressao);
         painter.drawText(rodape, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Página %1 de %2").arg(p + 1).arg(paginas.size()));
+                         QCoreApplication::translate("ui::RelatorioListaErros", "Página %1 de %2")
+                             .arg(p + 1)
+                             .arg(paginas.size()));
     }
 }
 

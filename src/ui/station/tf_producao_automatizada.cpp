@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages/operator_messages.h"
 #include "platform/os/format_settings.h"
+#include "station/acompanhamento/diario.h"
 #include "station/controle/execucao_estacao.h"
 #include "station/cor_mensagem.h"
 #include "station/leitura/tipo_equipamento.h"
@@ -18,6 +19,7 @@
 #include "station/thread/fabrica_thread_leitura.h"
 #include "ui/library/station_opening.h"
 #include "ui/station/campo_data.h"
+#include "ui/station/painel_estado.h"
 #include "ui/station/producao_grid_model.h"
 #include "ui/station/relatorio_lista_erros.h"
 #include "ui/station/tf_estatistica_turno.h"
@@ -25,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,11 +54,38 @@ namespace {
 // A page is several screenfuls; the key of the first page is above every row's.
 constexpr int kLinhasPorPagina = 200;
 constexpr double kAntesDeTudo = 1e30;
-const QString kIniciar = QStringLiteral("Iniciar");
-const QString kParar = QStringLiteral("Parar");
-const QString kCaptionAsuan = QStringLiteral("Produção Automática - Asuan");
-const QString kCaptionSerial =
-    QStringLiteral("Produção Automática - Conexão Balança/Leitor Serial");
+// The operator's texts are the Portuguese source strings of the catalogs (i18n/).
+const char* const kIniciar = QT_TRANSLATE_NOOP("ui::TF_ProducaoAutomatizada", "Iniciar");
+const char* const kParar = QT_TRANSLATE_NOOP("ui::TF_ProducaoAutomatizada", "Parar");
+const char* const kCaptionAsuan =
+    QT_TRANSLATE_NOOP("ui::TF_ProducaoAutomatizada", "Produção Automática - Asuan");
+const char* const kCaptionSerial = QT_TRANSLATE_NOOP(
+    "ui::TF_ProducaoAutomatizada", "Produção Automática - Conexão Balança/Leitor Serial");
+// The progress texts the core writes, shown in the session's language.
+const char* const kTextosProgresso[] = {
+    QT_TRANSLATE_NOOP("station", "Parado"),
+    QT_TRANSLATE_NOOP("station", "Aguardando iniciar o processo..."),
+    QT_TRANSLATE_NOOP("station", "Aguardando a pesagem..."),
+    QT_TRANSLATE_NOOP("station", "ERP Disponível - Aguardando..."),
+    QT_TRANSLATE_NOOP("station", "Lendo Peso..."),
+    QT_TRANSLATE_NOOP("station", "ERP Disponível - Aguardando Retorno Server Aplipack..."),
+    QT_TRANSLATE_NOOP("station", "Executando Processo..."),
+    QT_TRANSLATE_NOOP("station", "ERP Disponível - Aguardando Retorno..."),
+    QT_TRANSLATE_NOOP("station", "Processando Retorno..."),
+};
+
+// A progress text as the operator reads it: a known text in the session's language, the
+// reason after "Parado: " or a restart's wait as it came (a failure's own words).
+QString progressoTraduzido(const QString& texto) {
+    for (const char* conhecido : kTextosProgresso)
+        if (texto == QString::fromUtf8(conhecido))
+            return QCoreApplication::translate("station", conhecido);
+    const QString parado = QStringLiteral("Parado: ");
+    if (texto.startsWith(parado))
+        return QCoreApplication::translate("station", "Parado") + QStringLiteral(": ") +
+               texto.mid(parado.size());
+    return texto;
+}
 
 QFrame* amostraDeCor(const QColor& cor, QWidget* parent) {
     auto* painel = new QFrame(parent);
@@ -79,9 +109,10 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(station::FabricaCorpoLeitura fa
     , contexto_(std::make_shared<station::StationContext>())
     , controlador_(new station::ControladorEstacao(
           contexto_, fabrica ? std::move(fabrica) : station::fabricaThreadLeitura(), this))
-    , gridModel_(new ProducaoGridModel(this)) {
+    , gridModel_(new ProducaoGridModel(this))
+    , situacao_(station::iniciosTurno(library::settings().shiftStarts)) {
     setObjectName(QStringLiteral("F_ProducaoAutomatizada"));
-    setWindowTitle(kCaptionAsuan);
+    setWindowTitle(QCoreApplication::translate("ui::TF_ProducaoAutomatizada", kCaptionAsuan));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -112,15 +143,18 @@ void TF_ProducaoAutomatizada::montarControles() {
 
     // Line, date, station and the start button.
     auto* topo = new QGridLayout;
-    Label1 = new QLabel(QStringLiteral("Linha de Produção"), this);
+    Label1 = new QLabel(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Linha de Produção"), this);
     DBLookupComboBox1 = new QComboBox(this);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setMinimumWidth(260);
-    Label2 = new QLabel(QStringLiteral("Data de Produção"), this);
+    Label2 = new QLabel(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Data de Produção"), this);
     cxDateEdit1 = new CampoData(this);
     cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
     cxDateEdit1->setMinimumWidth(120);
-    Label3 = new QLabel(QStringLiteral("Estação de Trabalho"), this);
+    Label3 = new QLabel(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Estação de Trabalho"), this);
     edtestacao = new QLineEdit(this);
     edtestacao->setObjectName(QStringLiteral("edtestacao"));
     edtestacao->setEnabled(false);
@@ -136,12 +170,14 @@ void TF_ProducaoAutomatizada::montarControles() {
     btnatualizar->setObjectName(QStringLiteral("btnatualizar"));
     btnatualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnatualizar->setIconSize(QSize(28, 28));
-    btnatualizar->setToolTip(QStringLiteral("Atualiza Informações"));
+    btnatualizar->setToolTip(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Atualiza Informações"));
     btnTabelaErros = new QToolButton(this);
     btnTabelaErros->setObjectName(QStringLiteral("btnTabelaErros"));
     btnTabelaErros->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     btnTabelaErros->setIconSize(QSize(28, 28));
-    btnTabelaErros->setToolTip(QStringLiteral("Tabela de Erros PLC/ERP"));
+    btnTabelaErros->setToolTip(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Tabela de Erros PLC/ERP"));
     btnEstatisticaTurno = new QToolButton(this);
     btnEstatisticaTurno->setObjectName(QStringLiteral("btnEstatisticaTurno"));
     btnEstatisticaTurno->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
@@ -157,7 +193,8 @@ void TF_ProducaoAutomatizada::montarControles() {
     pnInicio->setObjectName(QStringLiteral("pnInicio"));
     pnInicio->setAutoFillBackground(true);
     pnInicio->setMinimumSize(160, 56);
-    btnInicio = new QPushButton(kIniciar, pnInicio);
+    btnInicio = new QPushButton(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", kIniciar), pnInicio);
     btnInicio->setObjectName(QStringLiteral("btnInicio"));
     btnInicio->setFlat(true);
     btnInicio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -186,7 +223,7 @@ void TF_ProducaoAutomatizada::montarControles() {
     topo->addWidget(pnInicio, 0, 8, 2, 1);
     raiz->addLayout(topo);
 
-    edtprogresso = new QLineEdit(QStringLiteral("Parado"), this);
+    edtprogresso = new QLineEdit(progressoTraduzido(QStringLiteral("Parado")), this);
     edtprogresso->setObjectName(QStringLiteral("edtprogresso"));
     edtprogresso->setReadOnly(true);
     edtprogresso->setFocusPolicy(Qt::NoFocus);
@@ -195,6 +232,9 @@ void TF_ProducaoAutomatizada::montarControles() {
     fonteProgresso.setBold(true);
     edtprogresso->setFont(fonteProgresso);
     raiz->addWidget(edtprogresso);
+
+    pnEstado = new PainelEstado(this);
+    raiz->addWidget(pnEstado);
 
     // The day's production log.
     cxGrid1 = new QTableView(this);
@@ -212,6 +252,9 @@ void TF_ProducaoAutomatizada::montarControles() {
     cxGrid1->horizontalHeader()->setSectionsClickable(false);
     cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     cxGrid1->viewport()->installEventFilter(this);
+    // The line's column sits next to the time, and only "TODAS" shows it.
+    cxGrid1->horizontalHeader()->moveSection(kColunaLinha, 1);
+    cxGrid1->setColumnHidden(kColunaLinha, true);
     connect(cxGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { ajustarAlturasVisiveis(); });
     ajustarColunas();
@@ -222,28 +265,43 @@ void TF_ProducaoAutomatizada::montarControles() {
     pnLegenda->setObjectName(QStringLiteral("pnLegenda"));
     pnLegenda->setFrameShape(QFrame::StyledPanel);
     auto* legenda = new QHBoxLayout(pnLegenda);
-    legenda->addWidget(new QLabel(QStringLiteral("Legendas:"), pnLegenda));
+    legenda->addWidget(new QLabel(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Legendas:"), pnLegenda));
     pnERROR_9999 = amostraDeCor(station::corERROR_9999, pnLegenda);
     pnERROR_9999->setObjectName(QStringLiteral("pnERROR_9999"));
     legenda->addWidget(pnERROR_9999);
-    legenda->addWidget(new QLabel(QStringLiteral("Erros gerais"), pnLegenda));
+    legenda->addWidget(new QLabel(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Erros gerais"), pnLegenda));
     legenda->addSpacing(16);
     pnERROR_0005 = amostraDeCor(station::corERROR_0005, pnLegenda);
     pnERROR_0005->setObjectName(QStringLiteral("pnERROR_0005"));
     legenda->addWidget(pnERROR_0005);
-    legenda->addWidget(new QLabel(QStringLiteral("Caixa já utilizada"), pnLegenda));
+    legenda->addWidget(
+        new QLabel(QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Caixa já utilizada"),
+                   pnLegenda));
+    legenda->addSpacing(16);
+    pnERROR_0020 = amostraDeCor(station::corERROR_0020, pnLegenda);
+    pnERROR_0020->setObjectName(QStringLiteral("pnERROR_0020"));
+    legenda->addWidget(pnERROR_0020);
+    legenda->addWidget(new QLabel(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Amostra"), pnLegenda));
     legenda->addSpacing(16);
     auto* f10 = new QLabel(QStringLiteral("F10"), pnLegenda);
     QFont fonteF10 = f10->font();
     fonteF10.setBold(true);
     f10->setFont(fonteF10);
     legenda->addWidget(f10);
-    legenda->addWidget(new QLabel(QStringLiteral("- Parar Automação Asuan"), pnLegenda));
+    legenda->addWidget(new QLabel(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "- Parar Automação Asuan"),
+        pnLegenda));
     legenda->addStretch(1);
     cbReiniciaThread =
-        new QCheckBox(QStringLiteral("Reiniciar Processo Automaticamente"), pnLegenda);
+        new QCheckBox(QCoreApplication::translate("ui::TF_ProducaoAutomatizada",
+                                                  "Reiniciar Processo Automaticamente"),
+                      pnLegenda);
     cbReiniciaThread->setObjectName(QStringLiteral("cbReiniciaThread"));
-    cbMonitorar = new QCheckBox(QStringLiteral("Monitorar"), pnLegenda);
+    cbMonitorar = new QCheckBox(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Monitorar"), pnLegenda);
     cbMonitorar->setObjectName(QStringLiteral("cbMonitorar"));
     legenda->addWidget(cbReiniciaThread);
     legenda->addWidget(cbMonitorar);
@@ -296,12 +354,19 @@ void TF_ProducaoAutomatizada::ligarSinais() {
             contexto_->comConsultas(
                 [indice](station::ConsultasJanela& c) { c.Q_Empresa.moveTo(indice + 1); });
             Q_EmpresaAfterScroll();
+            // The grid shows the line chosen, never the previous one's rows.
+            btnatualizarClick();
         });
     });
     connect(DBLookupComboBox1, &QComboBox::activated, this,
             [this] { protegido([this] { AtualizarBotaoInicio(); }); });
-    connect(cxDateEdit1, &CampoData::dataAlterada, this,
-            [this] { protegido([this] { AtualizarBotaoInicio(); }); });
+    connect(cxDateEdit1, &CampoData::dataAlterada, this, [this] {
+        protegido([this] {
+            AtualizarBotaoInicio();
+            if (isVisible())
+                btnatualizarClick();
+        });
+    });
     connect(edtprogresso, &QLineEdit::textChanged, this, [this] { edtprogressoChange(); });
 
     connect(cbMonitorar, &QCheckBox::toggled, this,
@@ -312,10 +377,44 @@ void TF_ProducaoAutomatizada::ligarSinais() {
             &QPlainTextEdit::appendPlainText);
     connect(contexto_.get(), &station::StationContext::monitoragemLimpa, mmMonitorar,
             &QPlainTextEdit::clear);
-    connect(contexto_.get(), &station::StationContext::progressoAlterado, edtprogresso,
-            &QLineEdit::setText);
+    connect(contexto_.get(), &station::StationContext::progressoAlterado, this,
+            [this](const QString& texto) {
+                progresso_ = texto;
+                edtprogresso->setText(progressoTraduzido(texto));
+            });
     connect(contexto_.get(), &station::StationContext::atualizacaoSolicitada, this,
             [this] { protegido([this] { btnatualizarClick(); }); });
+
+    connect(controlador_, &station::ControladorEstacao::caixaConcluida, this,
+            [this](const station::ResultadoCaixa& caixa) {
+                situacao_.registrarCaixa(caixa);
+                pnEstado->mostrar(situacao_);
+                registrarNoLog(station::textoCaixa(caixa, &situacao_.contagem()));
+            });
+    connect(controlador_, &station::ControladorEstacao::eventoEstacao, this,
+            [this](const station::EventoEstacao& evento) {
+                situacao_.registrarEvento(evento);
+                pnEstado->mostrar(situacao_);
+                registrarNoLog(station::textoEvento(evento));
+            });
+    connect(contexto_.get(), &station::StationContext::dispositivoAlterado, this,
+            [this](const devices::EstadoDispositivo& estado) {
+                situacao_.registrarDispositivo(estado);
+                pnEstado->mostrar(situacao_);
+            });
+}
+
+void TF_ProducaoAutomatizada::registrarNoLog(const QString& texto) {
+    mmMonitorar->appendPlainText(station::linhaMonitoragem(QDateTime::currentDateTime(), texto));
+}
+
+void TF_ProducaoAutomatizada::lerContagem() {
+    situacao_.esquecer();
+    const station::LinhaAtual linha = contexto_->linhaAtual();
+    if (linha.existe && cxDateEdit1->date().isValid())
+        station::lerContagemDia(situacao_.contagem(), cxDateEdit1->date(), linha.id_linha_producao,
+                                QDateTime::currentDateTime());
+    pnEstado->mostrar(situacao_);
 }
 
 bool TF_ProducaoAutomatizada::eventFilter(QObject* objeto, QEvent* evento) {
@@ -327,14 +426,25 @@ bool TF_ProducaoAutomatizada::eventFilter(QObject* objeto, QEvent* evento) {
 std::vector<int> TF_ProducaoAutomatizada::largurasColunas() const {
     const QFontMetrics fonte(cxGrid1->font());
     const QFontMetrics fonteTitulo(cxGrid1->horizontalHeader()->font());
-    return largurasAjustadas(largurasDaFonte(fonte, fonteTitulo),
-                             minimasDaFonte(fonte, fonteTitulo), cxGrid1->viewport()->width());
+    const int disponivel = cxGrid1->viewport()->width();
+    const bool comLinha = !cxGrid1->isColumnHidden(kColunaLinha);
+    std::vector<int> larguras = largurasDaFonte(fonte, fonteTitulo);
+    std::vector<int> minimas = minimasParaLargura(fonte, fonteTitulo, disponivel, comLinha);
+    if (!comLinha)
+        larguras[kColunaLinha] = 0;
+    // The message is the column that takes what is left: it goes last.
+    std::swap(larguras[kColunaMensagem], larguras.back());
+    std::swap(minimas[kColunaMensagem], minimas.back());
+    std::vector<int> ajustadas = largurasAjustadas(larguras, minimas, disponivel);
+    std::swap(ajustadas[kColunaMensagem], ajustadas.back());
+    return ajustadas;
 }
 
 void TF_ProducaoAutomatizada::ajustarColunas() {
     const std::vector<int> ajustadas = largurasColunas();
     for (int c = 0; c < int(ajustadas.size()); ++c)
-        cxGrid1->setColumnWidth(c, ajustadas[c]);
+        if (!cxGrid1->isColumnHidden(c))
+            cxGrid1->setColumnWidth(c, ajustadas[c]);
     ajustarAlturasVisiveis();
 }
 
@@ -393,10 +503,11 @@ void TF_ProducaoAutomatizada::FormShow() {
     Q_EmpresaAfterScroll();
 
     const station::LinhaAtual linha = contexto_->linhaAtual();
-    setWindowTitle(station::tipoEquipamento(linha.fornecedor_esteira_automat) ==
-                           station::TipoEquipamento::Asuan
-                       ? kCaptionAsuan
-                       : kCaptionSerial);
+    setWindowTitle(QCoreApplication::translate(
+        "ui::TF_ProducaoAutomatizada", station::tipoEquipamento(linha.fornecedor_esteira_automat) ==
+                                               station::TipoEquipamento::Asuan
+                                           ? kCaptionAsuan
+                                           : kCaptionSerial));
     AtualizarBotaoInicio();
 
     cxDateEdit1->setDate(platform::fromDayCount(library::DataHoraServidor()).date());
@@ -428,7 +539,8 @@ bool TF_ProducaoAutomatizada::executando() const {
 
 void TF_ProducaoAutomatizada::mostrarEstado(bool executando) {
     permitirFechar(!executando);
-    btnInicio->setText(executando ? kParar : kIniciar);
+    btnInicio->setText(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", executando ? kParar : kIniciar));
     pintarPainelInicio(executando ? corExecutando : corPronto);
     DBLookupComboBox1->setEnabled(!executando);
     cxDateEdit1->setEnabled(!executando);
@@ -503,7 +615,7 @@ void TF_ProducaoAutomatizada::edtprogressoChange() {
     QPalette p = edtprogresso->palette();
     // A station stopped by a failure shows its reason after "Parado: ", and a station
     // waiting to restart after one says so: both are red like the plain stop.
-    const QString texto = edtprogresso->text();
+    const QString& texto = progresso_;
     const bool alerta = texto == QStringLiteral("Parado") ||
                         texto.startsWith(QStringLiteral("Parado: ")) ||
                         texto.startsWith(QStringLiteral("Reiniciando em "));
@@ -513,6 +625,18 @@ void TF_ProducaoAutomatizada::edtprogressoChange() {
 
 void TF_ProducaoAutomatizada::btnatualizarClick() {
     const station::LinhaAtual linha = contexto_->linhaAtual();
+    const bool todas = linha.existe && linha.id_linha_producao == 0;
+    if (cxGrid1->isColumnHidden(kColunaLinha) == todas) {
+        cxGrid1->setColumnHidden(kColunaLinha, !todas);
+        ajustarColunas();
+    }
+    // Another line or day starts from its first page; the same one keeps what the
+    // operator scrolled to.
+    const std::pair<double, QDate> escolha{linha.id_linha_producao, cxDateEdit1->date()};
+    const bool outraEscolha = escolha != escolhaNaGrade_;
+    escolhaNaGrade_ = escolha;
+    if (outraEscolha)
+        lerContagem();
     MainTable.close();
     db::Param& data = MainTable.paramByName(QStringLiteral("data_criacao"));
     // An empty date lists nothing rather than failing.
@@ -521,7 +645,8 @@ void TF_ProducaoAutomatizada::btnatualizarClick() {
         data.clear();
     MainTable.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(linha.id_linha_producao);
     // An operator who scrolled down keeps the rows read so far.
-    const int linhas = std::max(kLinhasPorPagina, gridModel_->rowCount());
+    const int linhas =
+        outraEscolha ? kLinhasPorPagina : std::max(kLinhasPorPagina, gridModel_->rowCount());
     abrirPagina(kAntesDeTudo, linhas);
     gridModel_->carregar(MainTable);
     gridModel_->setHaMais(MainTable.recordCount() >= linhas);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/db/query.h"
+#include "station/acompanhamento/situacao_linha.h"
 #include "station/controle/controlador_estacao.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -28,6 +31,7 @@ class ExecucaoEstacao;
 namespace ui {
 
 class CampoData;
+class PainelEstado;
 class ProducaoGridModel;
 class RelatorioListaErros;
 
@@ -83,6 +87,7 @@ public:
     QLabel* Label3;
     QLineEdit* edtestacao;
     QLineEdit* edtprogresso;
+    PainelEstado* pnEstado;
     QFrame* pnInicio;
     QPushButton* btnInicio;
     QToolButton* btnatualizar;
@@ -93,6 +98,7 @@ public:
     QFrame* pnLegenda;
     QFrame* pnERROR_9999;
     QFrame* pnERROR_0005;
+    QFrame* pnERROR_0020;
     QCheckBox* cbReiniciaThread;
     QCheckBox* cbMonitorar;
     QFrame* pnlLog;
@@ -100,6 +106,7 @@ public:
     QTimer* TimerThread;
 
     ProducaoGridModel* gridModel() const { return gridModel_; }
+    const station::SituacaoLinha& situacao() const { return situacao_; }
     RelatorioListaErros& relatorioListaErros() const { return *ppRListError; }
     // The column widths for the grid's font and its current width.
     std::vector<int> largurasColunas() const;
@@ -124,6 +131,10 @@ private:
     void mostrarEstado(bool executando);
     bool executando() const;
     void FormClose();
+    // The panel's counts of the line and day the grid shows, read once per choice.
+    void lerContagem();
+    // A line of the journal in the service staff's log.
+    void registrarNoLog(const QString& texto);
     // Runs a handler from the event loop, showing what it raises instead of letting it
     // escape.
     void protegido(const std::function<void()>& operacao);
@@ -134,7 +145,12 @@ private:
     db::Query Q_ListError;
     std::unique_ptr<RelatorioListaErros> ppRListError;
     ProducaoGridModel* gridModel_;
+    station::SituacaoLinha situacao_;
+    // The progress text as the core wrote it (the field shows it translated).
+    QString progresso_ = QStringLiteral("Parado");
     bool carregandoLinhas_ = false;
+    // The line and day the grid shows.
+    std::pair<double, QDate> escolhaNaGrade_{-1, QDate()};
 };
 
 // Makes this window the one the library's entry point opens, its runs made by `fabrica`
