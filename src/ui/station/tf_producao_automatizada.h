@@ -30,6 +30,7 @@ namespace ui {
 class CampoData;
 class ProducaoGridModel;
 class RelatorioListaErros;
+class TF_PreviaEtiqueta;
 
 // The window of the automated production station: the operator picks a line and a
 // production date and starts or stops the station; the reading thread of the run reports
@@ -65,6 +66,11 @@ public:
     void btnTabelaErrosClick();
     // F10 presses the start button when its panel is enabled.
     void FormKeyDown(int tecla);
+    // A row chosen in the grid: a booked box's label is shown in the label window (opened
+    // on the first); another row tells that window it has no label.
+    void cxGrid1CellClick(int linha);
+    // The label window, once a booked row was chosen.
+    TF_PreviaEtiqueta* previaEtiqueta() const;
 
     void Monitoragem(const QString& FMsg);
     bool PortIsOpen(int APort, const QString& AAddress) const;
@@ -128,6 +134,7 @@ private:
     db::Query Q_ListError;
     std::unique_ptr<RelatorioListaErros> ppRListError;
     ProducaoGridModel* gridModel_;
+    QPointer<TF_PreviaEtiqueta> previaEtiqueta_;
     bool carregandoLinhas_ = false;
 };
 
