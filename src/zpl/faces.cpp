@@ -9,10 +9,14 @@ namespace zpl {
 namespace {
 
 QString firstInstalled(const QStringList& families, QFont::StyleHint hint) {
+    // A family installed by two foundries is listed once for each, as "Name [foundry]".
     const QStringList installed = QFontDatabase::families();
     for (const QString& f : families) {
-        if (installed.contains(f, Qt::CaseInsensitive))
-            return f;
+        for (const QString& i : installed) {
+            if (i.compare(f, Qt::CaseInsensitive) == 0 ||
+                i.startsWith(f + QStringLiteral(" ["), Qt::CaseInsensitive))
+                return i;
+        }
     }
     QFont fallback;
     fallback.setStyleHint(hint);
@@ -22,8 +26,8 @@ QString firstInstalled(const QStringList& families, QFont::StyleHint hint) {
 // The printer's own faces are not on a screen; these Debian faces come closest in shape,
 // and the scale below gives them the printer's widths.
 const QStringList kCondensedFamilies = {
-    QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Liberation Sans Narrow"),
-    QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
+    QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Nimbus Sans Narrow"),
+    QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans"),
     QStringLiteral("Liberation Sans")};
 const QStringList kMonospacedFamilies = {QStringLiteral("DejaVu Sans Mono"),
                                          QStringLiteral("Liberation Mono"),

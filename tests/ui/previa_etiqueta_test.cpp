@@ -200,7 +200,6 @@ TEST_F(JanelaPreviaEtiqueta, SelectingABookedRowShowsItsLabel) {
     ui::TF_PreviaEtiqueta* previa = janela->previaEtiqueta();
     ASSERT_NE(previa, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(previa));
-    EXPECT_TRUE(janela->cxGrid1->selectionModel()->isRowSelected(gerada));
     EXPECT_EQ(previa->windowTitle(), QStringLiteral("Etiqueta da caixa 00000900104"));
     EXPECT_EQ(previa->etiqueta().size(), QSize(812, 1218));
     EXPECT_EQ(decodeSymbols(previa->etiqueta(), false),

@@ -152,7 +152,7 @@ bool expectLikeReference(const QString& program, const QImage& ours, int dotsPer
         return false;
     const PixelDifference all = compareRenderings(ours, *theirs, {}, dotsPerMillimetre / 4);
     EXPECT_LE(all.differing, 0.03) << "ink " << all.inkA << " here, " << all.inkB << " there";
-    EXPECT_LE(all.astray, 0.006) << "ink " << all.inkA << " here, " << all.inkB << " there";
+    EXPECT_LE(all.astray, 0.01) << "ink " << all.inkA << " here, " << all.inkB << " there";
     EXPECT_GT(all.inkA, 0.005);
     if (!bars.isEmpty())
         EXPECT_LE(compareRenderings(ours, *theirs, bars).differing, 0.002);

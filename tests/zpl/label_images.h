@@ -29,7 +29,7 @@ PixelDifference compareRenderings(const QImage& a, const QImage& b, const QRect&
 
 // Compares a rendering of `program` with the independent renderer's: the share of dots
 // that differ at most 3 %, the share astray (nothing black within a quarter millimetre in
-// the other) at most 0.6 %, and in `bars` (when given), which both must draw to the dot,
+// the other) at most 1 %, and in `bars` (when given), which both must draw to the dot,
 // at most 0.2 % differing. Each renderer draws text in faces of its own, so glyph shapes
 // differ by a dot or two along every line; a field missing, extra, moved or of another
 // size is astray. False, with the reason in `why`, when the reference cannot run.

@@ -189,8 +189,7 @@ void TF_ProducaoAutomatizada::montarControles() {
     cxGrid1->setModel(gridModel_);
     gridModel_->setProximaPagina([this] { proximaPagina(); });
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     cxGrid1->setFocusPolicy(Qt::NoFocus);
     cxGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cxGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
