@@ -24,7 +24,9 @@ QString textoId(double id) {
     return QString::number(id, 'g', 15);
 }
 
-QString resolucaoDaEstacao() {
+} // namespace
+
+QString resolucaoImpressoraEstacao() {
     db::Query q;
     q.setDatabaseName(kBase);
     q.setSql(database::statementSql(QStringLiteral("EtiquetaResolucaoEstacao")));
@@ -35,6 +37,16 @@ QString resolucaoDaEstacao() {
         return QStringLiteral("1");
     return q.fieldByName(QStringLiteral("resolucao_impressora_zebra")).asString();
 }
+
+int pontosPorMilimetro(const QString& resolucao) {
+    if (resolucao == u"2")
+        return 12;
+    if (resolucao == u"3")
+        return 24;
+    return 8;
+}
+
+namespace {
 
 void vincular(db::Param& p, const TParametrosEtiqueta& e) {
     switch (e.tipoDados) {
@@ -83,8 +95,27 @@ PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString& ParamName) 
 
 bool TParametrosEtiquetaList::ImprimirLayout(const QString& portaImpressora, const QString& sqlFixa,
                                              const QString& resolucao, double idLayout) {
+    preencherLayout(sqlFixa, resolucao, idLayout, [&](const QString& etiqueta) {
+        enviar_(etiqueta, portaImpressora);
+        library::SetarDataUtilizacaoLayout(kBase, idLayout);
+    });
+    return true;
+}
+
+std::vector<QString> TParametrosEtiquetaList::MontarLayout(const QString& sqlFixa,
+                                                           const QString& resolucao,
+                                                           double idLayout) {
+    std::vector<QString> etiquetas;
+    preencherLayout(sqlFixa, resolucao, idLayout,
+                    [&](const QString& etiqueta) { etiquetas.push_back(etiqueta); });
+    return etiquetas;
+}
+
+void TParametrosEtiquetaList::preencherLayout(
+    const QString& sqlFixa, const QString& resolucao, double idLayout,
+    const std::function<void(const QString& etiqueta)>& etiquetaPronta) {
     const QString id = textoId(idLayout);
-    const QString codigo = resolucao.isEmpty() ? resolucaoDaEstacao() : resolucao;
+    const QString codigo = resolucao.isEmpty() ? resolucaoImpressoraEstacao() : resolucao;
 
     db::Query layout;
     layout.setDatabaseName(kBase);
@@ -169,10 +200,8 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& portaImpressora, con
             throw erro(QStringLiteral("Etiqueta não impressa: o Código ZPL %1 do Layout Etiqueta "
                                       "(%2) ficou vazio depois de preenchido. Por favor verifique.")
                            .arg(dpi, id));
-        enviar_(etiqueta, portaImpressora);
-        library::SetarDataUtilizacaoLayout(kBase, idLayout);
+        etiquetaPronta(etiqueta);
     }
-    return true;
 }
 
 } // namespace labels

@@ -9,6 +9,13 @@
 
 namespace labels {
 
+// The station's printer resolution code ("1" 203 dpi, "2" 300 dpi, "3" 600 dpi): its scale
+// parameters' in the current company, "1" when it has none.
+QString resolucaoImpressoraEstacao();
+
+// The dots per millimetre of a resolution code; 8 for a code that names none.
+int pontosPorMilimetro(const QString& resolucao);
+
 // The data type codes a label parameter is bound with.
 enum TipoDadosParametro : int {
     ftString = 1,
@@ -49,8 +56,16 @@ public:
     // that is blank.
     bool ImprimirLayout(const QString& portaImpressora, const QString& sqlFixa,
                         const QString& resolucao, double idLayout);
+    // The labels ImprimirLayout would send, filled the same way and with the same
+    // failures, but neither sent nor stamped as used (a preview).
+    std::vector<QString> MontarLayout(const QString& sqlFixa, const QString& resolucao,
+                                      double idLayout);
 
 private:
+    // Fills the layout row by row and hands each filled label to `etiquetaPronta`.
+    void preencherLayout(const QString& sqlFixa, const QString& resolucao, double idLayout,
+                         const std::function<void(const QString& etiqueta)>& etiquetaPronta);
+
     EnviarImpressoraFn enviar_;
     std::vector<std::unique_ptr<TParametrosEtiqueta>> itens_;
 };

@@ -6,6 +6,7 @@
 #include "labels/layout/arquivo_etiqueta.h"
 #include "labels/layout/campos_layout.h"
 #include "labels/layout/registro_abate.h"
+#include "labels/layout/render_lista_campos.h"
 #include "labels/layout/vocabulario_layout.h"
 #include "labels/log_categories.h"
 #include "labels/parametros_etiqueta.h"
@@ -30,58 +31,9 @@ QString textoId(double id) {
     return QString::number(id, 'g', 15);
 }
 
-void vincular(db::Param& p, int tipoDados, const db::Variant& valor) {
-    switch (tipoDados) {
-    case ftInteger:
-        p.setAsInteger(valor.toInteger());
-        break;
-    case ftFloat:
-        p.setAsFloat(valor.toFloat());
-        break;
-    case ftDateTime:
-        p.setAsDateTime(valor.toDateTime());
-        break;
-    case ftDate:
-        p.setAsDate(valor.toDate());
-        break;
-    default:
-        p.setAsString(valor.toString());
-        break;
-    }
-    if (valor.isNull())
-        p.clear();
-}
-
 // Whether the statement names `nome` as a parameter (letter case ignored).
 auto nomeiaParametro(db::Query& q) {
     return [&q](const QString& nome) { return q.findParam(nome) != nullptr; };
-}
-
-void vincularVocabulario(db::Query& q, const std::vector<TParametrosEtiqueta>& parametros) {
-    for (const TParametrosEtiqueta& p : parametros) {
-        if (db::Param* destino = q.findParam(p.nome))
-            vincular(*destino, p.tipoDados, p.valor);
-    }
-}
-
-std::vector<CampoLayout> camposDoLayout(const QString& base, double idLayout) {
-    db::Query q(base);
-    q.setSql(database::statementSql(QStringLiteral("LayoutCampos")));
-    q.paramByName(QStringLiteral("id_layout_exp")).setAsFloat(idLayout);
-    q.open();
-    std::vector<CampoLayout> campos;
-    for (q.first(); !q.eof(); q.next()) {
-        CampoLayout c;
-        c.ordemRegistro = q.fieldByName(QStringLiteral("ordem_registro")).asFloat();
-        c.fixo = q.fieldByName(QStringLiteral("fixo")).asFloat() == 1;
-        c.tipo = q.fieldByName(QStringLiteral("tipo")).asString();
-        c.formato = q.fieldByName(QStringLiteral("formato")).value();
-        c.tamanho = q.fieldByName(QStringLiteral("tamanho")).value();
-        c.conteudo = q.fieldByName(QStringLiteral("conteudo")).asString();
-        c.eliminaEspacoVazio = q.fieldByName(QStringLiteral("elimina_espaco_vazio")).asFloat() == 1;
-        campos.push_back(std::move(c));
-    }
-    return campos;
 }
 
 } // namespace
@@ -233,52 +185,23 @@ bool ImpressaoLayouts::montarEtiqueta(ContextoEtiqueta& contexto, const Cabecalh
     const QString sqlFixa = platform::trim(etq.sqlFixaImpressao);
     const QString sqlDados = sqlFixa.isEmpty() ? layout.sql : sqlFixa;
 
-    db::Query dados(contexto.dataBaseNameThread);
-    dados.setSql(sqlDados);
-    const std::vector<TParametrosEtiqueta> parametros =
-        parametrosDoLayout(contexto, EstradaLayout::ListaCampos, nomeiaParametro(dados));
-    vincularVocabulario(dados, parametros);
-    dados.open();
-    std::vector<ColunaDados> colunas;
-    const db::ResultSet& linhasDados = dados.rows();
-    for (int c = 0; c < linhasDados.columnCount(); ++c)
-        colunas.push_back({linhasDados.fieldNames().at(c), linhasDados.columnType(c)});
-    dados.close();
+    const RenderListaCampos render = renderizarListaCampos(
+        contexto.dataBaseNameThread, sqlDados, layout.id,
+        [&contexto](const std::function<bool(const QString&)>& nomeado) {
+            return parametrosDoLayout(contexto, EstradaLayout::ListaCampos, nomeado);
+        },
+        [&contexto](bool unicode) { contexto.Impressaodll = unicode; });
 
-    MontagemRender montagem(std::move(colunas));
-    for (const CampoLayout& campo : camposDoLayout(contexto.dataBaseNameThread, layout.id))
-        montagem.MontarCampoLayout(campo);
-    contexto.Impressaodll = montagem.unicode();
-
-    db::Query render(contexto.dataBaseNameThread);
-    render.setSql(montagem.comando(sqlDados));
-    vincularVocabulario(render, parametros);
-    for (const auto& [nome, valor] : montagem.valores())
-        vincular(render.paramByName(nome),
-                 valor.kind() == db::Variant::Kind::Integer ? int(ftInteger) : int(ftString),
-                 valor);
-    render.open();
-
-    if (render.eof()) {
-        QString texto = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") +
-                        textoId(layout.id) + QStringLiteral(") ! Parametros: ");
-        for (int i = 0; i < dados.paramCount(); ++i)
-            texto += dados.param(i).name() + QStringLiteral(" = ") +
-                     dados.param(i).value().toString() + u'\r';
-        texto += QStringLiteral("Total parametros: ") + QString::number(dados.paramCount());
+    if (render.linhas.empty()) {
+        const QString texto =
+            QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") +
+            textoId(layout.id) + QStringLiteral(") ! Parametros: ") + render.parametrosInformados +
+            QStringLiteral("Total parametros: ") + QString::number(render.quantidadeParametros);
         contexto.DesfazerLoteEntrada(QStringLiteral("02-") + texto);
         contexto.mostrarMensagem(texto, 20, true);
         return false;
     }
-
-    std::vector<LinhaEtiqueta> linhas;
-    const db::ResultSet& resultado = render.rows();
-    for (int r = 0; r < resultado.rowCount(); ++r) {
-        LinhaEtiqueta linha;
-        for (int c = 0; c < resultado.columnCount(); ++c)
-            linha.emplace_back(resultado.fieldNames().at(c), resultado.value(r, c).toString());
-        linhas.push_back(std::move(linha));
-    }
+    const std::vector<LinhaEtiqueta>& linhas = render.linhas;
 
     if (contexto.Impressaodll) {
         try {

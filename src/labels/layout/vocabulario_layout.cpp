@@ -39,7 +39,13 @@ db::Variant maquinaDaEstacao() {
 std::vector<TParametrosEtiqueta>
 parametrosDoLayout(const ContextoEtiqueta& contexto, EstradaLayout estrada,
                    const std::function<bool(const QString& nome)>& nomeado) {
-    const TEtiqueta& etq = contexto.etiqueta;
+    return parametrosDoLayout(contexto.etiqueta, contexto.quantidadeEtiquetasInternas, estrada,
+                              nomeado);
+}
+
+std::vector<TParametrosEtiqueta>
+parametrosDoLayout(const TEtiqueta& etq, int quantidadeEtiquetasInternas, EstradaLayout estrada,
+                   const std::function<bool(const QString& nome)>& nomeado) {
     const bool modelo = estrada == EstradaLayout::Modelo;
     const bool interna = modelo && etq.etiquetaInterna;
     auto texto = [](const QString& v) { return [v] { return db::Variant(v); }; };
@@ -96,7 +102,7 @@ parametrosDoLayout(const ContextoEtiqueta& contexto, EstradaLayout estrada,
         vocabulario.push_back({"ID_ITEM_TABELA_PCP", ftFloat, variante(etq.idItemTabelaPcp)});
     }
     if (interna) {
-        const int quantidade = contexto.quantidadeEtiquetasInternas;
+        const int quantidade = quantidadeEtiquetasInternas;
         vocabulario.push_back(
             {"REPRESENTANTE", ftInteger, [quantidade] { return db::Variant(quantidade); }});
         vocabulario.push_back(

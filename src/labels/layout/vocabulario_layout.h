@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/parametros_etiqueta.h"
+#include "labels/registro/etiqueta.h"
 
 #include <QString>
 #include <functional>
@@ -24,6 +25,10 @@ inline constexpr int ftDate = 9;
 // are looked up only then).
 std::vector<TParametrosEtiqueta>
 parametrosDoLayout(const ContextoEtiqueta& contexto, EstradaLayout estrada,
+                   const std::function<bool(const QString& nome)>& nomeado);
+// The same for a request outside a label run (a preview).
+std::vector<TParametrosEtiqueta>
+parametrosDoLayout(const TEtiqueta& etq, int quantidadeEtiquetasInternas, EstradaLayout estrada,
                    const std::function<bool(const QString& nome)>& nomeado);
 
 } // namespace labels

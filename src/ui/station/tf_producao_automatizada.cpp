@@ -23,6 +23,7 @@
 #include "ui/station/producao_grid_model.h"
 #include "ui/station/relatorio_lista_erros.h"
 #include "ui/station/tf_estatistica_turno.h"
+#include "ui/station/tf_previa_etiqueta.h"
 #include "ui/station/tf_servico_balanca.h"
 
 #include <QCheckBox>
@@ -340,6 +341,9 @@ void TF_ProducaoAutomatizada::ligarSinais() {
             [this] { protegido([this] { btnEstatisticaTurnoClick(); }); });
     connect(btnServicoBalanca, &QToolButton::clicked, this,
             [this] { protegido([this] { btnServicoBalancaClick(); }); });
+    connect(cxGrid1, &QTableView::clicked, this, [this](const QModelIndex& indice) {
+        protegido([this, linha = indice.row()] { cxGrid1CellClick(linha); });
+    });
     connect(controlador_, &station::ControladorEstacao::estadoAlterado, this,
             [this](bool executando) { mostrarEstado(executando); });
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -671,6 +675,27 @@ void TF_ProducaoAutomatizada::proximaPagina() {
         gridModel_->acrescentar(MainTable);
         gridModel_->setHaMais(MainTable.recordCount() >= kLinhasPorPagina);
     });
+}
+
+TF_PreviaEtiqueta* TF_ProducaoAutomatizada::previaEtiqueta() const {
+    return previaEtiqueta_;
+}
+
+void TF_ProducaoAutomatizada::cxGrid1CellClick(int linha) {
+    if (linha < 0 || linha >= gridModel_->rowCount())
+        return;
+    const bool gerada = !gridModel_->campo(linha, QStringLiteral("numero_caixa")).isNull();
+    if (!gerada) {
+        if (previaEtiqueta_)
+            previaEtiqueta_->mostrarAviso(QStringLiteral("Caixa rejeitada: não tem etiqueta."));
+        return;
+    }
+    if (!previaEtiqueta_)
+        previaEtiqueta_ = new TF_PreviaEtiqueta(this);
+    previaEtiqueta_->mostrarCaixa(
+        gridModel_->campo(linha, QStringLiteral("id_producao_automatica")).toFloat());
+    previaEtiqueta_->show();
+    previaEtiqueta_->raise();
 }
 
 void TF_ProducaoAutomatizada::btnTabelaErrosClick() {

@@ -34,6 +34,7 @@ class CampoData;
 class PainelEstado;
 class ProducaoGridModel;
 class RelatorioListaErros;
+class TF_PreviaEtiqueta;
 
 // The window of the automated production station: the operator picks a line and a
 // production date and starts or stops the station; the reading thread of the run reports
@@ -73,6 +74,11 @@ public:
     void btnServicoBalancaClick();
     // F10 presses the start button when its panel is enabled.
     void FormKeyDown(int tecla);
+    // A row chosen in the grid: a booked box's label is shown in the label window (opened
+    // on the first); another row tells that window it has no label.
+    void cxGrid1CellClick(int linha);
+    // The label window, once a booked row was chosen.
+    TF_PreviaEtiqueta* previaEtiqueta() const;
 
     void Monitoragem(const QString& FMsg);
     bool PortIsOpen(int APort, const QString& AAddress) const;
@@ -148,6 +154,7 @@ private:
     station::SituacaoLinha situacao_;
     // The progress text as the core wrote it (the field shows it translated).
     QString progresso_ = QStringLiteral("Parado");
+    QPointer<TF_PreviaEtiqueta> previaEtiqueta_;
     bool carregandoLinhas_ = false;
     // The line and day the grid shows.
     std::pair<double, QDate> escolhaNaGrade_{-1, QDate()};
