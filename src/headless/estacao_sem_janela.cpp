@@ -92,7 +92,7 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
                          data.toString(QStringLiteral("dd/MM/yyyy"))));
 
     // The day's counts are read once; from here on each box's result adds to them.
-    station::ContagemCaixas contagem(station::iniciosTurno(library::settings().shiftStarts));
+    station::ContagemCaixas contagem(station::iniciosTurno(library::settings().shifts));
     try {
         station::lerContagemDia(contagem, data, linha.id_linha_producao,
                                 QDateTime::currentDateTime());

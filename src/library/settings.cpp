@@ -124,7 +124,6 @@ StationSettings StationSettings::load() {
     read(s.printerStatusTimeoutMs, f, "station/printer_status_timeout_ms",
          "STATION_PRINTER_STATUS_TIMEOUT_MS", 1);
     read(s.logFormat, f, "station/log_format", "STATION_LOG_FORMAT");
-    read(s.shiftStarts, f, "station/shift_starts", "STATION_SHIFT_STARTS");
     return s;
 }
 

@@ -66,9 +66,6 @@ struct StationSettings {
     // log_format = / STATION_LOG_FORMAT: "text" (default) writes every line of the
     // process time-stamped; "json" one JSON object per line, for a log shipper.
     QString logFormat = QStringLiteral("text");
-    // shift_starts = / STATION_SHIFT_STARTS: the times of day the plant's shifts begin,
-    // "06:00;14:00;22:00"; the window's and the journal's shift counts follow them.
-    QString shiftStarts = QStringLiteral("06:00;14:00;22:00");
 
     static StationSettings load();
 };

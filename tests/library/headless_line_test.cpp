@@ -150,7 +150,9 @@ TEST_F(LinhaSemAtendente, ALostSessionWithoutRestartEndsTheServiceWithItsReason)
     ASSERT_NO_FATAL_FAILURE(iniciarLinha());
     derrubarSessoesDaEstacao();
     EXPECT_TRUE(caixa(caixaBoa(3000000045)).startsWith(QStringLiteral("400: ERROR_9999")));
-    ASSERT_TRUE(host.waitForFinished(30000)) << saida().toStdString();
+    // The wait for the answer runs the event loop: the host may have ended already.
+    ASSERT_TRUE(host.state() == QProcess::NotRunning || host.waitForFinished(30000))
+        << saida().toStdString();
     EXPECT_EQ(host.exitCode(), 1);
     EXPECT_TRUE(saida().contains(QStringLiteral("[erro] A estação parou: ")))
         << saida().toStdString();

@@ -41,7 +41,11 @@ TEST(CodigoDaMensagem, TakesTheCodeAsTheGridDoes) {
 }
 
 TEST(ContagemCaixas, AddsEachResultToTheDayAndShiftAndStartsOverAtTheirEnds) {
-    ContagemCaixas contagem(iniciosTurno(QStringLiteral("06:00; 14:00;x;22:00")));
+    // A setting that does not read gives the default shifts (06:00, 14:00, 22:00).
+    EXPECT_EQ(iniciosTurno(QStringLiteral("06:00;x")),
+              iniciosTurno(QStringLiteral("06:00-14:00;14:00-22:00;22:00-06:00")));
+    ContagemCaixas contagem(
+        iniciosTurno(QStringLiteral("A=06:00-14:00;B=14:00-22:00;C=22:00-06:00")));
     const QDate dia(2026, 12, 15);
     TotaisCaixas lidos;
     lidos.contar(kGerado, 10);

@@ -2,8 +2,12 @@
 
 #include "database/statement_catalog.h"
 #include "platform/db/query.h"
+#include "station/estatistica/turnos.h"
+#include "station/log_categories.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
+#include <stdexcept>
 
 namespace station {
 
@@ -82,13 +86,19 @@ void lerContagemDia(ContagemCaixas& contagem, const QDate& dia, double idLinhaPr
     contagem.iniciarDia(dia, doDia, doTurno, agora);
 }
 
-std::vector<QTime> iniciosTurno(const QString& texto) {
-    std::vector<QTime> inicios;
-    for (const QString& parte : texto.split(u';', Qt::SkipEmptyParts)) {
-        const QTime hora = QTime::fromString(parte.trimmed(), QStringLiteral("HH:mm"));
-        if (hora.isValid())
-            inicios.push_back(hora);
+std::vector<QTime> iniciosTurno(const QString& turnos) {
+    std::vector<Turno> daPlanta;
+    try {
+        daPlanta = turnosDaPlanta(turnos);
+    } catch (const std::invalid_argument& e) {
+        // The counts must go on: a setting that does not read gives the default shifts,
+        // as the statistics report names the entry that is wrong.
+        qCWarning(lcControl).noquote() << "station/shifts:" << e.what();
+        daPlanta = turnosDaPlanta({});
     }
+    std::vector<QTime> inicios;
+    for (const Turno& turno : daPlanta)
+        inicios.push_back(turno.inicio);
     return inicios;
 }
 

@@ -61,7 +61,8 @@ private:
 void lerContagemDia(ContagemCaixas& contagem, const QDate& dia, double idLinhaProducao,
                     const QDateTime& agora);
 
-// Shift starts as "06:00;14:00;22:00"; entries that are not a time are left out.
-std::vector<QTime> iniciosTurno(const QString& texto);
+// Where the plant's shifts begin, from the shifts setting ("06:00-14:00;14:00-22:00;...",
+// see turnosDaPlanta); a setting that does not read gives the default shifts.
+std::vector<QTime> iniciosTurno(const QString& turnos);
 
 } // namespace station

@@ -111,7 +111,7 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(station::FabricaCorpoLeitura fa
     , controlador_(new station::ControladorEstacao(
           contexto_, fabrica ? std::move(fabrica) : station::fabricaThreadLeitura(), this))
     , gridModel_(new ProducaoGridModel(this))
-    , situacao_(station::iniciosTurno(library::settings().shiftStarts)) {
+    , situacao_(station::iniciosTurno(library::settings().shifts)) {
     setObjectName(QStringLiteral("F_ProducaoAutomatizada"));
     setWindowTitle(QCoreApplication::translate("ui::TF_ProducaoAutomatizada", kCaptionAsuan));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
