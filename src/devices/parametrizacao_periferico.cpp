@@ -167,8 +167,7 @@ void CarregarParametrosPeriferico(qint32 empresa, const QString& estacao, qint32
 
     db::Query q(QString(db::kBaseSuite));
     // Several default items: the oldest one, so that every start picks the same scale.
-    q.setSql(database::statementSql(item != 0 ? QStringLiteral("ParametrizacaoPerifericoItem")
-                                              : QStringLiteral("ParametrizacaoPerifericoPadrao")));
+    q.setSql(database::statementSql(QStringLiteral("ParametrizacaoPeriferico")));
     q.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(empresa);
     q.paramByName(QStringLiteral("ITEM_BALANCA")).setAsInteger(item);

@@ -1,8 +1,7 @@
--- The station's peripherals with its default scale item (item 0 asked): a header without
--- items counts as its own default. Item columns fall back to the header's column of the
--- same name; the scale model only names the model, its parsing routine and the
--- weighing-sequence defaults. The item parameter is bound all the same, as in the other
--- form, and compares with itself.
+-- The station's peripherals with the scale item it names, or with its default item when
+-- item 0 is asked (a header without items counts as its own default). Item columns fall
+-- back to the header's column of the same name; the scale model only names the model, its
+-- parsing routine and the weighing-sequence defaults.
 SELECT /*ROTINASBALANCA*/
        COALESCE(PBI.ARMAZENA_BUFFER, P.ARMAZENA_BUFFER) ARMAZENA_BUFFER,
        COALESCE(PBI.BITS_DADOS, P.BITS_DADOS) BITS_DADOS,
@@ -104,6 +103,6 @@ SELECT /*ROTINASBALANCA*/
   LEFT JOIN NORVA_PCP.BALANCA B ON B.ID_BALANCA = PBI.ID_BALANCA
  WHERE P.ESTACAO                  = :NOME_ESTACAO
    AND P.CODIGO_EMPRESA           = :CODIGO_EMPRESA
- AND COALESCE(PBI.PADRAO, 1)       = 1
- AND :ITEM_BALANCA = :ITEM_BALANCA
+ AND CASE WHEN :ITEM_BALANCA <> 0 THEN PBI.ID_PARAMETRO_BALANCA_ITEM = :ITEM_BALANCA
+          ELSE COALESCE(PBI.PADRAO, 1) = 1 END
  ORDER BY PBI.ID_PARAMETRO_BALANCA_ITEM
