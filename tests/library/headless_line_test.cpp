@@ -203,6 +203,28 @@ TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     EXPECT_EQ(linhas(), antes + enviadas);
     EXPECT_GE(saida().count(QStringLiteral("Inicio Processo - Execute")), 3)
         << saida().toStdString();
+
+    // A restart that falls due while a turn is held up, with more boxes already received
+    // behind it: the turn ends, and every box that was waiting is still answered and booked.
+    // The test's own lock on the production log holds the first box's turn past the interval.
+    const int runsAntes = int(saida().count(QStringLiteral("Inicio Processo - Execute")));
+    exec(QStringLiteral("begin; lock table norva_pcp.producao_automatica in exclusive mode"));
+    for (qint64 n = 21; n <= 25; ++n) {
+        controlador.present(caixaBoa(3000000000 + n));
+        ++enviadas;
+        QTest::qWait(20);
+    }
+    QTest::qWait(2500);
+    EXPECT_EQ(controlador.answers().size(), enviadas - 5) << "a held turn was answered";
+    exec(QStringLiteral("commit"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controlador.answers().size() >= enviadas; }, 30000))
+        << saida().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(controlador.answers(), QStringList(enviadas, kOk));
+    EXPECT_EQ(linhas(), antes + enviadas);
+    EXPECT_GT(saida().count(QStringLiteral("Inicio Processo - Execute")), runsAntes)
+        << saida().toStdString();
 }
 
 // Eight stations that read the same boxes at the same moment (a controller that sends each

@@ -174,8 +174,8 @@ TEST_F(LinhaSerial, BadReadingsAreRejectedAndTheNextBoxIsBooked) {
     linhaLeitor.write(pacote(1000000016) + "\r" + pacote(1000000017) + "\r");
     linhas = aguardarLinhas(2);
     EXPECT_EQ(linhas.size(), 2) << linhas.join(u'|').toStdString();
-    EXPECT_EQ(reservas(1000000016), 1);
-    EXPECT_EQ(reservas(1000000017), 1);
+    EXPECT_EQ(reservas(1000000016), 1) << linhas.join(u'|').toStdString();
+    EXPECT_EQ(reservas(1000000017), 1) << linhas.join(u'|').toStdString() << saida().toStdString();
     leitor.setFault(sim::ReaderSimulator::Fault::Duplicate);
     leitor.scan(pacote(1000000019));
     linhas = aguardarLinhas(2);
