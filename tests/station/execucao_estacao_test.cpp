@@ -146,8 +146,9 @@ TEST(ExecucaoEstacao, DestroyingARunWaitsForItsBodyToFinishWithItsMembers) {
 }
 
 // LibExit or a closing window destroys a run whose body, told to stop, is waiting for the
-// main thread: the wait is served instead of both waiting for each other.
-TEST(ExecucaoEstacao, DestroyingARunServesABodyWaitingForTheMainThread) {
+// main thread: the body's wait is given up (its call never runs, then or later) instead of
+// both waiting for each other, and the main thread joins without serving any event.
+TEST(ExecucaoEstacao, DestroyingARunGivesUpABodysWaitForTheMainThread) {
     Execucao e;
     std::atomic<bool> respondido{false};
     e.corpo->respondido = &respondido;
@@ -155,8 +156,9 @@ TEST(ExecucaoEstacao, DestroyingARunServesABodyWaitingForTheMainThread) {
     e.run->Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return e.corpo->execucoes.load() == 1; }, 5000));
     e.run.reset();
-    EXPECT_TRUE(respondido);
     EXPECT_TRUE(e.destruido);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(respondido);
 }
 
 TEST(ExecucaoEstacao, AFailureThatEscapesTheBodyIsSeenByTheOperator) {

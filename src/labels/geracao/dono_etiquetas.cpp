@@ -1,5 +1,7 @@
 #include "labels/geracao/dono_etiquetas.h"
 
+#include "platform/os/thread_handoff.h"
+
 #include <pthread.h>
 
 namespace labels {
@@ -15,13 +17,17 @@ void DonoEtiquetas::iniciar(std::function<void(std::stop_token)> corpo) {
     auto& trabalho = trabalhos_.emplace_back(Trabalho{terminou, {}});
     // The flag is written under the owner's lock, so a reaper never joins a thread that
     // is still inside its body.
-    trabalho.thread =
-        std::jthread([this, terminou, corpo = std::move(corpo)](std::stop_token parada) {
-            pthread_setname_np(pthread_self(), "etiqueta");
-            corpo(parada);
-            std::lock_guard fim(mutex_);
-            *terminou = true;
-        });
+    // A label's calls to the main thread are given up together with those of the thread
+    // that asked for the label (the station's run, when the main thread joins it).
+    trabalho.thread = std::jthread([this, terminou, corpo = std::move(corpo),
+                                    abandono = platform::handoffAbandonToken()](
+                                       std::stop_token parada) {
+        pthread_setname_np(pthread_self(), "etiqueta");
+        const platform::AbandonHandoffsOn escopo(abandono);
+        corpo(parada);
+        std::lock_guard fim(mutex_);
+        *terminou = true;
+    });
 }
 
 void DonoEtiquetas::colherTerminadas() {

@@ -5,10 +5,7 @@
 #include "station/log_categories.h"
 #include "station/station_context.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QThread>
-#include <chrono>
 #include <exception>
 
 namespace station {
@@ -26,15 +23,10 @@ ExecucaoEstacao::~ExecucaoEstacao() {
 void ExecucaoEstacao::AguardarTermino() {
     if (!trabalhador_.joinable() || trabalhador_.get_id() == std::this_thread::get_id())
         return;
-    // A body may be waiting for the main thread to run something for it (an operator
-    // message): joining without serving those calls would wait for ever.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) {
-        while (!Terminou()) {
-            QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    // The joiner is usually the main thread, which the body may be waiting for (an
+    // operator message): the body's calls to it that have not begun are given up, so the
+    // body finishes without them and the main thread only waits.
+    abandono_.request_stop();
     trabalhador_.join();
 }
 
@@ -51,6 +43,7 @@ void ExecucaoEstacao::Start() {
 }
 
 void ExecucaoEstacao::executar(std::stop_token parada) {
+    const platform::AbandonHandoffsOn abandono(abandono_.get_token());
     try {
         corpo_->Execute(parada);
     } catch (const std::exception& e) {

@@ -40,7 +40,9 @@ public:
     bool Terminated() const { return parada_.stop_requested(); }
     // True once the body has returned.
     bool Terminou() const { return terminou_.load(std::memory_order_acquire); }
-    // Waits until the body has returned (after Terminate).
+    // Waits until the body has returned (after Terminate). The body's calls to the main
+    // thread that have not begun are given up from then on (an operator message is logged
+    // instead of shown), so that neither waits for the other.
     void AguardarTermino();
 
 signals:
@@ -54,6 +56,7 @@ private:
     std::shared_ptr<StationContext> contexto_;
     std::unique_ptr<CorpoLeitura> corpo_;
     std::stop_source parada_;
+    std::stop_source abandono_;
     std::atomic<bool> terminou_{false};
     bool iniciada_ = false;
     // Last, so that it is joined before anything the body uses is destroyed.

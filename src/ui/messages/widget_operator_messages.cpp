@@ -51,8 +51,10 @@ void WidgetOperatorMessages::show(Kind kind, const QString& title, const QString
         showBox(kind, title, text);
         return;
     }
-    platform::callInThreadOf(
-        app, [=] { showBox(kind, title, text); }, Qt::BlockingQueuedConnection);
+    // Given up when the main thread is joining the caller's run: logged instead.
+    if (!platform::callInThreadOf(
+            app, [=] { showBox(kind, title, text); }, Qt::BlockingQueuedConnection))
+        platform::LoggingOperatorMessages().show(kind, title, text);
 }
 
 void WidgetOperatorMessages::falhaNaoTratada(const QString& text) {
@@ -70,8 +72,9 @@ void WidgetOperatorMessages::falhaNaoTratada(const QString& text) {
         tratador(text);
         return;
     }
-    platform::callInThreadOf(
-        app, [tratador, text] { tratador(text); }, Qt::BlockingQueuedConnection);
+    if (!platform::callInThreadOf(
+            app, [tratador, text] { tratador(text); }, Qt::BlockingQueuedConnection))
+        platform::LoggingOperatorMessages().show(Kind::Error, QString(), text);
 }
 
 void WidgetOperatorMessages::definirTratadorFalhas(TratadorFalhas tratador) {
@@ -89,9 +92,10 @@ void WidgetOperatorMessages::mensagemPadrao(const QString& texto, int tamanhoFon
         dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro);
         return;
     }
-    platform::callInThreadOf(
-        app, [=] { dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro); },
-        Qt::BlockingQueuedConnection);
+    if (!platform::callInThreadOf(
+            app, [=] { dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro); },
+            Qt::BlockingQueuedConnection))
+        platform::LoggingOperatorMessages().mensagemPadrao(texto, tamanhoFonte, somErro);
 }
 
 WidgetOperatorMessages& installWidgetOperatorMessages() {
