@@ -12,8 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Serves the main thread's events until `pronto` holds or five seconds have passed.
-template <typename Pronto>
-bool servirAte(Pronto pronto) {
+template <typename Pronto> bool servirAte(Pronto pronto) {
     QDeadlineTimer limite(5000);
     while (!pronto() && !limite.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -31,8 +30,7 @@ TEST(ThreadHandoff, ABlockingCallGivenUpBeforeItBeganNeverRuns) {
     std::jthread trabalhador([&] {
         const platform::AbandonHandoffsOn escopo(abandono.get_token());
         resultado = platform::callInThreadOf(
-            QCoreApplication::instance(), [&] { executada = true; },
-            Qt::BlockingQueuedConnection);
+            QCoreApplication::instance(), [&] { executada = true; }, Qt::BlockingQueuedConnection);
     });
     // The main thread does not serve events here: only the owner's word releases it.
     std::this_thread::sleep_for(100ms);
@@ -77,8 +75,7 @@ TEST(ThreadHandoff, ABlockingCallNobodyGaveUpIsServed) {
     std::atomic<bool> executada{false};
     std::jthread trabalhador([&] {
         resultado = platform::callInThreadOf(
-            QCoreApplication::instance(), [&] { executada = true; },
-            Qt::BlockingQueuedConnection);
+            QCoreApplication::instance(), [&] { executada = true; }, Qt::BlockingQueuedConnection);
     });
     ASSERT_TRUE(servirAte([&] { return resultado.load() != -1; }));
     EXPECT_EQ(resultado.load(), 1);

@@ -19,15 +19,15 @@ void DonoEtiquetas::iniciar(std::function<void(std::stop_token)> corpo) {
     // is still inside its body.
     // A label's calls to the main thread are given up together with those of the thread
     // that asked for the label (the station's run, when the main thread joins it).
-    trabalho.thread = std::jthread([this, terminou, corpo = std::move(corpo),
-                                    abandono = platform::handoffAbandonToken()](
-                                       std::stop_token parada) {
-        pthread_setname_np(pthread_self(), "etiqueta");
-        const platform::AbandonHandoffsOn escopo(abandono);
-        corpo(parada);
-        std::lock_guard fim(mutex_);
-        *terminou = true;
-    });
+    trabalho.thread =
+        std::jthread([this, terminou, corpo = std::move(corpo),
+                      abandono = platform::handoffAbandonToken()](std::stop_token parada) {
+            pthread_setname_np(pthread_self(), "etiqueta");
+            const platform::AbandonHandoffsOn escopo(abandono);
+            corpo(parada);
+            std::lock_guard fim(mutex_);
+            *terminou = true;
+        });
 }
 
 void DonoEtiquetas::colherTerminadas() {

@@ -55,7 +55,9 @@ private:
 
 // The token this thread's blocking calls give way to: a thread started on behalf of this
 // one takes it on, so that its calls are given up together with its starter's.
-inline std::stop_token handoffAbandonToken() { return handoff_detail::abandoned; }
+inline std::stop_token handoffAbandonToken() {
+    return handoff_detail::abandoned;
+}
 
 // Runs `fn` in the thread of `context`, as QMetaObject::invokeMethod does, and says so to
 // ThreadSanitizer. Qt hands the call over under its own locks, which the sanitizer cannot

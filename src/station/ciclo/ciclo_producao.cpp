@@ -391,6 +391,16 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
 void CicloProducao::verificarPreEtiqueta(CamposLeitura& campos) {
     contexto_.Monitoragem(S("Valida se existe a pré etiqueta e adiquire a linha de produção"));
     contexto_.Monitoragem(S("FNumeroCaixa: ") + caixa_.FNumeroCaixa);
+    const auto& encontrada = campos.preEtiquetaEncontrada;
+    if (encontrada && encontrada->id_pre_etiqueta == numeroCampo(caixa_.FNumeroCaixa)) {
+        // Found by the line input when the box came in, its line row still current.
+        caixa_.vEmpresa = encontrada->codigo_empresa;
+        contexto_.Monitoragem(S("vLinhaProducao: ") + QString::number(campos.vLinhaProducao));
+        contexto_.Monitoragem(S("vEmpresa: ") + platform::floatToStr(caixa_.vEmpresa));
+        if (encontrada->amostraPendente)
+            campos.vERRO = erros::ERROR_0018;
+        return;
+    }
     db::Query& aux = q_.Q_Aux;
     aux.close();
     aux.setSql(database::statementSql(QStringLiteral("PreEtiquetaLinhaProducao")));

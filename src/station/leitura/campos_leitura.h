@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <optional>
 
 namespace station {
 
@@ -26,6 +27,16 @@ struct CamposLeitura {
     QString FStringAnterior;
     // The current box's error text; empty while no check has failed.
     QString vERRO;
+    // The pre-label as the line input found it when the box came in (serial reader and
+    // Aplipack lines), its line's row left open on Q_LinhaProducao: the cycle takes it
+    // rather than looking the pre-label and the line up a second time.
+    struct PreEtiquetaEncontrada {
+        double id_pre_etiqueta = 0;
+        double codigo_empresa = 0;
+        // Marked as a sample ("S") and not yet collected.
+        bool amostraPendente = false;
+    };
+    std::optional<PreEtiquetaEncontrada> preEtiquetaEncontrada;
     // Production line of the last pre-label found; 0 until one is found.
     qint32 vLinhaProducao = 0;
     qint32 vImprimiEtiquetaErro = 0;

@@ -31,4 +31,14 @@ bool abrirLinhaProducao(db::Query& Q_LinhaProducao, const CamposLeitura& campos)
     return !Q_LinhaProducao.eof();
 }
 
+CamposLeitura::PreEtiquetaEncontrada preEtiquetaEncontrada(const db::Query& Q_Aux,
+                                                           const db::Query& Q_LinhaProducao) {
+    CamposLeitura::PreEtiquetaEncontrada pe;
+    pe.id_pre_etiqueta = Q_Aux.fieldByName(QStringLiteral("id_pre_etiqueta")).asFloat();
+    pe.codigo_empresa = Q_LinhaProducao.fieldByName(QStringLiteral("codigo_empresa")).asFloat();
+    pe.amostraPendente = Q_Aux.fieldByName(QStringLiteral("amostra")).asString() == u"S" &&
+                         Q_Aux.fieldByName(QStringLiteral("data_coleta_amostra")).isNull();
+    return pe;
+}
+
 } // namespace station

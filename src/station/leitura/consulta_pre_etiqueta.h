@@ -20,4 +20,9 @@ void prepararPreEtiquetaPorIdAlfa(db::Query& Q_Aux, const QString& idAlfa);
 // user's active automated lines.
 bool abrirLinhaProducao(db::Query& Q_LinhaProducao, const CamposLeitura& campos);
 
+// What the cycle needs of the pre-label row on Q_Aux and the line row on Q_LinhaProducao,
+// both current, so that it does not look them up again.
+CamposLeitura::PreEtiquetaEncontrada preEtiquetaEncontrada(const db::Query& Q_Aux,
+                                                           const db::Query& Q_LinhaProducao);
+
 } // namespace station

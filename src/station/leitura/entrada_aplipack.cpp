@@ -139,6 +139,7 @@ std::optional<rules::LeituraCaixa> EntradaAplipack::lerValores(const QString& me
     }
     campos.vImprimiEtiquetaErro =
         qint32(Q_LinhaProducao.fieldByName(QStringLiteral("imprime_etiqueta_erro")).asInteger());
+    campos.preEtiquetaEncontrada = preEtiquetaEncontrada(Q_Aux, Q_LinhaProducao);
 
     const std::optional<qint64> produto = platform::strToInt(mensagem.mid(10, 6));
     if (!produto) {

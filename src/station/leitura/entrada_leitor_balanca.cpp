@@ -244,6 +244,7 @@ rules::LeituraCaixa EntradaLeitorBalanca::LeituraEquipamento(std::stop_token par
                 campos.vImprimiEtiquetaErro =
                     qint32(Q_LinhaProducao.fieldByName(QStringLiteral("imprime_etiqueta_erro"))
                                .asInteger());
+                campos.preEtiquetaEncontrada = preEtiquetaEncontrada(Q_Aux, Q_LinhaProducao);
             } else {
                 campos.vERRO = erros::ERROR_0014;
             }

@@ -101,6 +101,7 @@ void TThreadLeitura::ZeraVariaveisThread() {
     contexto_->limpar(&Recepcao::vRetornoComPortBalanca);
     campos_.vERRO.clear();
     campos_.FRetorno = {};
+    campos_.preEtiquetaEncontrada.reset();
     campos_.numero_op.clear();
     campos_.data_producao = db::Variant();
     campos_.vIdLoteEntrada = 0;

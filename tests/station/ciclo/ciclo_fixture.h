@@ -77,10 +77,14 @@ protected:
         campos.vEsteira = contexto->linhaAtual().fornecedor_esteira_automat;
     }
 
-    // One turn as the frame runs it: the per-box reset, the reading, the checks.
-    station::ResultadoTurno turno(const QString& reading) {
+    // One turn as the frame runs it: the per-box reset, the reading (with what a line input
+    // found of its pre-label, if anything), the checks.
+    station::ResultadoTurno
+    turno(const QString& reading,
+          std::optional<station::CamposLeitura::PreEtiquetaEncontrada> encontrada = {}) {
         campos.vERRO.clear();
         campos.FRetorno = {};
+        campos.preEtiquetaEncontrada = encontrada;
         campos.numero_op.clear();
         campos.vIdLoteEntrada = 0;
         campos.data_producao = {};

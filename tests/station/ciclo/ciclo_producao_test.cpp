@@ -1,9 +1,12 @@
 #include "ciclo_fixture.h"
+#include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "station/ciclo/codigos_erro.h"
 #include "station/ciclo/producao_automatica.h"
 #include "station/ciclo/requisicoes_ciclo.h"
+#include "station/leitura/consulta_pre_etiqueta.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -35,6 +38,21 @@ protected:
     int lotes() const {
         return contar(QStringLiteral("select count(*) from norva_pcp.lote_entrada"));
     }
+};
+
+// The statements the station's session sends while it is installed.
+class Enviados final : public db::StatementObserver {
+public:
+    Enviados() { db::connection(QString(db::kBaseSuite)).setStatementObserver(this); }
+    ~Enviados() override { db::connection(QString(db::kBaseSuite)).setStatementObserver(nullptr); }
+    void statementSent(const QString& sql, const std::vector<db::BoundParam>&) override {
+        textos << sql;
+    }
+    int quantos(const QString& trecho) const {
+        return int(std::count_if(textos.begin(), textos.end(),
+                                 [&](const QString& t) { return t.contains(trecho); }));
+    }
+    QStringList textos;
 };
 
 struct CasoErro {
@@ -107,6 +125,50 @@ TEST_F(Ciclo, EachCheckRejectsItsBoxWithOneLogRowAndNoEntryLot) {
         EXPECT_EQ(lotes(), 0);
         EXPECT_TRUE(monitor.contains(QStringLiteral("Processo de ERRO")));
     }
+}
+
+// A serial reader's or an Aplipack controller's input looked the pre-label and its line up
+// when the box came in: the cycle goes on with what it found (the line's row still current)
+// and sends neither look-up again. A pre-label found for another box is never taken.
+TEST_F(Ciclo, APreLabelTheLineInputFoundIsNotLookedUpAgain) {
+    const QString preEtiqueta = QStringLiteral("from norva_pcp.pre_Etiqueta pe");
+    const QString linha = QStringLiteral("utiliza_esteira_automatizada");
+    const double empresa = consultar(QStringLiteral("select codigo_empresa from "
+                                                    "norva_pcp.linha_producao where "
+                                                    "id_linha_producao = 4"))
+                               .toDouble();
+    // As the input leaves them.
+    campos.vLinhaProducao = 4;
+    ASSERT_TRUE(station::abrirLinhaProducao(consultas->Q_LinhaProducao, campos));
+    const station::CamposLeitura::PreEtiquetaEncontrada encontrada{1000000001, empresa, false};
+    {
+        Enviados enviados;
+        const station::ResultadoTurno r =
+            turno(leitura(kPicanha, "1000000001", "10", "20000"), encontrada);
+        EXPECT_TRUE(r.aceita) << r.erro.toStdString();
+        EXPECT_EQ(enviados.quantos(preEtiqueta), 0) << enviados.textos.join(u'\n').toStdString();
+        EXPECT_EQ(enviados.quantos(linha), 0);
+    }
+    {
+        Enviados enviados;
+        const station::ResultadoTurno r =
+            turno(leitura(kPicanha, "1000000002", "10", "20000"), encontrada);
+        EXPECT_TRUE(r.aceita) << r.erro.toStdString();
+        EXPECT_EQ(enviados.quantos(preEtiqueta), 1);
+        EXPECT_EQ(enviados.quantos(linha), 1);
+    }
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from norva_pcp.producao_automatica p join "
+                                    "norva_pcp.lote_entrada l using (id_lote_entrada) where "
+                                    "p.id_linha_producao = 4 and p.id_tabela_pcp = 1001 and "
+                                    "p.id_pre_etiqueta in (1000000001, 1000000002)")),
+              2);
+    // An uncollected sample as the input found it is rejected without a look-up.
+    Enviados enviados;
+    const station::ResultadoTurno r =
+        turno(leitura(kPicanha, "1000000003", "10", "20000"),
+              station::CamposLeitura::PreEtiquetaEncontrada{1000000003, empresa, true});
+    EXPECT_EQ(r.erro, erros::ERROR_0018);
+    EXPECT_EQ(enviados.quantos(preEtiqueta), 0);
 }
 
 // A malformed reading is a rejected box, not a failure that ends the run: each field that
