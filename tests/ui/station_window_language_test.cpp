@@ -106,19 +106,26 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
         QString pesquisa, contendo, localizar, maiusculas;
         QString estatistica, turno, rejeicoes, sair;
         QString visualizacao, sairPreview, larguraPagina, status;
-        QString nenhumaRejeicao;
+        QString outros;
     };
     const Caso casos[] = {
         {2, "es", "Búsqueda ", "Contiene", "&Localizar", "&Mayúsculas", "Estadística por turno",
          "Turno", "Rechazos por código", "&Salir", "Vista previa", "&Salir", "Ancho de página",
-         "Página 1 de 1", "Ningún rechazo"},
+         "Página 1 de 1", "Otros"},
         {3, "en", "Search ", "Contains", "&Find", "&Upper case", "Statistics per shift", "Shift",
-         "Rejections by code", "&Close", "Preview", "&Close", "Page width", "Page 1 of 1",
-         "No rejections"},
+         "Rejections by code", "&Close", "Preview", "&Close", "Page width", "Page 1 of 1", "Other"},
         {1, "pt", "Pesquisa ", "Contendo", "&Localizar", "&Maiúsculas", "Estatística por Turno",
          "Turno", "Rejeições por código", "&Sair", "Visualização", "&Sair", "Largura da Página",
-         "Página 1 de 1", "Nenhuma rejeição"},
+         "Página 1 de 1", "Outros"},
     };
+    // A booked box, a rejected one and a failure without a code in the first shift.
+    exec(R"(insert into norva_pcp.lote_entrada (id_lote_entrada, sequencial_produto, peso, producao)
+            values (9001, 1001, 20.5, 1);
+            insert into norva_pcp.producao_automatica
+                (id_producao_automatica, id_linha_producao, id_lote_entrada, data_criacao, mensagem_erro)
+            values (9101, 4, 9001, '2026-01-10 07:00', 'Gerado Lote Entrada'),
+                   (9102, 4, null, '2026-01-10 08:00', 'ERROR_0008: Peso abaixo do permitido'),
+                   (9103, 4, null, '2026-01-10 09:00', 'Conexão com o banco de dados perdida'))");
     dialogs::TF_PesquisaGlobal5 pesquisa;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -151,6 +158,7 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
         janela->cxDateEdit1->setDate(QDate(2026, 1, 10));
         std::vector<station::EstatisticaTurno> lidas;
         QString tituloDialogo, tituloTurno, tituloRejeicoes, sair;
+        QStringList codigos;
         QString tituloPreview, sairPreview, zoom, status;
         QObject vigia;
         QTimer::singleShot(0, &vigia, [&] {
@@ -161,6 +169,8 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
             tituloRejeicoes = dialogo->gridRejeicoes->horizontalHeaderItem(0)->text();
             sair = dialogo->btnSair->text();
             lidas = dialogo->estatisticas();
+            for (int l = 0; l < dialogo->gridRejeicoes->rowCount(); ++l)
+                codigos << dialogo->gridRejeicoes->item(l, 0)->text();
             const QString pasta = qEnvironmentVariable("STATION_SCREENSHOT_DIR");
             if (!pasta.isEmpty() && c.idioma != 1) {
                 EXPECT_TRUE(dialogo->grab().toImage().save(QDir(pasta).filePath(
@@ -187,15 +197,18 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
         EXPECT_EQ(sairPreview, c.sairPreview);
         EXPECT_EQ(zoom, c.larguraPagina);
         EXPECT_EQ(status, c.status);
+        // A code is the production log's; only the name of the failures without one is ours.
+        EXPECT_EQ(codigos, (QStringList{QStringLiteral("ERROR_0008"), c.outros}));
 
-        // The printed report carries the same headings.
         ui::RelatorioEstatisticaTurno relatorio(QStringLiteral("Linha 4 - Balança e leitor"),
                                                 QDate(2026, 1, 10), lidas);
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath(QStringLiteral("turnos.pdf"));
         dialogs::gravarPdf(relatorio, arquivo);
         const QString texto = testing_support::pdfText(arquivo);
-        for (const QString& esperado : {c.estatistica, c.rejeicoes, c.nenhumaRejeicao})
+        // The printed report carries the same headings and codes.
+        for (const QString& esperado :
+             {c.estatistica, c.rejeicoes, QStringLiteral("ERROR_0008 1 0 0 1"), c.outros})
             EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n"
                                                   << texto.toStdString();
         janela.reset();
