@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/os/format_settings.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
@@ -29,12 +30,18 @@ struct Coluna {
     double largura;
 };
 // The description takes what the other columns leave.
-constexpr std::array<Coluna, 6> kColunas{{{"Empresa", "CODIGO_EMPRESA", 16.0},
-                                          {"Data", "DATA", 32.0},
-                                          {"Chave", "CHAVE", 24.0},
-                                          {"Espécie", "ESPECIE", 16.0},
-                                          {"Documento", "DOCUMENTO", 28.0},
-                                          {"Descrição", "DESCRICAO_ERRO", 0.0}}};
+constexpr const char* kContexto = "dialogs::RelatorioInconsistencias";
+constexpr std::array<Coluna, 6> kColunas{
+    {{QT_TRANSLATE_NOOP("dialogs::RelatorioInconsistencias", "Empresa"), "CODIGO_EMPRESA", 16.0},
+     {QT_TRANSLATE_NOOP("dialogs::RelatorioInconsistencias", "Data"), "DATA", 32.0},
+     {QT_TRANSLATE_NOOP("dialogs::RelatorioInconsistencias", "Chave"), "CHAVE", 24.0},
+     {QT_TRANSLATE_NOOP("dialogs::RelatorioInconsistencias", "Espécie"), "ESPECIE", 16.0},
+     {QT_TRANSLATE_NOOP("dialogs::RelatorioInconsistencias", "Documento"), "DOCUMENTO", 28.0},
+     {QT_TRANSLATE_NOOP("dialogs::RelatorioInconsistencias", "Descrição"), "DESCRICAO_ERRO", 0.0}}};
+
+QString traduzido(const char* texto) {
+    return QCoreApplication::translate(kContexto, texto);
+}
 
 double larguraColuna(std::size_t c) {
     if (kColunas[c].largura > 0)
@@ -123,12 +130,17 @@ void RelatorioInconsistencias::desenhar(QPainter& painter, QPrinter& printer) {
         painter.setPen(Qt::black);
         painter.setFont(fonteTitulo);
         painter.drawText(QRectF(0, 0, mm(kLargura), mm(9)), Qt::AlignCenter,
-                         QStringLiteral("Relação Inconsistências Contabilização"));
+                         QCoreApplication::translate("dialogs::RelatorioInconsistencias",
+                                                     "Relação Inconsistências Contabilização"));
         painter.setFont(fonteCabecalho);
-        painter.drawText(QRectF(0, mm(11), mm(kLargura), mm(5)), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Empresa: ") + ppLabelEmpresa);
-        painter.drawText(QRectF(0, mm(16), mm(kLargura), mm(5)), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Período: ") + ppLabelPeriodo);
+        painter.drawText(
+            QRectF(0, mm(11), mm(kLargura), mm(5)), Qt::AlignLeft | Qt::AlignVCenter,
+            QCoreApplication::translate("dialogs::RelatorioInconsistencias", "Empresa: ") +
+                ppLabelEmpresa);
+        painter.drawText(
+            QRectF(0, mm(16), mm(kLargura), mm(5)), Qt::AlignLeft | Qt::AlignVCenter,
+            QCoreApplication::translate("dialogs::RelatorioInconsistencias", "Período: ") +
+                ppLabelPeriodo);
         painter.setPen(regua);
         painter.drawLine(QPointF(0, mm(22.5)), QPointF(mm(kLargura), mm(22.5)));
         painter.drawLine(QPointF(0, mm(kCabecalho - 0.5)),
@@ -137,8 +149,7 @@ void RelatorioInconsistencias::desenhar(QPainter& painter, QPrinter& printer) {
         double x = 0;
         for (std::size_t c = 0; c < kColunas.size(); ++c) {
             painter.drawText(QRectF(x + mm(kRecuo), mm(23), mm(larguraColuna(c)), mm(6)),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::fromUtf8(kColunas[c].titulo));
+                             Qt::AlignLeft | Qt::AlignVCenter, traduzido(kColunas[c].titulo));
             x += mm(larguraColuna(c));
         }
 
@@ -159,10 +170,14 @@ void RelatorioInconsistencias::desenhar(QPainter& painter, QPrinter& printer) {
         painter.setPen(regua);
         painter.drawLine(rodape.topLeft(), rodape.topRight());
         painter.setPen(Qt::black);
-        painter.drawText(rodape, Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Emissão: ") + emissao);
-        painter.drawText(rodape, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Pag.: %1").arg(p + 1));
+        painter.drawText(
+            rodape, Qt::AlignLeft | Qt::AlignVCenter,
+            QCoreApplication::translate("dialogs::RelatorioInconsistencias", "Emissão: ") +
+                emissao);
+        painter.drawText(
+            rodape, Qt::AlignRight | Qt::AlignVCenter,
+            QCoreApplication::translate("dialogs::RelatorioInconsistencias", "Pag.: %1")
+                .arg(p + 1));
     }
 }
 

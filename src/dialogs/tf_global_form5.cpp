@@ -9,7 +9,7 @@ namespace dialogs {
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowTitle(tr("<Inserir um Título>"));
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);

@@ -15,8 +15,8 @@
 namespace dialogs {
 
 namespace {
-QPushButton* botao(const QString& texto, QWidget* pai) {
-    auto* b = new QPushButton(texto, pai);
+QPushButton* botao(QWidget* pai) {
+    auto* b = new QPushButton(pai);
     // Enter belongs to the text box (search) and the grid (confirm), never to a button.
     b->setAutoDefault(false);
     b->setDefault(false);
@@ -26,7 +26,6 @@ QPushButton* botao(const QString& texto, QWidget* pai) {
 
 TF_PesquisaBase::TF_PesquisaBase(QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
     resize(640, 420);
 
     layoutPrincipal = new QVBoxLayout(this);
@@ -52,10 +51,10 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent)
     layoutPrincipal->addWidget(DBGrid1, 1);
 
     auto* rodape = new QHBoxLayout;
-    B_Tabela = botao(QStringLiteral("&Tabela"), this);
+    B_Tabela = botao(this);
     B_Tabela->hide();
-    B_OK = botao(QStringLiteral("&OK"), this);
-    B_Cancela = botao(QStringLiteral("&Cancela"), this);
+    B_OK = botao(this);
+    B_Cancela = botao(this);
     rodape->addWidget(B_Tabela);
     rodape->addStretch(1);
     rodape->addWidget(B_OK);
@@ -65,11 +64,11 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent)
     // Enter is the grid's (confirm, see eventFilter) and the text box's (search); the menus
     // only show it.
     PopupMenu1 = new QMenu(this);
-    mnuPesquisar = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
+    mnuPesquisar = PopupMenu1->addAction(QString());
     mnuPesquisar->setShortcut(Qt::Key_F3);
-    mnuOK = PopupMenu1->addAction(QStringLiteral("OK"));
+    mnuOK = PopupMenu1->addAction(QString());
     mnuOK->setShortcut(Qt::Key_Return);
-    mnuCancela = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    mnuCancela = PopupMenu1->addAction(QString());
     mnuCancela->setShortcut(Qt::Key_Escape);
     addAction(mnuPesquisar);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -80,7 +79,7 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent)
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
 
     PopupMenu2 = new QMenu(this);
-    mnuLocalizar = PopupMenu2->addAction(QStringLiteral("&Localizar"));
+    mnuLocalizar = PopupMenu2->addAction(QString());
     mnuLocalizar->setShortcut(Qt::Key_Return);
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
@@ -104,6 +103,24 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent)
     });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int coluna) { executarProtegido([this, coluna] { clicarTitulo(coluna); }); });
+    TF_PesquisaBase::retraduzir();
+}
+
+void TF_PesquisaBase::retraduzir() {
+    setWindowTitle(tr("Pesquisa "));
+    B_Tabela->setText(tr("&Tabela"));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    mnuPesquisar->setText(tr("&Pesquisar"));
+    mnuOK->setText(tr("OK"));
+    mnuCancela->setText(tr("Cancela"));
+    mnuLocalizar->setText(tr("&Localizar"));
+}
+
+void TF_PesquisaBase::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retraduzir();
+    QDialog::changeEvent(event);
 }
 
 int TF_PesquisaBase::linhaAtual() const {

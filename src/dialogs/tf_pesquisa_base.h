@@ -68,6 +68,12 @@ protected:
     QVBoxLayout* layoutPrincipal = nullptr;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The library makes its search dialogs when it loads, before the session's language
+    // is known, so they take their texts again whenever the language changes.
+    void changeEvent(QEvent* event) override;
+    // Sets every text of the dialog in the current language; a derived dialog sets its
+    // own after its base's.
+    virtual void retraduzir();
 
 private:
     QueryGridModel* modelo_ = nullptr;

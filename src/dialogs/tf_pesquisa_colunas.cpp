@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,14 @@
 
 namespace dialogs {
 
+namespace {
+// The comparisons named by a word; the operators read the same in every language.
+[[maybe_unused]] const char* const kComparacoesComNome[] = {
+    QT_TRANSLATE_NOOP("dialogs::TF_PesquisaColunas", "Contendo"),
+    QT_TRANSLATE_NOOP("dialogs::TF_PesquisaColunas", "Iniciado"),
+    QT_TRANSLATE_NOOP("dialogs::TF_PesquisaColunas", "Finalizado")};
+} // namespace
+
 TF_PesquisaColunas::TF_PesquisaColunas(const QStringList& comparacoes, QWidget* parent)
     : TF_PesquisaBase(parent) {
     auto* layout = new QGridLayout(pnlPesquisa);
@@ -21,7 +30,8 @@ TF_PesquisaColunas::TF_PesquisaColunas(const QStringList& comparacoes, QWidget* 
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(pnlPesquisa);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(comparacoes);
+    for (const QString& comparacao : comparacoes)
+        ComboBox2->addItem(comparacao, comparacao);
     botaoPesquisa = new QPushButton(pnlPesquisa);
     botaoPesquisa->setAutoDefault(false);
     layout->addWidget(ComboBox1, 0, 0);
@@ -31,9 +41,9 @@ TF_PesquisaColunas::TF_PesquisaColunas(const QStringList& comparacoes, QWidget* 
     layout->setColumnStretch(2, 1);
 
     auto* caixas = new QHBoxLayout;
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), pnlPesquisa);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), pnlPesquisa);
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), pnlPesquisa);
+    RadioMaiuscula = new QRadioButton(pnlPesquisa);
+    RadioMinuscula = new QRadioButton(pnlPesquisa);
+    RadioIdentico = new QRadioButton(pnlPesquisa);
     RadioMaiuscula->setChecked(true);
     caixas->addWidget(RadioMaiuscula);
     caixas->addWidget(RadioMinuscula);
@@ -43,6 +53,23 @@ TF_PesquisaColunas::TF_PesquisaColunas(const QStringList& comparacoes, QWidget* 
 
     connect(botaoPesquisa, &QPushButton::clicked, this,
             [this] { executarProtegido([this] { pesquisar(); }); });
+    TF_PesquisaColunas::retraduzir();
+}
+
+void TF_PesquisaColunas::retraduzir() {
+    TF_PesquisaBase::retraduzir();
+    for (int i = 0; i < ComboBox2->count(); ++i) {
+        const QByteArray nome = ComboBox2->itemData(i).toString().toUtf8();
+        ComboBox2->setItemText(
+            i, QCoreApplication::translate("dialogs::TF_PesquisaColunas", nome.constData()));
+    }
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+}
+
+QString TF_PesquisaColunas::comparacaoEscolhida() const {
+    return ComboBox2->currentData().toString();
 }
 
 CaixaPesquisa TF_PesquisaColunas::caixa() const {
@@ -89,7 +116,7 @@ db::Variant TF_PesquisaColunas::abrir(const QStringList& linhas, int resultField
 }
 
 bool TF_PesquisaColunas::executarPesquisa() {
-    const QString operador = ComboBox2->currentText();
+    const QString operador = comparacaoEscolhida();
     const Comparacao c = comparacao(operador, valorPesquisa(Word_Search->text(), caixa()));
     QString condicao = linhaCondicao(ComboBox1->currentText(), caixa(), operador);
     const QString adicional = condicaoAdicional();

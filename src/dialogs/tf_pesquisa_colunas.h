@@ -15,7 +15,9 @@ class TF_PesquisaColunas : public TF_PesquisaBase {
     Q_OBJECT
 public:
     QComboBox* ComboBox1 = nullptr; // the column searched
-    QComboBox* ComboBox2 = nullptr; // the comparison
+    // The comparison: each entry shows its name in the current language and holds the
+    // Portuguese name ("Contendo", "=" ...) as its data, which decides the condition.
+    QComboBox* ComboBox2 = nullptr;
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;
     QRadioButton* RadioIdentico = nullptr;
@@ -38,6 +40,9 @@ protected:
 
     void clicarTitulo(int coluna) override { DBGrid1TitleClick(coluna); }
     CaixaPesquisa caixa() const;
+    // The chosen entry of `ComboBox2` by its Portuguese name.
+    QString comparacaoEscolhida() const;
+    void retraduzir() override;
 
     // A line added after the condition of a search; empty for none.
     virtual QString condicaoAdicional() const { return {}; }

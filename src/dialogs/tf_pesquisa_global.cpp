@@ -21,17 +21,18 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* linhaTexto = new QHBoxLayout;
     Word_Search->setText(QStringLiteral("%"));
-    B_Pesquisa = new QPushButton(QStringLiteral("&Pesquisar"), pnlPesquisa);
+    B_Pesquisa = new QPushButton(pnlPesquisa);
     B_Pesquisa->setAutoDefault(false);
     linhaTexto->addWidget(Word_Search, 1);
     linhaTexto->addWidget(B_Pesquisa);
     layout->addLayout(linhaTexto);
 
     auto* modos = new QHBoxLayout;
-    modos->addWidget(new QLabel(QStringLiteral("Modo de Pesquisa:"), pnlPesquisa));
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), pnlPesquisa);
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), pnlPesquisa);
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), pnlPesquisa);
+    lblModo_ = new QLabel(pnlPesquisa);
+    modos->addWidget(lblModo_);
+    RadioButton1 = new QRadioButton(pnlPesquisa);
+    RadioButton2 = new QRadioButton(pnlPesquisa);
+    RadioButton3 = new QRadioButton(pnlPesquisa);
     RadioButton1->setChecked(true);
     modos->addWidget(RadioButton1);
     modos->addWidget(RadioButton2);
@@ -41,6 +42,16 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 
     connect(B_Pesquisa, &QPushButton::clicked, this,
             [this] { executarProtegido([this] { B_PesquisaClick(); }); });
+    TF_PesquisaGlobal::retraduzir();
+}
+
+void TF_PesquisaGlobal::retraduzir() {
+    TF_PesquisaBase::retraduzir();
+    B_Pesquisa->setText(tr("&Pesquisar"));
+    lblModo_->setText(tr("Modo de Pesquisa:"));
+    RadioButton1->setText(tr("Conteúdo"));
+    RadioButton2->setText(tr("Iniciado por"));
+    RadioButton3->setText(tr("Finalizado por"));
 }
 
 void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
@@ -81,7 +92,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int coluna) {
     try {
         reabrir();
     } catch (const std::exception&) {
-        platform::operatorMessages().error(QString(), QStringLiteral("Erro no filtro!"));
+        platform::operatorMessages().error(QString(), tr("Erro no filtro!"));
         Query.setSql(anterior);
         reabrir();
     }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -39,9 +40,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void pesquisar() override { B_PesquisaClick(); }
     void clicarTitulo(int coluna) override { DBGrid1TitleClick(coluna); }
+    void retraduzir() override;
 
 private:
     void FormShow();
+
+    QLabel* lblModo_ = nullptr;
 };
 
 } // namespace dialogs

@@ -9,7 +9,12 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     : TF_PesquisaColunas({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"},
                          parent) {
     B_Pesquisa = botaoPesquisa;
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    TF_PesquisaGlobal2::retraduzir();
+}
+
+void TF_PesquisaGlobal2::retraduzir() {
+    TF_PesquisaColunas::retraduzir();
+    B_Pesquisa->setText(tr("&Pesquisar"));
 }
 
 db::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,

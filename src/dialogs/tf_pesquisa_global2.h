@@ -21,6 +21,7 @@ public:
 protected:
     void pesquisar() override { B_PesquisaClick(); }
     void prepararFoco() override;
+    void retraduzir() override;
 };
 
 } // namespace dialogs

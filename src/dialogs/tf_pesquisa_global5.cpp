@@ -16,11 +16,16 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     : TF_PesquisaColunas({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
                          parent) {
     B_Localiza = botaoPesquisa;
-    B_Localiza->setText(QStringLiteral("&Localizar"));
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this](const QString& texto) { B_Localiza->setEnabled(!texto.isEmpty()); });
+    TF_PesquisaGlobal5::retraduzir();
+}
+
+void TF_PesquisaGlobal5::retraduzir() {
+    TF_PesquisaColunas::retraduzir();
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
 }
 
 db::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,

@@ -23,6 +23,7 @@ public:
 protected:
     void pesquisar() override { B_LocalizaClick(); }
     void prepararFoco() override;
+    void retraduzir() override;
     void depoisDeAbrir() override;
     QStringList colunasPesquisaveis() const override;
 };

@@ -24,12 +24,16 @@ namespace dialogs {
 
 namespace {
 
-QToolButton* botaoSelecao(const QString& texto, QStyle::StandardPixmap figura, QWidget* pai) {
+QToolButton* botaoSelecao(QStyle::StandardPixmap figura, QWidget* pai) {
     auto* b = new QToolButton(pai);
     b->setIcon(pai->style()->standardIcon(figura));
+    return b;
+}
+
+// A picture button is told by its hint, which is also its name for assistive tools.
+void nomearBotao(QToolButton* b, const QString& texto) {
     b->setToolTip(texto);
     b->setAccessibleName(texto);
-    return b;
 }
 
 // Draws rows in the dialog's colours; the text is drawn by the grid afterwards.
@@ -70,13 +74,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     cxGrid1 = DBGrid1;
     cxGrid1->setItemDelegate(new DelegadoCores(this));
     B_Localiza = botaoPesquisa;
-    B_Localiza->setText(QStringLiteral("&Localizar"));
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this](const QString& texto) { B_Localiza->setEnabled(!texto.isEmpty()); });
-    mnuPesquisar->setText(QStringLiteral("&Localizar"));
-    mnuLocalizar->setText(QStringLiteral("Localizar"));
     // The text box's own menu item (Enter) searches and then leaves the user on the rows.
     connect(mnuLocalizar, &QAction::triggered, this, [this] { cxGrid1->setFocus(); });
     connect(Word_Search, &QLineEdit::returnPressed, this, [this] { cxGrid1->setFocus(); });
@@ -84,8 +84,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     pnlAtivo = new QWidget(pnlPesquisa);
     auto* ativos = new QHBoxLayout(pnlAtivo);
     ativos->setContentsMargins(0, 0, 0, 0);
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(pnlAtivo);
+    chkInativos = new QCheckBox(pnlAtivo);
     chkAtivos->setChecked(true);
     ativos->addWidget(chkAtivos);
     ativos->addWidget(chkInativos);
@@ -99,12 +99,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     pnlMultiplasSelecao = new QWidget(this);
     auto* selecao = new QHBoxLayout(pnlMultiplasSelecao);
     selecao->setContentsMargins(0, 0, 0, 0);
-    b_SelecionarTodos =
-        botaoSelecao(QStringLiteral("Selecionar Todos"), QStyle::SP_DialogApplyButton, this);
-    b_DesmarcarTodos =
-        botaoSelecao(QStringLiteral("Desmarcar Todos"), QStyle::SP_DialogDiscardButton, this);
-    b_InverterSelecao =
-        botaoSelecao(QStringLiteral("Inverter Seleção"), QStyle::SP_BrowserReload, this);
+    b_SelecionarTodos = botaoSelecao(QStyle::SP_DialogApplyButton, this);
+    b_DesmarcarTodos = botaoSelecao(QStyle::SP_DialogDiscardButton, this);
+    b_InverterSelecao = botaoSelecao(QStyle::SP_BrowserReload, this);
     selecao->addWidget(b_SelecionarTodos);
     selecao->addWidget(b_DesmarcarTodos);
     selecao->addWidget(b_InverterSelecao);
@@ -121,6 +118,20 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     // A click on a title does not reorder this grid.
     cxGrid1->horizontalHeader()->setSectionsClickable(false);
     ResetarParametros();
+    TF_PesquisaGlobal5Report::retraduzir();
+}
+
+void TF_PesquisaGlobal5Report::retraduzir() {
+    TF_PesquisaColunas::retraduzir();
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    mnuPesquisar->setText(tr("&Localizar"));
+    mnuLocalizar->setText(tr("Localizar"));
+    chkAtivos->setText(tr("Ativos"));
+    chkInativos->setText(tr("Inativos"));
+    nomearBotao(b_SelecionarTodos, tr("Selecionar Todos"));
+    nomearBotao(b_DesmarcarTodos, tr("Desmarcar Todos"));
+    nomearBotao(b_InverterSelecao, tr("Inverter Seleção"));
 }
 
 void TF_PesquisaGlobal5Report::ResetarParametros() {
@@ -193,7 +204,7 @@ QString TF_PesquisaGlobal5Report::condicaoAdicional() const {
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (filtroAtivo() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
         platform::operatorMessages().information(
-            QString(), QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+            QString(), tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     bool umaLinha = false;

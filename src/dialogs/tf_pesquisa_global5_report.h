@@ -61,6 +61,7 @@ protected:
     void depoisDeAbrir() override;
     void confirmarDuploClique() override;
     QString condicaoAdicional() const override;
+    void retraduzir() override;
 
 private:
     void ResetarParametros();

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -44,21 +45,22 @@ QToolButton* botao(QWidget* parent, const QString& nome, const QString& dica) {
 }
 } // namespace
 
-const QStringList TF_Preview::itensZoom = {QStringLiteral("Largura da Página"),
-                                           QStringLiteral("Página Inteira"),
-                                           QStringLiteral("Tamanho Normal"),
-                                           QStringLiteral("10%"),
-                                           QStringLiteral("25%"),
-                                           QStringLiteral("50%"),
-                                           QStringLiteral("75%"),
-                                           QStringLiteral("100%"),
-                                           QStringLiteral("150%")};
+const QStringList TF_Preview::itensZoom = {
+    QStringLiteral(QT_TRANSLATE_NOOP("dialogs::TF_Preview", "Largura da Página")),
+    QStringLiteral(QT_TRANSLATE_NOOP("dialogs::TF_Preview", "Página Inteira")),
+    QStringLiteral(QT_TRANSLATE_NOOP("dialogs::TF_Preview", "Tamanho Normal")),
+    QStringLiteral("10%"),
+    QStringLiteral("25%"),
+    QStringLiteral("50%"),
+    QStringLiteral("75%"),
+    QStringLiteral("100%"),
+    QStringLiteral("150%")};
 
 TF_Preview::TF_Preview(QWidget* parent)
     : QDialog(parent)
     , printer_(new QPrinter(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("F_Preview"));
-    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowTitle(tr("Visualização"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     montarControles();
@@ -76,36 +78,32 @@ void TF_Preview::montarControles() {
     raiz->setContentsMargins(4, 4, 4, 4);
 
     auto* barra = new QHBoxLayout;
-    B_Sair = botao(this, QStringLiteral("B_Sair"), QStringLiteral("Fechar a janela"));
-    B_Sair->setText(QStringLiteral("&Sair"));
+    B_Sair = botao(this, QStringLiteral("B_Sair"), tr("Fechar a janela"));
+    B_Sair->setText(tr("&Sair"));
     B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     B_Sair->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Imprime = botao(this, QStringLiteral("B_Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_Imprime->setText(QStringLiteral("&Imprime"));
+    B_Imprime = botao(this, QStringLiteral("B_Imprime"), tr("Imprimir o relatório"));
+    B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
                                         style()->standardIcon(QStyle::SP_DialogSaveButton)));
     B_Imprime->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     barra->addWidget(B_Sair);
     barra->addWidget(B_Imprime);
 
-    auto* paginacao = new QGroupBox(QStringLiteral("Paginação"), this);
+    auto* paginacao = new QGroupBox(tr("Paginação"), this);
     auto* layoutPaginacao = new QHBoxLayout(paginacao);
     layoutPaginacao->setContentsMargins(4, 2, 4, 2);
-    SpeedButton3 =
-        botao(paginacao, QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"));
+    SpeedButton3 = botao(paginacao, QStringLiteral("SpeedButton3"), tr("Primeira página"));
     SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    SpeedButton4 =
-        botao(paginacao, QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"));
+    SpeedButton4 = botao(paginacao, QStringLiteral("SpeedButton4"), tr("Página anterior"));
     SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
-    SpeedButton5 =
-        botao(paginacao, QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"));
+    SpeedButton5 = botao(paginacao, QStringLiteral("SpeedButton5"), tr("Próxima página"));
     SpeedButton5->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
-    SpeedButton6 =
-        botao(paginacao, QStringLiteral("SpeedButton6"), QStringLiteral("Última página"));
+    SpeedButton6 = botao(paginacao, QStringLiteral("SpeedButton6"), tr("Última página"));
     SpeedButton6->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     NumEdit1 = new QSpinBox(paginacao);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setToolTip(tr("Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignCenter);
     NumEdit1->setButtonSymbols(QAbstractSpinBox::NoButtons);
     NumEdit1->setRange(1, 1);
@@ -119,12 +117,15 @@ void TF_Preview::montarControles() {
     layoutPaginacao->addWidget(SpeedButton6);
     barra->addWidget(paginacao);
 
-    auto* zoom = new QGroupBox(QStringLiteral("Zoom"), this);
+    auto* zoom = new QGroupBox(tr("Zoom"), this);
     auto* layoutZoom = new QHBoxLayout(zoom);
     layoutZoom->setContentsMargins(4, 2, 4, 2);
     AdrockComboBox1 = new QComboBox(zoom);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->addItems(itensZoom);
+    // The entries are told apart by their place in the list, whatever they read.
+    for (const QString& item : itensZoom)
+        AdrockComboBox1->addItem(
+            QCoreApplication::translate("dialogs::TF_Preview", item.toUtf8().constData()));
     AdrockComboBox1->setEditable(false);
     layoutZoom->addWidget(AdrockComboBox1);
     barra->addWidget(zoom);
@@ -183,15 +184,14 @@ void TF_Preview::montarMenu() {
         addAction(a);
         return a;
     };
-    acao(QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
-         [this] { B_ImprimeClick(); });
+    acao(tr("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { B_ImprimeClick(); });
     PopupMenu1->addSeparator();
-    acao(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+    acao(tr("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
          [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
-    acao(QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+    acao(tr("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
          [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
     PopupMenu1->addSeparator();
-    acao(QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), [this] { B_SairClick(); });
+    acao(tr("Sair"), QKeySequence(Qt::Key_Escape), [this] { B_SairClick(); });
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -452,9 +452,8 @@ void TF_Preview::ppViewer1PageChange() {
 }
 
 void TF_Preview::ppViewer1StatusChange() {
-    L_Status->setText(paginas() > 0
-                          ? QStringLiteral("Página %1 de %2").arg(paginaAtual()).arg(paginas())
-                          : QString());
+    L_Status->setText(paginas() > 0 ? tr("Página %1 de %2").arg(paginaAtual()).arg(paginas())
+                                    : QString());
 }
 
 } // namespace dialogs

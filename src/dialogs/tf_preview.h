@@ -21,7 +21,8 @@ class Relatorio;
 class TF_Preview final : public QDialog {
     Q_OBJECT
 public:
-    // The zoom list's entries, in order.
+    // The zoom list's entries, in order, by their Portuguese names (the list shows them
+    // in the session's language).
     static const QStringList itensZoom;
 
     explicit TF_Preview(QWidget* parent = nullptr);

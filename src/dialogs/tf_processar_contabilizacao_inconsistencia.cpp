@@ -5,6 +5,7 @@
 #include "platform/os/format_settings.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
@@ -23,12 +24,17 @@ struct ColunaGrade {
     const char* titulo;
     const char* campo;
 };
-constexpr std::array<ColunaGrade, 6> kColunas{{{"Empresa", "CODIGO_EMPRESA"},
-                                               {"Data", "DATA"},
-                                               {"Chave", "CHAVE"},
-                                               {"Espécie", "ESPECIE"},
-                                               {"Documento", "DOCUMENTO"},
-                                               {"Descrição", "DESCRICAO"}}};
+constexpr const char* kContexto = "dialogs::TF_ProcessarContabilizacaoInconsistencia";
+constexpr std::array<ColunaGrade, 6> kColunas{
+    {{QT_TRANSLATE_NOOP("dialogs::TF_ProcessarContabilizacaoInconsistencia", "Empresa"),
+      "CODIGO_EMPRESA"},
+     {QT_TRANSLATE_NOOP("dialogs::TF_ProcessarContabilizacaoInconsistencia", "Data"), "DATA"},
+     {QT_TRANSLATE_NOOP("dialogs::TF_ProcessarContabilizacaoInconsistencia", "Chave"), "CHAVE"},
+     {QT_TRANSLATE_NOOP("dialogs::TF_ProcessarContabilizacaoInconsistencia", "Espécie"), "ESPECIE"},
+     {QT_TRANSLATE_NOOP("dialogs::TF_ProcessarContabilizacaoInconsistencia", "Documento"),
+      "DOCUMENTO"},
+     {QT_TRANSLATE_NOOP("dialogs::TF_ProcessarContabilizacaoInconsistencia", "Descrição"),
+      "DESCRICAO"}}};
 } // namespace
 
 // The grid's six columns over a copy of the query's rows.
@@ -63,7 +69,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
             section < int(kColunas.size()))
-            return QString::fromUtf8(kColunas[std::size_t(section)].titulo);
+            return QCoreApplication::translate(kContexto, kColunas[std::size_t(section)].titulo);
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
@@ -75,12 +81,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     : TF_Single_Form5(parent)
     , Relatorio(Q_Inconsistencia, sEmpresaContabil, sPeriodoContabil) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowTitle(tr("Inconsistências Contábeis"));
 
     B_Imprime = new QToolButton(ToolBar1);
     B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
-    B_Imprime->setText(QStringLiteral("&Imprime"));
-    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
     ToolBar1->insertWidget(ToolBar1->actions().value(0), B_Imprime);
     connect(B_Imprime, &QToolButton::clicked, this,
             [this] { executarProtegido([this] { B_ImprimeClick(); }); });
@@ -111,7 +117,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     sEmpresaContabil = library::NomeEmpresa(library::EmpresaAtual().toFloat());
     const QString hoje =
         platform::dateToStr(platform::fromDayCount(library::DataHoraServidor()).date());
-    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+    sPeriodoContabil = tr("%1 a %2").arg(hoje, hoje);
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
@@ -121,7 +127,7 @@ void TF_ProcessarContabilizacaoInconsistencia::reabrir() {
     Q_Inconsistencia.open();
     grade_->carregar(Q_Inconsistencia);
     cxGrid1->resizeColumnsToContents();
-    lblTotal->setText(QStringLiteral("Total: %1").arg(grade_->rowCount()));
+    lblTotal->setText(tr("Total: %1").arg(grade_->rowCount()));
     if (grade_->rowCount() > 0)
         cxGrid1->setCurrentIndex(grade_->index(0, 0));
 }

@@ -43,14 +43,14 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
 
     B_Sair = new QToolButton(ToolBar1);
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
-    B_Sair->setText(QStringLiteral("&Sair"));
-    B_Sair->setToolTip(QStringLiteral("Fechar a tela"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a tela"));
     ToolBar1->addWidget(B_Sair);
     connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1 = PopupMenu3->addAction(tr("&Sair"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);

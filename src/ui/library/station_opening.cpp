@@ -4,6 +4,7 @@
 #include "library/database_functions.h"
 #include "platform/os/format_settings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
@@ -53,8 +54,10 @@ bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios) {
         relogios.local ? relogios.local() : platform::toDayCount(QDateTime::currentDateTime());
     if (!library::relogiosConferem(servidor, local)) {
         QMessageBox::warning(
-            nullptr, QStringLiteral("Aviso"),
-            QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+            nullptr, QCoreApplication::translate("ui::AberturaEstacao", "Aviso"),
+            QCoreApplication::translate("ui::AberturaEstacao",
+                                        "Data/hora do servidor é muito diferente do computador "
+                                        "local."),
             QMessageBox::Ok);
         return false;
     }

@@ -2,27 +2,32 @@
 
 #include "platform/os/format_float.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <map>
 
 namespace ui {
 
 namespace {
+QString traduzido(const char* texto) {
+    return QCoreApplication::translate("ui::ColunasEstatistica", texto);
+}
+
 QString peso(const std::optional<double>& kg) {
     return kg ? platform::formatFloatGrouped(*kg, 3) : QStringLiteral("-");
 }
 } // namespace
 
 QStringList titulosEstatistica() {
-    return {QStringLiteral("Turno"),
-            QStringLiteral("Período"),
-            QStringLiteral("Aceitas"),
-            QStringLiteral("Rejeitadas"),
-            QStringLiteral("Caixas/h"),
-            QStringLiteral("Peso líq. médio (kg)"),
-            QStringLiteral("Sobrepeso total (kg)"),
-            QStringLiteral("Sobrepeso/caixa (kg)"),
-            QStringLiteral("Amostras")};
+    return {traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Turno")),
+            traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Período")),
+            traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Aceitas")),
+            traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Rejeitadas")),
+            traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Caixas/h")),
+            traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Peso líq. médio (kg)")),
+            traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Sobrepeso total (kg)")),
+            traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Sobrepeso/caixa (kg)")),
+            traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Amostras"))};
 }
 
 QStringList colunasEstatistica(const station::EstatisticaTurno& e) {
@@ -47,7 +52,10 @@ rejeicoesPorCodigo(const std::vector<station::EstatisticaTurno>& turnos) {
     for (std::size_t t = 0; t < turnos.size(); ++t) {
         for (const auto& [codigo, quantidade] : turnos[t].rejeitadasPorCodigo) {
             LinhaRejeicao& linha = porCodigo[codigo];
-            linha.codigo = codigo;
+            // The failures without a code are named by the statement, in Portuguese.
+            linha.codigo = codigo == QLatin1String("Outros")
+                               ? traduzido(QT_TRANSLATE_NOOP("ui::ColunasEstatistica", "Outros"))
+                               : codigo;
             linha.porTurno.resize(turnos.size());
             linha.porTurno[t] += quantidade;
             linha.total += quantidade;

@@ -4,6 +4,7 @@
 #include "ui/station/colunas_estatistica.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -23,6 +24,10 @@ constexpr double kLinha = 7;
 constexpr double kRecuo = 1.2;
 // Column widths of the shift table in millimetres (name, period, then the figures).
 constexpr double kColunasTurno[] = {34, 50, 20, 22, 22, 30, 32, 32, 22};
+
+QString traduzido(const char* texto) {
+    return QCoreApplication::translate("ui::RelatorioEstatisticaTurno", texto);
+}
 
 QFont arial(double pontos, bool negrito = false) {
     QFont fonte(QStringLiteral("Arial"));
@@ -97,11 +102,13 @@ void RelatorioEstatisticaTurno::desenhar(QPainter& painter, QPrinter& printer) {
     const auto cabecalho = [&] {
         painter.setPen(Qt::black);
         painter.setFont(arial(16, true));
-        painter.drawText(pagina.mm(0, 0, kLargura, 9), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Estatística por Turno"));
+        painter.drawText(
+            pagina.mm(0, 0, kLargura, 9), Qt::AlignLeft | Qt::AlignVCenter,
+            traduzido(QT_TRANSLATE_NOOP("ui::RelatorioEstatisticaTurno", "Estatística por Turno")));
         painter.setFont(arial(10));
         painter.drawText(pagina.mm(0, 9, kLargura, 6), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Linha: %1    Dia de produção: %2")
+                         traduzido(QT_TRANSLATE_NOOP("ui::RelatorioEstatisticaTurno",
+                                                     "Linha: %1    Dia de produção: %2"))
                              .arg(linha_, dia_.toString(QStringLiteral("dd/MM/yyyy"))));
         pagina.y = 19;
     };
@@ -115,16 +122,19 @@ void RelatorioEstatisticaTurno::desenhar(QPainter& painter, QPrinter& printer) {
     pagina.y += 6;
     const std::vector<LinhaRejeicao> rejeicoes = rejeicoesPorCodigo(turnos_);
     std::vector<double> largurasCodigo{44};
-    QStringList titulos{QStringLiteral("Rejeições por código")};
+    QStringList titulos{
+        traduzido(QT_TRANSLATE_NOOP("ui::RelatorioEstatisticaTurno", "Rejeições por código"))};
     for (const station::EstatisticaTurno& e : turnos_) {
         largurasCodigo.push_back(26);
         titulos << e.turno.nome;
     }
     largurasCodigo.push_back(26);
-    titulos << QStringLiteral("Total");
+    titulos << traduzido(QT_TRANSLATE_NOOP("ui::RelatorioEstatisticaTurno", "Total"));
     pagina.linhaTabela(titulos, largurasCodigo, true);
     if (rejeicoes.empty())
-        pagina.linhaTabela({QStringLiteral("Nenhuma rejeição")}, {44}, false);
+        pagina.linhaTabela(
+            {traduzido(QT_TRANSLATE_NOOP("ui::RelatorioEstatisticaTurno", "Nenhuma rejeição"))},
+            {44}, false);
     for (const LinhaRejeicao& r : rejeicoes) {
         QStringList textos{r.codigo};
         for (int n : r.porTurno)

@@ -51,11 +51,11 @@ TF_EstatisticaTurno::TF_EstatisticaTurno(double idLinhaProducao, QString descric
     , dia_(dia)
     , turnos_(std::move(turnos)) {
     setObjectName(QStringLiteral("TF_EstatisticaTurno"));
-    setWindowTitle(QStringLiteral("Estatística por Turno"));
+    setWindowTitle(tr("Estatística por Turno"));
     setModal(true);
     auto* raiz = new QVBoxLayout(this);
     auto* titulo =
-        new QLabel(QStringLiteral("Linha: %1    Dia de produção: %2")
+        new QLabel(tr("Linha: %1    Dia de produção: %2")
                        .arg(descricaoLinha_, dia_.toString(QStringLiteral("dd/MM/yyyy"))),
                    this);
     QFont fonte = titulo->font();
@@ -68,9 +68,9 @@ TF_EstatisticaTurno::TF_EstatisticaTurno(double idLinhaProducao, QString descric
     raiz->addWidget(gridRejeicoes, 1);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    btnImprime = new QPushButton(QStringLiteral("&Imprime"), this);
+    btnImprime = new QPushButton(tr("&Imprime"), this);
     btnImprime->setObjectName(QStringLiteral("btnImprime"));
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btnSair = new QPushButton(tr("&Sair"), this);
     btnSair->setObjectName(QStringLiteral("btnSair"));
     botoes->addWidget(btnImprime);
     botoes->addWidget(btnSair);
@@ -97,10 +97,10 @@ void TF_EstatisticaTurno::carregar(const QDateTime& agora) {
         linhas.push_back(colunasEstatistica(e));
     preencher(gridTurnos, titulosEstatistica(), linhas);
 
-    QStringList titulos{QStringLiteral("Rejeições por código")};
+    QStringList titulos{tr("Rejeições por código")};
     for (const station::Turno& turno : turnos_)
         titulos << turno.nome;
-    titulos << QStringLiteral("Total");
+    titulos << tr("Total");
     linhas.clear();
     for (const LinhaRejeicao& r : rejeicoesPorCodigo(estatisticas_)) {
         QStringList textos{r.codigo};

@@ -14,7 +14,7 @@ TF_PreviaEtiqueta::TF_PreviaEtiqueta(QWidget* parent)
     , imagem_(new QLabel(this))
     , aviso_(new QLabel(this)) {
     setObjectName(QStringLiteral("F_PreviaEtiqueta"));
-    setWindowTitle(QStringLiteral("Etiqueta da caixa"));
+    setWindowTitle(tr("Etiqueta da caixa"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     imagem_->setObjectName(QStringLiteral("imgEtiqueta"));
     imagem_->setAlignment(Qt::AlignCenter);
@@ -36,15 +36,15 @@ void TF_PreviaEtiqueta::mostrarCaixa(double idProducaoAutomatica) {
     try {
         const station::PreviaEtiquetaCaixa previa =
             station::previaEtiquetaCaixa(idProducaoAutomatica);
-        setWindowTitle(QStringLiteral("Etiqueta da caixa %1").arg(previa.numeroCaixa));
+        setWindowTitle(tr("Etiqueta da caixa %1").arg(previa.numeroCaixa));
         etiqueta_ = previa.etiquetas.front().image;
         QStringList avisos = previa.etiquetas.front().warnings;
         if (previa.etiquetas.size() > 1)
-            avisos.prepend(QStringLiteral("O layout gera %1 etiquetas; esta é a primeira.")
-                               .arg(previa.etiquetas.size()));
+            avisos.prepend(
+                tr("O layout gera %1 etiquetas; esta é a primeira.").arg(previa.etiquetas.size()));
         aviso_->setText(avisos.join(u'\n'));
     } catch (const std::exception& e) {
-        setWindowTitle(QStringLiteral("Etiqueta da caixa"));
+        setWindowTitle(tr("Etiqueta da caixa"));
         etiqueta_ = QImage();
         aviso_->setText(QString::fromUtf8(e.what()));
     }
@@ -52,7 +52,7 @@ void TF_PreviaEtiqueta::mostrarCaixa(double idProducaoAutomatica) {
 }
 
 void TF_PreviaEtiqueta::mostrarAviso(const QString& texto) {
-    setWindowTitle(QStringLiteral("Etiqueta da caixa"));
+    setWindowTitle(tr("Etiqueta da caixa"));
     etiqueta_ = QImage();
     aviso_->setText(texto);
     ajustarImagem();

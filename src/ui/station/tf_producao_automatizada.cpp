@@ -183,12 +183,14 @@ void TF_ProducaoAutomatizada::montarControles() {
     btnEstatisticaTurno->setObjectName(QStringLiteral("btnEstatisticaTurno"));
     btnEstatisticaTurno->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     btnEstatisticaTurno->setIconSize(QSize(28, 28));
-    btnEstatisticaTurno->setToolTip(QStringLiteral("Estatística por Turno"));
+    btnEstatisticaTurno->setToolTip(
+        QCoreApplication::translate("ui::TF_ProducaoAutomatizada", "Estatística por Turno"));
     btnServicoBalanca = new QToolButton(this);
     btnServicoBalanca->setObjectName(QStringLiteral("btnServicoBalanca"));
     btnServicoBalanca->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     btnServicoBalanca->setIconSize(QSize(28, 28));
-    btnServicoBalanca->setToolTip(QStringLiteral("Captura e reprodução da balança"));
+    btnServicoBalanca->setToolTip(QCoreApplication::translate("ui::TF_ProducaoAutomatizada",
+                                                              "Captura e reprodução da balança"));
 
     pnInicio = new QFrame(this);
     pnInicio->setObjectName(QStringLiteral("pnInicio"));
@@ -687,7 +689,8 @@ void TF_ProducaoAutomatizada::cxGrid1CellClick(int linha) {
     const bool gerada = !gridModel_->campo(linha, QStringLiteral("numero_caixa")).isNull();
     if (!gerada) {
         if (previaEtiqueta_)
-            previaEtiqueta_->mostrarAviso(QStringLiteral("Caixa rejeitada: não tem etiqueta."));
+            previaEtiqueta_->mostrarAviso(QCoreApplication::translate(
+                "ui::TF_ProducaoAutomatizada", "Caixa rejeitada: não tem etiqueta."));
         return;
     }
     if (!previaEtiqueta_)

@@ -30,7 +30,7 @@ TF_ServicoBalanca::TF_ServicoBalanca(QString estacao, std::function<bool()> emEx
     , emExecucao_(std::move(emExecucao))
     , fimCaptura_(new QTimer(this)) {
     setObjectName(QStringLiteral("TF_ServicoBalanca"));
-    setWindowTitle(QStringLiteral("Balança da estação %1").arg(estacao_));
+    setWindowTitle(tr("Balança da estação %1").arg(estacao_));
     setModal(true);
     fimCaptura_->setSingleShot(true);
     connect(fimCaptura_, &QTimer::timeout, this,
@@ -43,28 +43,28 @@ TF_ServicoBalanca::TF_ServicoBalanca(QString estacao, std::function<bool()> emEx
     const QString pasta = devices::PastaTemporaria();
     edtArquivo->setText(QDir(pasta.isEmpty() ? QDir::tempPath() : pasta)
                             .filePath(QStringLiteral("balanca.captura")));
-    campos->addRow(QStringLiteral("Arquivo"), edtArquivo);
+    campos->addRow(tr("Arquivo"), edtArquivo);
     spnSegundos = new QSpinBox(this);
     spnSegundos->setObjectName(QStringLiteral("spnSegundos"));
     spnSegundos->setRange(1, 3600);
     spnSegundos->setValue(30);
     spnSegundos->setSuffix(QStringLiteral(" s"));
-    btnCapturar = new QPushButton(QStringLiteral("&Capturar"), this);
+    btnCapturar = new QPushButton(tr("&Capturar"), this);
     btnCapturar->setObjectName(QStringLiteral("btnCapturar"));
     auto* linhaCaptura = new QHBoxLayout;
     linhaCaptura->addWidget(spnSegundos);
     linhaCaptura->addWidget(btnCapturar);
     linhaCaptura->addStretch(1);
-    campos->addRow(QStringLiteral("Captura"), linhaCaptura);
+    campos->addRow(tr("Captura"), linhaCaptura);
     edtAjustes = new QLineEdit(this);
     edtAjustes->setObjectName(QStringLiteral("edtAjustes"));
-    edtAjustes->setPlaceholderText(QStringLiteral("Chave=Valor Chave=Valor ..."));
-    btnReproduzir = new QPushButton(QStringLiteral("&Reproduzir"), this);
+    edtAjustes->setPlaceholderText(tr("Chave=Valor Chave=Valor ..."));
+    btnReproduzir = new QPushButton(tr("&Reproduzir"), this);
     btnReproduzir->setObjectName(QStringLiteral("btnReproduzir"));
     auto* linhaAjustes = new QHBoxLayout;
     linhaAjustes->addWidget(edtAjustes, 1);
     linhaAjustes->addWidget(btnReproduzir);
-    campos->addRow(QStringLiteral("Ajustes"), linhaAjustes);
+    campos->addRow(tr("Ajustes"), linhaAjustes);
     raiz->addLayout(campos);
     lblSituacao = new QLabel(this);
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
@@ -77,7 +77,7 @@ TF_ServicoBalanca::TF_ServicoBalanca(QString estacao, std::function<bool()> emEx
     fixa.setStyleHint(QFont::Monospace);
     mmResultado->setFont(fixa);
     raiz->addWidget(mmResultado, 1);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btnSair = new QPushButton(tr("&Sair"), this);
     btnSair->setObjectName(QStringLiteral("btnSair"));
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
@@ -106,23 +106,22 @@ void TF_ServicoBalanca::btnCapturarClick() {
     if (captura_)
         return;
     if (emExecucao_ && emExecucao_()) {
-        lblSituacao->setText(QStringLiteral("Pare a estação antes de capturar a balança."));
+        lblSituacao->setText(tr("Pare a estação antes de capturar a balança."));
         return;
     }
     auto captura = std::make_unique<station::CapturaPortaBalanca>();
     switch (captura->abrir(estacao_)) {
     case station::CapturaPortaBalanca::Abertura::SemBalanca:
-        lblSituacao->setText(
-            QStringLiteral("A estação %1 não tem balança parametrizada.").arg(estacao_));
+        lblSituacao->setText(tr("A estação %1 não tem balança parametrizada.").arg(estacao_));
         return;
     case station::CapturaPortaBalanca::Abertura::Falhou:
-        lblSituacao->setText(QStringLiteral("Não foi possível abrir a balança da estação %1 (%2).")
+        lblSituacao->setText(tr("Não foi possível abrir a balança da estação %1 (%2).")
                                  .arg(estacao_, captura->descricaoPorta()));
         return;
     case station::CapturaPortaBalanca::Abertura::Aberta:
         break;
     }
-    lblSituacao->setText(QStringLiteral("Capturando a balança (%1) por %2 s ...")
+    lblSituacao->setText(tr("Capturando a balança (%1) por %2 s ...")
                              .arg(captura->descricaoPorta())
                              .arg(spnSegundos->value()));
     captura_ = std::move(captura);
@@ -145,7 +144,7 @@ void TF_ServicoBalanca::terminarCaptura() {
         emit capturaTerminada();
         return;
     }
-    lblSituacao->setText(QStringLiteral("%1 leituras, %2 bytes gravados em %3.")
+    lblSituacao->setText(tr("%1 leituras, %2 bytes gravados em %3.")
                              .arg(captura->captura().trechos.size())
                              .arg(captura->bytesGravados())
                              .arg(edtArquivo->text()));
@@ -156,8 +155,8 @@ void TF_ServicoBalanca::terminarCaptura() {
 void TF_ServicoBalanca::btnReproduzirClick() {
     QFile entrada(edtArquivo->text());
     if (!entrada.open(QIODevice::ReadOnly)) {
-        mmResultado->setPlainText(QStringLiteral("Não foi possível ler %1: %2")
-                                      .arg(edtArquivo->text(), entrada.errorString()));
+        mmResultado->setPlainText(
+            tr("Não foi possível ler %1: %2").arg(edtArquivo->text(), entrada.errorString()));
         return;
     }
     try {
