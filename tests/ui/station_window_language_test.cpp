@@ -89,9 +89,10 @@ TEST_F(StationWindowLanguage, TheSessionsLanguageChoosesTheWindowsTextsButNotThe
         EXPECT_TRUE(achou);
 
         const QString pasta = qEnvironmentVariable("STATION_SCREENSHOT_DIR");
-        if (!pasta.isEmpty())
+        if (!pasta.isEmpty()) {
             EXPECT_TRUE(janela->grab().toImage().save(
                 QDir(pasta).filePath(QStringLiteral("station-window-%1.png").arg(c.codigo))));
+        }
         janela.reset();
     }
 }
