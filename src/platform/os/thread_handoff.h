@@ -91,6 +91,8 @@ bool callInThreadOf(QObject* context, Fn&& fn, Qt::ConnectionType type = Qt::Que
     const bool posted = QMetaObject::invokeMethod(
         context,
         [fn = std::forward<Fn>(fn), completion]() mutable {
+            // First: what the caller made (the completion among it) is ordered before this.
+            handoff_detail::acquire();
             {
                 std::lock_guard lock(completion->mutex);
                 if (completion->state == State::Abandoned)
@@ -106,7 +108,6 @@ bool callInThreadOf(QObject* context, Fn&& fn, Qt::ConnectionType type = Qt::Que
                     c.finished.notify_all();
                 }
             } finish{*completion};
-            handoff_detail::acquire();
             fn();
         },
         Qt::QueuedConnection);
