@@ -3,11 +3,13 @@
 // the commissioning label written to a file destination.
 #include "aplipack_simulator.h"
 #include "host_tool_fixture.h"
+#include "opc_conveyor_simulator.h"
 #include "support/equipamento_demo.h"
 #include "torfresma_simulator.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,37 @@ TEST_F(Autoteste, ControllersPassWhenTheyAnswerAndAnUnwritableLabelFailsThePrint
     EXPECT_TRUE(linhaDe("Impressora").contains(QStringLiteral(" FALHOU ")) &&
                 linhaDe("Impressora").contains(QStringLiteral("ERROR_9992")))
         << saida.toStdString();
+    EXPECT_EQ(registros(), antes);
+}
+
+// Line 1: the conveyor's OPC server answers its identifier item; with no server at the
+// address its row fails, and unlike the station's OPC set-up the check writes no row.
+TEST_F(Autoteste, TheConveyorPassesWhenItsOpcServerAnswersItsHandshakeItem) {
+    etiquetasEmArquivo(QStringLiteral("ESTACAO-DEMO"));
+    const int antes = registros();
+    const auto servidor = [this](const QString& nome) {
+        exec(QStringLiteral("update norva_pcp.parametro_balanca set plc_tag_server = '%1' "
+                            "where codigo_empresa = 1 and estacao = 'ESTACAO-DEMO'")
+                 .arg(nome));
+    };
+    const QStringList argumentos{"--self-test",  "--line",    "1", "--station",
+                                 "ESTACAO-DEMO", "--seconds", "3"};
+    {
+        sim::OpcConveyorSimulator esteira;
+        ASSERT_TRUE(esteira.listen());
+        servidor(QString::fromStdString(esteira.addressedServerName()));
+        ASSERT_EQ(executar(argumentos), 0) << saida.toStdString() << erros.toStdString();
+        EXPECT_TRUE(linhaDe("Esteira").contains(QStringLiteral("Esteira.Identificador = ")))
+            << saida.toStdString();
+    }
+    QTcpServer livre;
+    ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+    const quint16 porta = livre.serverPort();
+    livre.close();
+    servidor(QStringLiteral("Demo.Esteira.Servidor@127.0.0.1:%1").arg(porta));
+    EXPECT_EQ(executar(argumentos), 1) << saida.toStdString();
+    EXPECT_TRUE(linhaDe("Esteira").contains(QStringLiteral(" FALHOU "))) << saida.toStdString();
+    EXPECT_TRUE(linhaDe("Impressora").contains(QStringLiteral(" OK "))) << saida.toStdString();
     EXPECT_EQ(registros(), antes);
 }
 
