@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,8 +47,11 @@ TEST_F(SelfTestWindow, ChecksTheChosenLineAndShowsTheTable) {
     EXPECT_EQ(terminado.count(), 0);
 
     emExecucao = false;
+    // Closing the window while the check waits would free it under its own event loop.
+    QTimer::singleShot(50, &janela, [&janela] { janela.close(); });
     janela.btnExecutar->click();
     ASSERT_EQ(terminado.count(), 1);
+    EXPECT_TRUE(janela.isVisible());
     EXPECT_EQ(janela.lblSituacao->text(), QStringLiteral("Todos os dispositivos passaram."));
     ASSERT_EQ(janela.tblResultado->rowCount(), 3);
     QStringList dispositivos;

@@ -89,6 +89,11 @@ TF_AutotesteLinha::TF_AutotesteLinha(QString estacao, double idLinhaProducao,
     resize(1000, 420);
 }
 
+void TF_AutotesteLinha::reject() {
+    if (!executando_)
+        QDialog::reject();
+}
+
 void TF_AutotesteLinha::btnExecutarClick() {
     if (executando_)
         return;

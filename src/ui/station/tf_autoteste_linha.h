@@ -22,6 +22,8 @@ public:
                       std::function<bool()> emExecucao, QWidget* parent = nullptr);
 
     void btnExecutarClick();
+    // Not while a check runs: its event loop is still on the stack (Esc, the close box).
+    void reject() override;
 
     QLabel* lblLinha;
     QSpinBox* spnSegundos;
