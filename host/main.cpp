@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     // the window (the default, or --open) needs one.
     bool semJanela = false;
     for (const char* opcao : {"--headless", "--sync-only", "--capture-scale", "--replay-scale",
-                              "--help", "-h", "--help-all", "-?"})
+                              "--self-test", "--help", "-h", "--help-all", "-?"})
         semJanela = semJanela || hasArgument(argc, argv, opcao);
     if (semJanela) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption headlessOption(
         QStringLiteral("headless"),
         QStringLiteral("Run one line without a window until SIGINT or SIGTERM."));
-    const QCommandLineOption lineOption(QStringLiteral("line"),
-                                        QStringLiteral("Production line id (with --headless)."),
-                                        QStringLiteral("id"));
+    const QCommandLineOption lineOption(
+        QStringLiteral("line"),
+        QStringLiteral("Production line id (with --headless, --self-test)."), QStringLiteral("id"));
     const QCommandLineOption dateOption(
         QStringLiteral("date"),
         QStringLiteral("Production date YYYY-MM-DD (default: the server's production day)."),
@@ -83,9 +83,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption captureOption(
         QStringLiteral("capture-scale"),
         QStringLiteral("Record the raw bytes of the station's scale into --out; books nothing."));
-    const QCommandLineOption secondsOption(QStringLiteral("seconds"),
-                                           QStringLiteral("Length of a capture (default 60)."),
-                                           QStringLiteral("n"), QStringLiteral("60"));
+    const QCommandLineOption secondsOption(
+        QStringLiteral("seconds"),
+        QStringLiteral("Length of a capture (default 60); a self-test's wait per device (30)."),
+        QStringLiteral("n"));
+    const QCommandLineOption selfTestOption(
+        QStringLiteral("self-test"),
+        QStringLiteral("Check every device of --line and print a commissioning label; books "
+                       "nothing. Exit 0 when all pass, 1 when one fails."));
     const QCommandLineOption outOption(QStringLiteral("out"),
                                        QStringLiteral("File a capture is written to."),
                                        QStringLiteral("file"));
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
     parser.addOptions({libraryOption, connOption, languageOption, companyOption, openOption,
                        syncOnlyOption, headlessOption, lineOption, dateOption, stationOption,
                        restartOption, monitorOption, logFormatOption, captureOption, secondsOption,
-                       outOption, replayOption, setOption});
+                       outOption, replayOption, setOption, selfTestOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -131,9 +136,15 @@ int main(int argc, char** argv) {
         err << "station_host: --capture-scale needs --out FILE\n";
         return 2;
     }
-    bool secondsOk = false;
-    const int seconds = parser.value(secondsOption).toInt(&secondsOk);
-    if (parser.isSet(captureOption) && (!secondsOk || seconds < 1)) {
+    if (parser.isSet(selfTestOption) && !lineOk) {
+        err << "station_host: --self-test needs --line ID\n";
+        return 2;
+    }
+    bool secondsOk = true;
+    int seconds = parser.isSet(selfTestOption) ? 30 : 60;
+    if (parser.isSet(secondsOption))
+        seconds = parser.value(secondsOption).toInt(&secondsOk);
+    if (!secondsOk || seconds < 1) {
         err << "station_host: --seconds needs a whole number of seconds\n";
         return 2;
     }
@@ -173,6 +184,14 @@ int main(int argc, char** argv) {
             const QByteArray out = parser.value(outOption).toUtf8();
             const CapturaBalancaOpcoes options{station.constData(), seconds, out.constData()};
             const int status = library.captureScale(options);
+            library.exit();
+            return status;
+        }
+
+        if (parser.isSet(selfTestOption)) {
+            const QByteArray station = parser.value(stationOption).toUtf8();
+            const AutotesteLinhaOpcoes options{line, station.constData(), seconds};
+            const int status = library.selfTest(options);
             library.exit();
             return status;
         }

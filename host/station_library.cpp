@@ -24,6 +24,7 @@ StationLibrary::StationLibrary(const QString& path) {
         headless_ = resolve<HeadlessFn>(handle_, "Ex_ProducaoAutomatizadaSemJanela");
         capture_ = resolve<CaptureFn>(handle_, "Ex_CapturarBalanca");
         replay_ = resolve<ReplayFn>(handle_, "Ex_ReproduzirBalanca");
+        selfTest_ = resolve<SelfTestFn>(handle_, "Ex_AutotesteLinha");
     } catch (...) {
         dlclose(handle_);
         throw;

@@ -14,6 +14,7 @@ public:
     using HeadlessFn = int (*)(const EstacaoSemJanelaOpcoes*);
     using CaptureFn = int (*)(const CapturaBalancaOpcoes*);
     using ReplayFn = int (*)(const ReproducaoBalancaOpcoes*);
+    using SelfTestFn = int (*)(const AutotesteLinhaOpcoes*);
 
     explicit StationLibrary(const QString& path); // throws HostError with the loader's text
     ~StationLibrary();
@@ -27,6 +28,8 @@ public:
     // The scale's capture and replay; their exit statuses.
     int captureScale(const CapturaBalancaOpcoes& options) const { return capture_(&options); }
     int replayScale(const ReproducaoBalancaOpcoes& options) const { return replay_(&options); }
+    // The line's self-test; its exit status.
+    int selfTest(const AutotesteLinhaOpcoes& options) const { return selfTest_(&options); }
     // Calls LibExit once; unloading happens in the destructor.
     void exit();
 
@@ -38,5 +41,6 @@ private:
     HeadlessFn headless_ = nullptr;
     CaptureFn capture_ = nullptr;
     ReplayFn replay_ = nullptr;
+    SelfTestFn selfTest_ = nullptr;
     bool exited_ = false;
 };

@@ -1,5 +1,6 @@
 #include "devices/reproducao_balanca.h"
 
+#include "devices/balanca_generica.h"
 #include "devices/packet_splitter.h"
 #include "platform/os/format_float.h"
 #include "platform/os/trim.h"
@@ -56,19 +57,11 @@ std::vector<std::pair<QString, QStringList>> alternativas(const TParametrizacaoP
          {QStringLiteral("FormaEnvioPeso=1"), QStringLiteral("PosicaoInicioIndicadorPesagem=1")}});
     return lista;
 }
-} // namespace
 
-void configurarBalancaGenerica(TBalanca& balanca, const TParametrizacaoPeriferico& p) {
-    balanca.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
-    balanca.setCaracterPesoEstavel(p.CaracterEstab);
-    balanca.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
-    balanca.setTamanhoPeso(qint16(p.TamanhoString));
-    balanca.setCasasDecimaisPeso(qint16(p.NumeroDecimais));
-    balanca.setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
-    balanca.setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
-    balanca.setUtilizaProtocoloPrt1(p.protocoloBalancaPrix == 1);
-    balanca.setTamanhoBuffer(qint16(p.TamanhoBuffer));
-    balanca.setCaracterInicioString(p.CaracterInicio);
+// The station's generic set-up; the weighing modes S and B, which the station leaves off,
+// only when the record asks for them (a replay that tries them).
+void configurarBalancaReproducao(TBalanca& balanca, const TParametrizacaoPeriferico& p) {
+    configurarBalancaGenerica(balanca, p);
     if (p.protocoloCapturaPeso == 2)
         balanca.setProtocoloCapturaPeso(2);
     if (p.FormaEnvioPeso == 1) {
@@ -76,11 +69,12 @@ void configurarBalancaGenerica(TBalanca& balanca, const TParametrizacaoPeriferic
         balanca.setPosicaoInicioIndicadorPesagem(qint16(p.PosicaoInicioIndicadorPesagem));
     }
 }
+} // namespace
 
 ResultadoReproducao reproduzirCaptura(const CapturaBalanca& captura,
                                       const TParametrizacaoPeriferico& parametros) {
     TBalanca balanca;
-    configurarBalancaGenerica(balanca, parametros);
+    configurarBalancaReproducao(balanca, parametros);
     ResultadoReproducao r;
     qint64 agora = 0;
     const auto processar = [&](const QString& quadro) {

@@ -10,11 +10,6 @@
 
 namespace devices {
 
-// The scale parser set up from a peripheral record as the station sets up its generic
-// routine; the weighing modes S and B, which the station leaves off, only when the record
-// asks for them (a replay that tries them).
-void configurarBalancaGenerica(TBalanca& balanca, const TParametrizacaoPeriferico& p);
-
 // What the parser made of each frame of a capture.
 struct QuadroReproduzido {
     enum class Situacao {

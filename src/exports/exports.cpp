@@ -6,6 +6,7 @@
 #include "dialogs/dialogos_globais.h"
 #include "dialogs/tf_erro.h"
 #include "exports/producao_automatizada.h"
+#include "headless/autoteste.h"
 #include "headless/estacao_sem_janela.h"
 #include "headless/ferramentas_balanca.h"
 #include "headless/saida_console.h"
@@ -219,6 +220,24 @@ STATION_EXPORT int Ex_ReproduzirBalanca(const ReproducaoBalancaOpcoes* opcoes) n
         }
         codigo = headless::reproduzirBalanca(QString::fromUtf8(opcoes->arquivo), ajustes, stdout,
                                              stderr);
+    });
+    return codigo;
+}
+
+STATION_EXPORT int Ex_AutotesteLinha(const AutotesteLinhaOpcoes* opcoes) noexcept {
+    int codigo = 2;
+    guarded("Ex_AutotesteLinha", [&](LibraryRuntime&) {
+        ensureApplication();
+        ensureLoaded();
+        if (!opcoes || opcoes->segundos < 0)
+            throw std::invalid_argument("Opções do autoteste ausentes ou inválidas.");
+        codigo = 1;
+        station::OpcoesAutoteste o;
+        o.idLinhaProducao = opcoes->id_linha_producao;
+        o.estacao = QString::fromUtf8(opcoes->estacao ? opcoes->estacao : "");
+        if (opcoes->segundos > 0)
+            o.prazo = std::chrono::seconds(opcoes->segundos);
+        codigo = headless::autotesteLinha(o, stdout);
     });
     return codigo;
 }

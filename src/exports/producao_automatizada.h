@@ -56,6 +56,19 @@ struct ReproducaoBalancaOpcoes {
 int Ex_ReproduzirBalanca(const struct ReproducaoBalancaOpcoes* opcoes)
     PRODUCAO_AUTOMATIZADA_NOEXCEPT;
 
+/* Ex_AutotesteLinha is the commissioning check of a line: it opens each device of the
+   line's equipment as the station does, waits up to `segundos` (0: 30) for one sign of each
+   (a weight, a reader packet, the controller's connection, the conveyor's handshake item),
+   sends a commissioning label to the station's label printer and prints a table of the
+   results on standard output. It books nothing. 0 when every device passed, 1 when one
+   failed, 2 when the line is unknown or an argument is wrong. Call after DBSync. */
+struct AutotesteLinhaOpcoes {
+    double id_linha_producao;
+    const char* estacao; /* default: the workstation's name */
+    int segundos;
+};
+int Ex_AutotesteLinha(const struct AutotesteLinhaOpcoes* opcoes) PRODUCAO_AUTOMATIZADA_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

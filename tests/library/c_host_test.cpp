@@ -51,6 +51,7 @@ TEST_F(CHost, AGoodSessionIsTakenAndTheHostEndsCleanlyAfterLibExit) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("returned from every entry point")) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("DBSync failed")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("self-test of an unknown line: 2")) << r.out.toStdString();
 }
 
 TEST_F(CHost, ASessionThatFailedToConnectIsReportedNotThrownIntoTheHost) {

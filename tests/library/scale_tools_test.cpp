@@ -1,45 +1,27 @@
 // The scale's capture and replay as service staff run them: the real host program on this
 // test's database, logged in as the station login, the scale on a pseudo-terminal or a
 // local TCP port.
+#include "host_tool_fixture.h"
 #include "pseudo_terminal.h"
 #include "scale_simulator.h"
+#include "support/equipamento_demo.h"
 #include "support/test_database.h"
 #include "tcp_scale_server.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ScaleTools : public testing_support::DatabaseTest {
+class ScaleTools : public host_tools::FerramentaHost {
 protected:
-    // Runs the host to its end while this process keeps serving the simulated scale.
-    int executar(const QStringList& argumentos, const QProcessEnvironment& extra = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PGDATABASE", database().name());
-        env.insert("PGUSER", testing_support::stationLogin());
-        for (const QString& chave : extra.keys())
-            env.insert(chave, extra.value(chave));
-        QProcess host;
-        host.setProcessEnvironment(env);
-        host.start(STATION_HOST_PATH, QStringList{"--library", STATION_LIBRARY_PATH} + argumentos);
-        EXPECT_TRUE(host.waitForStarted(10000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return host.state() == QProcess::NotRunning; }, 90000));
-        saida = QString::fromUtf8(host.readAllStandardOutput());
-        erros = QString::fromUtf8(host.readAllStandardError());
-        return host.exitCode();
-    }
     int linhasDoRegistro() {
         return scalar(QStringLiteral("select count(*) from norva_pcp.producao_automatica")).toInt();
     }
 
     QTemporaryDir pasta;
-    QString saida;
-    QString erros;
 };
 
 // Line 5's workstation weighs on a serial scale (COM5: STX, mark, seven digits, "kg",
@@ -49,13 +31,7 @@ TEST_F(ScaleTools, ASerialScaleIsCapturedAndItsReplayShowsTheStableWeight) {
     sim::PseudoTerminal linha;
     ASSERT_TRUE(linha.isValid());
     sim::ScaleSimulator balanca;
-    sim::ScaleFrameFormat formato;
-    formato.prefix = "\x02";
-    formato.suffix = "kg\r\n\x03";
-    formato.weightDigits = 7;
-    balanca.setFormat(formato);
-    balanca.setReading(12.5, true);
-    balanca.setIntervalMs(50);
+    testing_support::configurarBalancaDemo(balanca, 12.5);
     balanca.setFault(sim::ScaleSimulator::Fault::Garbage);
     balanca.addLine(&linha);
     balanca.start();
@@ -100,13 +76,7 @@ TEST_F(ScaleTools, ASerialScaleIsCapturedAndItsReplayShowsTheStableWeight) {
 // Company 2's workstation weighs on a network scale.
 TEST_F(ScaleTools, ANetworkScaleIsCapturedFromItsTcpPort) {
     sim::ScaleSimulator balanca;
-    sim::ScaleFrameFormat formato;
-    formato.prefix = "\x02";
-    formato.suffix = "kg\r\n";
-    formato.weightDigits = 7;
-    balanca.setFormat(formato);
-    balanca.setReading(3.75, true);
-    balanca.setIntervalMs(50);
+    testing_support::configurarBalancaDemo(balanca, 3.75, false);
     sim::TcpScaleServer servidor(&balanca);
     ASSERT_TRUE(servidor.listen());
     balanca.start();

@@ -1,6 +1,7 @@
 #include "devices/port_names.h"
 #include "pseudo_terminal.h"
 #include "scale_simulator.h"
+#include "support/equipamento_demo.h"
 #include "support/test_database.h"
 #include "ui/station/tf_servico_balanca.h"
 
@@ -29,13 +30,7 @@ TEST_F(ScaleServiceWindow, CapturesTheWorkstationsScaleAndShowsItsReplay) {
     sim::PseudoTerminal linha;
     ASSERT_TRUE(linha.isValid());
     sim::ScaleSimulator balanca;
-    sim::ScaleFrameFormat formato;
-    formato.prefix = "\x02";
-    formato.suffix = "kg\r\n\x03";
-    formato.weightDigits = 7;
-    balanca.setFormat(formato);
-    balanca.setReading(8.25, true);
-    balanca.setIntervalMs(50);
+    testing_support::configurarBalancaDemo(balanca, 8.25);
     balanca.addLine(&linha);
     balanca.start();
     devices::setPortMap("COM5=" + linha.devicePath());

@@ -344,6 +344,8 @@ TEST_F(StationWindow, ServiceControlsAreHiddenUnlessTheSettingOffersThem) {
         EXPECT_EQ(janela->cbReiniciaThread->isVisible(), servico);
         EXPECT_EQ(janela->cbMonitorar->isVisible(), servico);
         EXPECT_EQ(janela->mmMonitorar->isVisible(), servico);
+        EXPECT_EQ(janela->btnServicoBalanca->isVisible(), servico);
+        EXPECT_EQ(janela->btnAutoteste->isVisible(), servico);
         janela.reset();
     }
 }

@@ -1,5 +1,6 @@
 #include "station/leitura/entrada_leitor_balanca.h"
 
+#include "devices/balanca_generica.h"
 #include "devices/packet_splitter.h"
 #include "devices/port_setup.h"
 #include "devices/serial_port.h"
@@ -136,17 +137,7 @@ void EntradaLeitorBalanca::SetarConfiguracaoLeitor() {
 }
 
 void EntradaLeitorBalanca::SetarConfiguracaoBalancaGenerica() {
-    const devices::TParametrizacaoPeriferico& p = parametroPeriferico_;
-    objBalanca_.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
-    objBalanca_.setCaracterPesoEstavel(p.CaracterEstab);
-    objBalanca_.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
-    objBalanca_.setTamanhoPeso(qint16(p.TamanhoString));
-    objBalanca_.setCasasDecimaisPeso(qint16(p.NumeroDecimais));
-    objBalanca_.setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
-    objBalanca_.setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
-    objBalanca_.setUtilizaProtocoloPrt1(p.protocoloBalancaPrix == 1);
-    objBalanca_.setTamanhoBuffer(qint16(p.TamanhoBuffer));
-    objBalanca_.setCaracterInicioString(p.CaracterInicio);
+    devices::configurarBalancaGenerica(objBalanca_, parametroPeriferico_);
 }
 
 void EntradaLeitorBalanca::SetarConfiguracaoBalanca() {

@@ -22,6 +22,7 @@
 #include "ui/station/painel_estado.h"
 #include "ui/station/producao_grid_model.h"
 #include "ui/station/relatorio_lista_erros.h"
+#include "ui/station/tf_autoteste_linha.h"
 #include "ui/station/tf_estatistica_turno.h"
 #include "ui/station/tf_previa_etiqueta.h"
 #include "ui/station/tf_servico_balanca.h"
@@ -191,6 +192,12 @@ void TF_ProducaoAutomatizada::montarControles() {
     btnServicoBalanca->setIconSize(QSize(28, 28));
     btnServicoBalanca->setToolTip(QCoreApplication::translate("ui::TF_ProducaoAutomatizada",
                                                               "Captura e reprodução da balança"));
+    btnAutoteste = new QToolButton(this);
+    btnAutoteste->setObjectName(QStringLiteral("btnAutoteste"));
+    btnAutoteste->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    btnAutoteste->setIconSize(QSize(28, 28));
+    btnAutoteste->setToolTip(QCoreApplication::translate("ui::TF_ProducaoAutomatizada",
+                                                         "Autoteste dos dispositivos da linha"));
 
     pnInicio = new QFrame(this);
     pnInicio->setObjectName(QStringLiteral("pnInicio"));
@@ -222,8 +229,9 @@ void TF_ProducaoAutomatizada::montarControles() {
     topo->addWidget(btnTabelaErros, 0, 4, 2, 1);
     topo->addWidget(btnEstatisticaTurno, 0, 5, 2, 1);
     topo->addWidget(btnServicoBalanca, 0, 6, 2, 1);
-    topo->setColumnStretch(7, 1);
-    topo->addWidget(pnInicio, 0, 8, 2, 1);
+    topo->addWidget(btnAutoteste, 0, 7, 2, 1);
+    topo->setColumnStretch(8, 1);
+    topo->addWidget(pnInicio, 0, 9, 2, 1);
     raiz->addLayout(topo);
 
     edtprogresso = new QLineEdit(progressoTraduzido(QStringLiteral("Parado")), this);
@@ -326,6 +334,7 @@ void TF_ProducaoAutomatizada::montarControles() {
     cbMonitorar->setVisible(servico);
     pnlLog->setVisible(servico);
     btnServicoBalanca->setVisible(servico);
+    btnAutoteste->setVisible(servico);
 
     TimerThread = controlador_->TimerThread();
 
@@ -343,6 +352,8 @@ void TF_ProducaoAutomatizada::ligarSinais() {
             [this] { protegido([this] { btnEstatisticaTurnoClick(); }); });
     connect(btnServicoBalanca, &QToolButton::clicked, this,
             [this] { protegido([this] { btnServicoBalancaClick(); }); });
+    connect(btnAutoteste, &QToolButton::clicked, this,
+            [this] { protegido([this] { btnAutotesteClick(); }); });
     connect(cxGrid1, &QTableView::clicked, this, [this](const QModelIndex& indice) {
         protegido([this, linha = indice.row()] { cxGrid1CellClick(linha); });
     });
@@ -738,6 +749,15 @@ void TF_ProducaoAutomatizada::btnServicoBalancaClick() {
         contexto_->nomeEstacao(), [this] { return executando(); }, this);
     F_Servico->exec();
     delete F_Servico.data();
+}
+
+void TF_ProducaoAutomatizada::btnAutotesteClick() {
+    const station::LinhaAtual linha = contexto_->linhaAtual();
+    QPointer<TF_AutotesteLinha> F_Autoteste = new TF_AutotesteLinha(
+        contexto_->nomeEstacao(), linha.id_linha_producao, linha.descricao,
+        [this] { return executando(); }, this);
+    F_Autoteste->exec();
+    delete F_Autoteste.data();
 }
 
 void TF_ProducaoAutomatizada::Monitoragem(const QString& FMsg) {

@@ -72,6 +72,9 @@ public:
     void btnEstatisticaTurnoClick();
     // Service staff's scale capture and replay (shown with the service controls).
     void btnServicoBalancaClick();
+    // Service staff's self-test of the chosen line's devices (shown with the service
+    // controls).
+    void btnAutotesteClick();
     // F10 presses the start button when its panel is enabled.
     void FormKeyDown(int tecla);
     // A row chosen in the grid: a booked box's label is shown in the label window (opened
@@ -100,6 +103,7 @@ public:
     QToolButton* btnTabelaErros;
     QToolButton* btnEstatisticaTurno;
     QToolButton* btnServicoBalanca;
+    QToolButton* btnAutoteste;
     QTableView* cxGrid1;
     QFrame* pnLegenda;
     QFrame* pnERROR_9999;

@@ -3,11 +3,14 @@
  * library and returns from main. Whatever the library does, the process must end with
  * status 0.
  *
- *   c_host LIBRARY sync       DBSync with a good session (PG* variables), LibExit
+ *   c_host LIBRARY sync       DBSync with a good session (PG* variables), the self-test of
+ *                             a line that does not exist, LibExit
  *   c_host LIBRARY badsync    DBSync with a session that failed to connect, LibExit
  *   c_host LIBRARY selflogin  the station window without DBSync (the library logs in by
  *                             itself from its settings), LibExit
  */
+#include "producao_automatizada.h"
+
 #include <dlfcn.h>
 #include <libpq-fe.h>
 #include <stdio.h>
@@ -17,6 +20,7 @@
 typedef void (*DBSyncFn)(void*, void*, void*);
 typedef void (*OpenFn)(void*, unsigned char);
 typedef void (*ExitFn)(void);
+typedef int (*AutotesteFn)(const struct AutotesteLinhaOpcoes*);
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -31,7 +35,8 @@ int main(int argc, char** argv) {
     DBSyncFn dbSync = (DBSyncFn)dlsym(library, "DBSync");
     OpenFn open = (OpenFn)dlsym(library, "Ex_F_ProducaoAutomatizada");
     ExitFn libExit = (ExitFn)dlsym(library, "LibExit");
-    if (!dbSync || !open || !libExit) {
+    AutotesteFn autoteste = (AutotesteFn)dlsym(library, "Ex_AutotesteLinha");
+    if (!dbSync || !open || !libExit || !autoteste) {
         fprintf(stderr, "c_host: an entry point is missing\n");
         return 2;
     }
@@ -56,6 +61,8 @@ int main(int argc, char** argv) {
             PQclear(r);
         }
         dbSync(NULL, session, NULL);
+        const struct AutotesteLinhaOpcoes opcoes = {-1, NULL, 1};
+        printf("c_host: self-test of an unknown line: %d\n", autoteste(&opcoes));
     } else if (strcmp(argv[2], "badsync") == 0) {
         session = PQconnectdb("dbname=c_host_database_that_does_not_exist");
         dbSync(NULL, session, NULL);

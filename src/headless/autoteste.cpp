@@ -1,0 +1,25 @@
+#include "headless/autoteste.h"
+
+#include <QString>
+
+namespace headless {
+
+namespace {
+void escrever(std::FILE* saida, const QString& texto) {
+    const QByteArray bytes = texto.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), saida);
+    std::fflush(saida);
+}
+} // namespace
+
+int autotesteLinha(const station::OpcoesAutoteste& opcoes, std::FILE* saida) {
+    escrever(saida, QStringLiteral("Autoteste da linha %1: aguardando um sinal de cada "
+                                   "dispositivo por até %2 s ...\n")
+                        .arg(opcoes.idLinhaProducao, 0, 'f', 0)
+                        .arg(opcoes.prazo.count() / 1000));
+    const station::ResultadoAutoteste resultado = station::executarAutoteste(opcoes);
+    escrever(saida, station::tabelaAutoteste(resultado));
+    return resultado.codigoSaida();
+}
+
+} // namespace headless
