@@ -155,7 +155,8 @@ TEST_F(BibliotecaOpcTest, FileTimesBecomeDaysSinceTheEndOf1899) {
 // comes after its time-out is not taken for the answer to the next call.
 TEST_F(BibliotecaOpcTest, ASilentOrLateServerFailsTheCallAndALateAnswerIsDropped) {
     biblioteca.DisconnectOPC(conexao);
-    setenv("WTCLIENT_TIMEOUT_MS", "250", 1);
+    // Margins of half a second each way: a loaded machine delays the client's timer too.
+    setenv("WTCLIENT_TIMEOUT_MS", "1000", 1);
     conexao = biblioteca.ConnectOPC({}, servidor(), -1);
     qint32 taxa = 0;
     float banda = 0;
@@ -164,7 +165,7 @@ TEST_F(BibliotecaOpcTest, ASilentOrLateServerFailsTheCallAndALateAnswerIsDropped
 
     esteira.setItem("Esteira.Confirmacao", sim::OpcValue::string("antigo"));
     // The late answer comes while the next call still waits for its own.
-    esteira.setSlowMs(300);
+    esteira.setSlowMs(1500);
     esteira.setFault(sim::OpcFault::Slow);
     EXPECT_THROW(ler(pronto), FalhaOpc);
     esteira.setFault(sim::OpcFault::None);
