@@ -223,7 +223,11 @@ TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     QTest::qWait(300);
     EXPECT_EQ(controlador.answers(), QStringList(enviadas, kOk));
     EXPECT_EQ(linhas(), antes + enviadas);
-    EXPECT_GT(saida().count(QStringLiteral("Inicio Processo - Execute")), runsAntes)
+    // The restart that fell due during the hold (the hold is longer than the interval)
+    // comes once the run has handled what it had received.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return saida().count(QStringLiteral("Inicio Processo - Execute")) > runsAntes; },
+        15000))
         << saida().toStdString();
 }
 
