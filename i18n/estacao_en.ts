@@ -638,6 +638,73 @@
     </message>
 </context>
 <context>
+    <name>ui::TF_AutotesteLinha</name>
+    <message>
+        <source>Autoteste da linha</source>
+        <translation>Line self-test</translation>
+    </message>
+    <message>
+        <source>Estação %1, linha %2 - %3</source>
+        <translation>Station %1, line %2 - %3</translation>
+    </message>
+    <message>
+        <source>Prazo por dispositivo</source>
+        <translation>Time limit per device</translation>
+    </message>
+    <message>
+        <source>&amp;Testar dispositivos</source>
+        <translation>&amp;Test devices</translation>
+    </message>
+    <message>
+        <source>Dispositivo</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Onde</source>
+        <translation>Where</translation>
+    </message>
+    <message>
+        <source>Resultado</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Detalhe</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Sinal em</source>
+        <translation>Signal after</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Pare a estação antes do autoteste.</source>
+        <translation>Stop the station before the self-test.</translation>
+    </message>
+    <message>
+        <source>Aguardando um sinal de cada dispositivo (até %1 s) ...</source>
+        <translation>Waiting for a signal from each device (up to %1 s) ...</translation>
+    </message>
+    <message>
+        <source>Linha de produção %1 não encontrada.</source>
+        <translation>Production line %1 not found.</translation>
+    </message>
+    <message>
+        <source>Todos os dispositivos passaram.</source>
+        <translation>All devices passed.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 dispositivos falharam.</source>
+        <translation>%1 of %2 devices failed.</translation>
+    </message>
+</context>
+<context>
     <name>ui::TF_EstatisticaTurno</name>
     <message>
         <source>Estatística por Turno</source>
@@ -756,6 +823,10 @@
     <message>
         <source>Caixa rejeitada: não tem etiqueta.</source>
         <translation>Rejected box: it has no label.</translation>
+    </message>
+    <message>
+        <source>Autoteste dos dispositivos da linha</source>
+        <translation>Self-test of the line&apos;s devices</translation>
     </message>
 </context>
 <context>

@@ -638,6 +638,73 @@
     </message>
 </context>
 <context>
+    <name>ui::TF_AutotesteLinha</name>
+    <message>
+        <source>Autoteste da linha</source>
+        <translation>Autoprueba de la línea</translation>
+    </message>
+    <message>
+        <source>Estação %1, linha %2 - %3</source>
+        <translation>Estación %1, línea %2 - %3</translation>
+    </message>
+    <message>
+        <source>Prazo por dispositivo</source>
+        <translation>Plazo por dispositivo</translation>
+    </message>
+    <message>
+        <source>&amp;Testar dispositivos</source>
+        <translation>&amp;Probar dispositivos</translation>
+    </message>
+    <message>
+        <source>Dispositivo</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Onde</source>
+        <translation>Dónde</translation>
+    </message>
+    <message>
+        <source>Resultado</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Detalhe</source>
+        <translation>Detalle</translation>
+    </message>
+    <message>
+        <source>Sinal em</source>
+        <translation>Señal en</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Pare a estação antes do autoteste.</source>
+        <translation>Detenga la estación antes de la autoprueba.</translation>
+    </message>
+    <message>
+        <source>Aguardando um sinal de cada dispositivo (até %1 s) ...</source>
+        <translation>Esperando una señal de cada dispositivo (hasta %1 s) ...</translation>
+    </message>
+    <message>
+        <source>Linha de produção %1 não encontrada.</source>
+        <translation>Línea de producción %1 no encontrada.</translation>
+    </message>
+    <message>
+        <source>Todos os dispositivos passaram.</source>
+        <translation>Todos los dispositivos pasaron.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 dispositivos falharam.</source>
+        <translation>Fallaron %1 de %2 dispositivos.</translation>
+    </message>
+</context>
+<context>
     <name>ui::TF_EstatisticaTurno</name>
     <message>
         <source>Estatística por Turno</source>
@@ -756,6 +823,10 @@
     <message>
         <source>Caixa rejeitada: não tem etiqueta.</source>
         <translation>Caja rechazada: no tiene etiqueta.</translation>
+    </message>
+    <message>
+        <source>Autoteste dos dispositivos da linha</source>
+        <translation>Autoprueba de los dispositivos de la línea</translation>
     </message>
 </context>
 <context>

@@ -638,6 +638,73 @@
     </message>
 </context>
 <context>
+    <name>ui::TF_AutotesteLinha</name>
+    <message>
+        <source>Autoteste da linha</source>
+        <translation>Autoteste da linha</translation>
+    </message>
+    <message>
+        <source>Estação %1, linha %2 - %3</source>
+        <translation>Estação %1, linha %2 - %3</translation>
+    </message>
+    <message>
+        <source>Prazo por dispositivo</source>
+        <translation>Prazo por dispositivo</translation>
+    </message>
+    <message>
+        <source>&amp;Testar dispositivos</source>
+        <translation>&amp;Testar dispositivos</translation>
+    </message>
+    <message>
+        <source>Dispositivo</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Onde</source>
+        <translation>Onde</translation>
+    </message>
+    <message>
+        <source>Resultado</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Detalhe</source>
+        <translation>Detalhe</translation>
+    </message>
+    <message>
+        <source>Sinal em</source>
+        <translation>Sinal em</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Sair</translation>
+    </message>
+    <message>
+        <source>Pare a estação antes do autoteste.</source>
+        <translation>Pare a estação antes do autoteste.</translation>
+    </message>
+    <message>
+        <source>Aguardando um sinal de cada dispositivo (até %1 s) ...</source>
+        <translation>Aguardando um sinal de cada dispositivo (até %1 s) ...</translation>
+    </message>
+    <message>
+        <source>Linha de produção %1 não encontrada.</source>
+        <translation>Linha de produção %1 não encontrada.</translation>
+    </message>
+    <message>
+        <source>Todos os dispositivos passaram.</source>
+        <translation>Todos os dispositivos passaram.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 dispositivos falharam.</source>
+        <translation>%1 de %2 dispositivos falharam.</translation>
+    </message>
+</context>
+<context>
     <name>ui::TF_EstatisticaTurno</name>
     <message>
         <source>Estatística por Turno</source>
@@ -756,6 +823,10 @@
     <message>
         <source>Caixa rejeitada: não tem etiqueta.</source>
         <translation>Caixa rejeitada: não tem etiqueta.</translation>
+    </message>
+    <message>
+        <source>Autoteste dos dispositivos da linha</source>
+        <translation>Autoteste dos dispositivos da linha</translation>
     </message>
 </context>
 <context>

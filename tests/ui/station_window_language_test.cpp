@@ -8,6 +8,7 @@
 #include "ui/station/painel_estado.h"
 #include "ui/station/producao_grid_model.h"
 #include "ui/station/relatorio_estatistica_turno.h"
+#include "ui/station/tf_autoteste_linha.h"
 #include "ui/station/tf_estatistica_turno.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -119,6 +121,20 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
          "Turno", "Rejeições por código", "&Sair", "Visualização", "&Sair", "Largura da Página",
          "Página 1 de 1", "Outros"},
     };
+    // The line self-test's texts, in the same order of languages.
+    struct Autoteste {
+        QString titulo, testar, dispositivo, pareEstacao, dica;
+    };
+    const Autoteste autotestes[] = {
+        {"Autoprueba de la línea", "&Probar dispositivos", "Dispositivo",
+         "Detenga la estación antes de la autoprueba.",
+         "Autoprueba de los dispositivos de la línea"},
+        {"Line self-test", "&Test devices", "Device", "Stop the station before the self-test.",
+         "Self-test of the line's devices"},
+        {"Autoteste da linha", "&Testar dispositivos", "Dispositivo",
+         "Pare a estação antes do autoteste.", "Autoteste dos dispositivos da linha"},
+    };
+    static_assert(std::size(autotestes) == std::size(casos));
     // A booked box, a rejected one and a failure without a code in the first shift.
     exec(R"(insert into norva_pcp.lote_entrada (id_lote_entrada, sequencial_produto, peso, producao)
             values (9001, 1001, 20.5, 1);
@@ -128,7 +144,9 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
                    (9102, 4, null, '2026-01-10 08:00', 'ERROR_0008: Peso abaixo do permitido'),
                    (9103, 4, null, '2026-01-10 09:00', 'Conexão com o banco de dados perdida'))");
     dialogs::TF_PesquisaGlobal5 pesquisa;
-    for (const Caso& c : casos) {
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& c = casos[i];
+        const Autoteste& a = autotestes[i];
         SCOPED_TRACE(c.codigo);
         idiomas.setActiveLanguage(c.idioma);
         // The change reaches existing windows as a posted event.
@@ -212,6 +230,25 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
              {c.estatistica, c.rejeicoes, QStringLiteral("ERROR_0008 1 0 0 1"), c.outros})
             EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n"
                                                   << texto.toStdString();
+
+        // The line self-test is made when opened; refused while the station runs, it only
+        // says so, in the chosen language, and touches no device.
+        EXPECT_EQ(janela->btnAutoteste->toolTip(), a.dica);
+        ui::TF_AutotesteLinha autoteste(QStringLiteral("ESTACAO-DEMO-4"), 4,
+                                        QStringLiteral("Balança e leitor"), [] { return true; });
+        autoteste.show();
+        autoteste.btnExecutar->click();
+        EXPECT_EQ(autoteste.windowTitle(), a.titulo);
+        EXPECT_EQ(autoteste.btnExecutar->text(), a.testar);
+        EXPECT_EQ(autoteste.tblResultado->horizontalHeaderItem(0)->text(), a.dispositivo);
+        EXPECT_EQ(autoteste.btnSair->text(), c.sair);
+        EXPECT_EQ(autoteste.lblSituacao->text(), a.pareEstacao);
+        EXPECT_EQ(autoteste.tblResultado->rowCount(), 0);
+        const QString telas = qEnvironmentVariable("STATION_SCREENSHOT_DIR");
+        if (!telas.isEmpty() && c.idioma != 1) {
+            EXPECT_TRUE(autoteste.grab().toImage().save(QDir(telas).filePath(
+                QStringLiteral("line-self-test-dialog-%1.png").arg(c.codigo))));
+        }
         janela.reset();
     }
 }

@@ -26,11 +26,11 @@ TF_AutotesteLinha::TF_AutotesteLinha(QString estacao, double idLinhaProducao,
     , idLinhaProducao_(idLinhaProducao)
     , emExecucao_(std::move(emExecucao)) {
     setObjectName(QStringLiteral("TF_AutotesteLinha"));
-    setWindowTitle(QStringLiteral("Autoteste da linha"));
+    setWindowTitle(tr("Autoteste da linha"));
     setModal(true);
 
     auto* raiz = new QVBoxLayout(this);
-    lblLinha = new QLabel(QStringLiteral("Estação %1, linha %2 - %3")
+    lblLinha = new QLabel(tr("Estação %1, linha %2 - %3")
                               .arg(estacao_)
                               .arg(idLinhaProducao_, 0, 'f', 0)
                               .arg(descricaoLinha),
@@ -38,14 +38,14 @@ TF_AutotesteLinha::TF_AutotesteLinha(QString estacao, double idLinhaProducao,
     lblLinha->setObjectName(QStringLiteral("lblLinha"));
     raiz->addWidget(lblLinha);
     auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Prazo por dispositivo"), this));
+    topo->addWidget(new QLabel(tr("Prazo por dispositivo"), this));
     spnSegundos = new QSpinBox(this);
     spnSegundos->setObjectName(QStringLiteral("spnSegundos"));
     spnSegundos->setRange(1, 600);
     spnSegundos->setValue(30);
     spnSegundos->setSuffix(QStringLiteral(" s"));
     topo->addWidget(spnSegundos);
-    btnExecutar = new QPushButton(QStringLiteral("&Testar dispositivos"), this);
+    btnExecutar = new QPushButton(tr("&Testar dispositivos"), this);
     btnExecutar->setObjectName(QStringLiteral("btnExecutar"));
     topo->addWidget(btnExecutar);
     topo->addStretch(1);
@@ -53,9 +53,8 @@ TF_AutotesteLinha::TF_AutotesteLinha(QString estacao, double idLinhaProducao,
 
     tblResultado = new QTableWidget(0, 6, this);
     tblResultado->setObjectName(QStringLiteral("tblResultado"));
-    tblResultado->setHorizontalHeaderLabels(
-        {QStringLiteral("Dispositivo"), QStringLiteral("Tipo"), QStringLiteral("Onde"),
-         QStringLiteral("Resultado"), QStringLiteral("Detalhe"), QStringLiteral("Sinal em")});
+    tblResultado->setHorizontalHeaderLabels({tr("Dispositivo"), tr("Tipo"), tr("Onde"),
+                                             tr("Resultado"), tr("Detalhe"), tr("Sinal em")});
     tblResultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblResultado->verticalHeader()->setVisible(false);
     tblResultado->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
@@ -71,7 +70,7 @@ TF_AutotesteLinha::TF_AutotesteLinha(QString estacao, double idLinhaProducao,
     mmAvisos->setReadOnly(true);
     mmAvisos->setMaximumHeight(90);
     raiz->addWidget(mmAvisos);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btnSair = new QPushButton(tr("&Sair"), this);
     btnSair->setObjectName(QStringLiteral("btnSair"));
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
@@ -98,7 +97,7 @@ void TF_AutotesteLinha::btnExecutarClick() {
     if (executando_)
         return;
     if (emExecucao_ && emExecucao_()) {
-        lblSituacao->setText(QStringLiteral("Pare a estação antes do autoteste."));
+        lblSituacao->setText(tr("Pare a estação antes do autoteste."));
         return;
     }
     executando_ = true;
@@ -106,8 +105,8 @@ void TF_AutotesteLinha::btnExecutarClick() {
     btnSair->setEnabled(false);
     tblResultado->setRowCount(0);
     mmAvisos->clear();
-    lblSituacao->setText(QStringLiteral("Aguardando um sinal de cada dispositivo (até %1 s) ...")
-                             .arg(spnSegundos->value()));
+    lblSituacao->setText(
+        tr("Aguardando um sinal de cada dispositivo (até %1 s) ...").arg(spnSegundos->value()));
     station::OpcoesAutoteste opcoes;
     opcoes.idLinhaProducao = idLinhaProducao_;
     opcoes.estacao = estacao_;
@@ -125,6 +124,8 @@ void TF_AutotesteLinha::btnExecutarClick() {
     btnExecutar->setEnabled(true);
     btnSair->setEnabled(true);
 
+    // The rows stay as the core words them: the same text the command prints and the
+    // commissioning label carries, whatever the window's language.
     for (const station::DispositivoAutoteste& d : r.dispositivos) {
         const int linha = tblResultado->rowCount();
         tblResultado->insertRow(linha);
@@ -142,12 +143,12 @@ void TF_AutotesteLinha::btnExecutarClick() {
     tblResultado->resizeColumnsToContents();
     mmAvisos->setPlainText(r.avisos.join(u'\n'));
     if (!r.linhaEncontrada)
-        lblSituacao->setText(QStringLiteral("Linha de produção %1 não encontrada.")
-                                 .arg(idLinhaProducao_, 0, 'f', 0));
+        lblSituacao->setText(
+            tr("Linha de produção %1 não encontrada.").arg(idLinhaProducao_, 0, 'f', 0));
     else if (r.passou())
-        lblSituacao->setText(QStringLiteral("Todos os dispositivos passaram."));
+        lblSituacao->setText(tr("Todos os dispositivos passaram."));
     else
-        lblSituacao->setText(QStringLiteral("%1 de %2 dispositivos falharam.")
+        lblSituacao->setText(tr("%1 de %2 dispositivos falharam.")
                                  .arg(std::count_if(r.dispositivos.begin(), r.dispositivos.end(),
                                                     [](const auto& d) { return !d.passou; }))
                                  .arg(r.dispositivos.size()));
