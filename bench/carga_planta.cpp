@@ -73,7 +73,8 @@ double segundosCpu(pid_t pid) {
     const QByteArray s = f.readAll();
     const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
     // Fields 14 and 15 of stat (utime, stime); the list starts at field 3.
-    return (campos.value(11).toDouble() + campos.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    return (campos.value(11).toDouble() + campos.value(12).toDouble()) /
+           double(sysconf(_SC_CLK_TCK));
 }
 pid_t paiDe(pid_t pid) {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -163,15 +164,16 @@ int executar(const Opcoes& o) {
         return int(f.readAll().count("still waiting for"));
     };
     const int esperasAntes = esperasNoLog();
-    const long deadlocksAntes = numero(
-        admin, "select deadlocks from pg_stat_database where datname = current_database()");
+    const long deadlocksAntes =
+        numero(admin, "select deadlocks from pg_stat_database where datname = current_database()");
 
     // The stations' output stays for a look after the run.
     const std::string pastaSaidas = "/tmp/carga_planta_" + std::to_string(getpid());
     QDir().mkpath(QString::fromStdString(pastaSaidas));
     std::fprintf(stderr, "[carga] stations' output in %s\n", pastaSaidas.c_str());
-    std::fprintf(stderr, "[carga] %d stations, %d sharing the product's lots, %.1f min, a box "
-                         "every %d ms each\n",
+    std::fprintf(stderr,
+                 "[carga] %d stations, %d sharing the product's lots, %.1f min, a box "
+                 "every %d ms each\n",
                  o.estacoes, linhas.compartilhadas, o.minutos, o.intervaloMs);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PGDATABASE", QString::fromStdString(copia.nome()));
@@ -185,7 +187,8 @@ int executar(const Opcoes& o) {
         e->host = std::make_unique<QProcess>();
         e->host->setProcessEnvironment(env);
         e->host->setStandardOutputFile(
-            QDir(QString::fromStdString(pastaSaidas)).filePath(QStringLiteral("estacao-%1.log").arg(e->linha)));
+            QDir(QString::fromStdString(pastaSaidas))
+                .filePath(QStringLiteral("estacao-%1.log").arg(e->linha)));
         e->host->setProcessChannelMode(QProcess::MergedChannels);
         e->host->start(QStringLiteral(STATION_HOST_PATH),
                        {"--library", QStringLiteral(STATION_LIBRARY_PATH), "--headless", "--line",
@@ -195,23 +198,24 @@ int executar(const Opcoes& o) {
         e->controlador = std::make_unique<sim::TorfresmaSimulator>();
         e->controlador->connectTo(QStringLiteral("127.0.0.1"), linhas.portas[std::size_t(i)], 500);
         Estacao* p = e.get();
-        QObject::connect(p->controlador.get(), &sim::TorfresmaSimulator::answerReceived, p->controlador.get(), [p] {
-            const QStringList respostas = p->controlador->answers();
-            p->controlador->clearAnswers();
-            for (const QString& r : respostas) {
-                ++p->respondidas;
-                if (!p->emVoo.empty()) {
-                    p->ms.push_back(std::chrono::duration<double, std::milli>(Relogio::now() -
-                                                                              p->emVoo.front())
-                                        .count());
-                    p->emVoo.pop_front();
-                }
-                if (r.startsWith(QStringLiteral("200: ")))
-                    ++p->aceitas;
-                else if (p->primeiraRejeicao.isEmpty())
-                    p->primeiraRejeicao = r;
-            }
-        });
+        QObject::connect(p->controlador.get(), &sim::TorfresmaSimulator::answerReceived,
+                         p->controlador.get(), [p] {
+                             const QStringList respostas = p->controlador->answers();
+                             p->controlador->clearAnswers();
+                             for (const QString& r : respostas) {
+                                 ++p->respondidas;
+                                 if (!p->emVoo.empty()) {
+                                     p->ms.push_back(std::chrono::duration<double, std::milli>(
+                                                         Relogio::now() - p->emVoo.front())
+                                                         .count());
+                                     p->emVoo.pop_front();
+                                 }
+                                 if (r.startsWith(QStringLiteral("200: ")))
+                                     ++p->aceitas;
+                                 else if (p->primeiraRejeicao.isEmpty())
+                                     p->primeiraRejeicao = r;
+                             }
+                         });
         estacoes.push_back(std::move(e));
     }
 
@@ -247,14 +251,16 @@ int executar(const Opcoes& o) {
         const int l = int(i);
         auto t = std::make_unique<QTimer>();
         t->setInterval(o.intervaloMs);
-        QObject::connect(t.get(), &QTimer::timeout, p->controlador.get(), [p, l, &linhas, caixasPorLinha] {
-            if (p->enviadas >= caixasPorLinha)
-                return;
-            ++p->enviadas;
-            p->emVoo.push_back(Relogio::now());
-            p->controlador->present(sim::TorfresmaSimulator::stationReading(
-                100102, linhas.preEtiqueta(l, p->enviadas), 2, 24'000 + 40 * (p->enviadas % 50)));
-        });
+        QObject::connect(t.get(), &QTimer::timeout, p->controlador.get(),
+                         [p, l, &linhas, caixasPorLinha] {
+                             if (p->enviadas >= caixasPorLinha)
+                                 return;
+                             ++p->enviadas;
+                             p->emVoo.push_back(Relogio::now());
+                             p->controlador->present(sim::TorfresmaSimulator::stationReading(
+                                 100102, linhas.preEtiqueta(l, p->enviadas), 2,
+                                 24'000 + 40 * (p->enviadas % 50)));
+                         });
         QTimer::singleShot(int(QRandomGenerator::global()->bounded(o.intervaloMs)), t.get(),
                            [tp = t.get()] { tp->start(); });
         relogios.push_back(std::move(t));
@@ -268,9 +274,9 @@ int executar(const Opcoes& o) {
     QTimer amostrador;
     QObject::connect(&amostrador, &QTimer::timeout, &laco, [&] {
         ++amostras;
-        maxConexoes = std::max<int>(
-            maxConexoes, int(numero(admin, "select count(*) from pg_stat_activity where "
-                                           "backend_type = 'client backend'")));
+        maxConexoes = std::max<int>(maxConexoes,
+                                    int(numero(admin, "select count(*) from pg_stat_activity where "
+                                                      "backend_type = 'client backend'")));
         const long lock = numero(admin, "select count(*) from pg_stat_activity where "
                                         "wait_event_type = 'Lock'");
         sessoesEsperandoLock += lock;
@@ -286,7 +292,8 @@ int executar(const Opcoes& o) {
     // The boxes still in flight are answered within a minute, or counted as unanswered.
     QTimer fim;
     QObject::connect(&fim, &QTimer::timeout, &laco, [&] {
-        if (std::all_of(estacoes.begin(), estacoes.end(), [](const auto& e) { return e->emVoo.empty(); }) ||
+        if (std::all_of(estacoes.begin(), estacoes.end(),
+                        [](const auto& e) { return e->emVoo.empty(); }) ||
             duracao.elapsed() > o.minutos * 60'000 + 60'000)
             laco.quit();
     });
@@ -304,8 +311,9 @@ int executar(const Opcoes& o) {
 
     std::vector<double> todas;
     int enviadas = 0, respondidas = 0, aceitas = 0;
-    std::printf("| line | lots shared | sent | answered | booked | p50 ms | p99 ms | first rejection |\n"
-                "|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| line | lots shared | sent | answered | booked | p50 ms | p99 ms | first rejection |\n"
+        "|---|---|---|---|---|---|---|---|\n");
     for (auto& e : estacoes) {
         enviadas += e->enviadas;
         respondidas += e->respondidas;
@@ -324,9 +332,9 @@ int executar(const Opcoes& o) {
     const long duplicadas = numero(
         admin, "select count(*) from (select id_pre_etiqueta from norva_pcp.producao_automatica "
                "where id_pre_etiqueta >= 5000000000 group by 1 having count(*) > 1) d");
-    const long sequenciasRepetidas = numero(
-        admin, "select count(*) from (select data_lote, sequencia_lote from "
-               "norva_pcp.lote_separacao group by 1, 2 having count(*) > 1) d");
+    const long sequenciasRepetidas =
+        numero(admin, "select count(*) from (select data_lote, sequencia_lote from "
+                      "norva_pcp.lote_separacao group by 1, 2 having count(*) > 1) d");
     const long lotes = numero(admin, "select count(*) from norva_pcp.lote_separacao");
     const long deadlocks =
         numero(admin, "select deadlocks from pg_stat_database where datname = current_database()") -

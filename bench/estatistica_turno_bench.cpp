@@ -79,7 +79,7 @@ void BM_EstatisticaTurno(benchmark::State& state) {
     const QDateTime agora = QDateTime::currentDateTime();
     station::EstatisticaTurno e;
     for (auto _ : state) {
-        e = station::lerEstatisticaTurno(1, turno, ontem, agora);
+        e = station::lerEstatisticaTurno(bench_support::conexaoSuite(), 1, turno, ontem, agora);
         benchmark::DoNotOptimize(e);
     }
     if (e.aceitas + e.rejeitadas != kCaixasPorLinha) {

@@ -158,10 +158,11 @@ public:
         db::connection(QStringLiteral("Data_Base")).attach(sessao_);
 
         bench_support::abrirLinha(contexto_, 3, QStringLiteral("ESTACAO-DEMO"));
-        consultas_ = std::make_unique<station::ConsultasThread>();
+        consultas_ = std::make_unique<station::ConsultasThread>(bench_support::conexaoSuite());
         separacao_ = std::make_unique<station::SeparacaoLoteAmostragem>(*consultas_);
         estacao_ = std::make_unique<station::EtiquetasEstacao>(
-            contexto_, *consultas_, labels::servicosEtiquetaDaInstalacao());
+            contexto_, *consultas_,
+            labels::servicosEtiquetaDaInstalacao(bench_support::servicosSuite()));
         cronometradas_ = std::make_unique<EtiquetasCronometradas>(*estacao_);
         ciclo_ = std::make_unique<station::CicloProducao>(contexto_, *consultas_,
                                                           station::CicloProducao::RelogioServidor{},
@@ -202,7 +203,7 @@ public:
 private:
     bench_support::CopiaPlanta copia_{"bench_etiquetas"};
     PGconn* sessao_ = nullptr;
-    station::StationContext contexto_;
+    station::StationContext contexto_{bench_support::servicosSuite()};
     std::unique_ptr<station::ConsultasThread> consultas_;
     std::unique_ptr<station::SeparacaoLoteAmostragem> separacao_;
     std::unique_ptr<station::EtiquetasEstacao> estacao_;

@@ -4,6 +4,7 @@
 #include "station/leitura/campos_leitura.h"
 #include "station/leitura/entrada_torfresma.h"
 #include "station/station_context.h"
+#include "support/planta_bench.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -34,7 +35,7 @@ double percentil(std::vector<double> valores, double p) {
 }
 
 void BM_HandlerToReading(benchmark::State& state) {
-    station::StationContext contexto;
+    station::StationContext contexto{bench_support::servicosSuite()};
     station::EntradaTorfresma entrada(contexto);
     station::CamposLeitura campos;
     std::atomic<Relogio::rep> enviadoEm{0};
@@ -74,7 +75,7 @@ void BM_HandlerToReading(benchmark::State& state) {
 BENCHMARK(BM_HandlerToReading)->UseRealTime();
 
 void BM_IdleWaitForABox(benchmark::State& state) {
-    station::StationContext contexto;
+    station::StationContext contexto{bench_support::servicosSuite()};
     station::EntradaTorfresma entrada(contexto);
     station::CamposLeitura campos;
     double cpu = 0;

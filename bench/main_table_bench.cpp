@@ -182,7 +182,7 @@ private:
 // reader that converts every field pays.
 void refresh(benchmark::State& state, const QString& sql) {
     plant().growHistory(state.range(0));
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(bench_support::conexaoSuite());
     q.setSql(sql);
     qint64 rows = 0;
     const ServerCpu server;
@@ -213,7 +213,7 @@ void refresh(benchmark::State& state, const QString& sql) {
 // platform.
 void BM_GridRefresh(benchmark::State& state) {
     plant().growHistory(state.range(0));
-    ui::TF_ProducaoAutomatizada janela;
+    ui::TF_ProducaoAutomatizada janela(bench_support::servicosSuite());
     janela.show();
     const int todas = janela.DBLookupComboBox1->findText(QStringLiteral("TODAS"));
     if (todas >= 0)

@@ -9,6 +9,7 @@
 #include "station/opc/biblioteca_opc.h"
 #include "station/opc/conexao_opc.h"
 #include "station/station_context.h"
+#include "support/planta_bench.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -56,7 +57,7 @@ void BM_IdleWaitForABox(benchmark::State& state) {
     sim::OpcConveyorSimulator esteira;
     if (!esteira.listen())
         throw std::runtime_error("simulator cannot listen");
-    station::StationContext contexto;
+    station::StationContext contexto{bench_support::servicosSuite()};
     station::EntradaAsuan entrada(contexto, conectar(esteira));
     station::CamposLeitura campos;
     std::stop_source parada;

@@ -4,6 +4,7 @@
 #include "station/ciclo/ciclo_producao.h"
 #include "station/leitura/consultas_thread.h"
 #include "station/station_context.h"
+#include "support/planta_bench.h"
 
 #include <stdexcept>
 
@@ -27,9 +28,9 @@ CicloNaPlanta::CicloNaPlanta(const std::string& prefixo, long long primeira, lon
     exec(sessao_, "ANALYZE");
     db::connection(QStringLiteral("Data_Base")).attach(sessao_);
 
-    contexto_ = std::make_unique<station::StationContext>();
+    contexto_ = std::make_unique<station::StationContext>(bench_support::servicosSuite());
     abrirLinha(*contexto_, 4, QStringLiteral("ESTACAO-BENCH"));
-    consultas_ = std::make_unique<station::ConsultasThread>();
+    consultas_ = std::make_unique<station::ConsultasThread>(bench_support::conexaoSuite());
     ciclo_ = std::make_unique<station::CicloProducao>(*contexto_, *consultas_);
     campos_.vEsteira = QStringLiteral("Serial");
 }

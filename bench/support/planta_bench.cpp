@@ -96,4 +96,13 @@ int executarBenchmarks(int argc, char** argv, const char* programa) {
     return status;
 }
 
+db::Connection& conexaoSuite() {
+    return db::connection(QString(db::kBaseSuite));
+}
+
+library::Servicos& servicosSuite() {
+    static library::Servicos servicos(conexaoSuite(), library::settings());
+    return servicos;
+}
+
 } // namespace bench_support

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/servicos.h"
+
 #include <QString>
 #include <libpq-fe.h>
 #include <string>
@@ -46,5 +48,10 @@ void abrirLinha(station::StationContext& contexto, int idLinha, const QString& e
 // benchmarks chosen on the command line and turns a failure of a set-up into a message and
 // exit status 1.
 int executarBenchmarks(int argc, char** argv, const char* programa);
+
+// The suite's connection ("Data_Base") of the benchmark process, and the services made on
+// it once, as the library makes them at load.
+db::Connection& conexaoSuite();
+library::Servicos& servicosSuite();
 
 } // namespace bench_support

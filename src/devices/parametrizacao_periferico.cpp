@@ -161,11 +161,11 @@ TControleFluxo controleFluxoDoTexto(const QString& texto) {
     return cfNenhum;
 }
 
-void CarregarParametrosPeriferico(qint32 empresa, const QString& estacao, qint32 item,
-                                  TParametrizacaoPeriferico& parametros) {
+void CarregarParametrosPeriferico(db::Connection& base, qint32 empresa, const QString& estacao,
+                                  qint32 item, TParametrizacaoPeriferico& parametros) {
     parametros = TParametrizacaoPeriferico{};
 
-    db::Query q(QString(db::kBaseSuite));
+    db::Query q(base);
     // Several default items: the oldest one, so that every start picks the same scale.
     q.setSql(database::statementSql(QStringLiteral("ParametrizacaoPeriferico")));
     q.paramByName(QStringLiteral("NOME_ESTACAO")).setAsString(estacao);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
 #include <QString>
 
 namespace devices {
@@ -130,7 +132,7 @@ TControleFluxo controleFluxoDoTexto(const QString& texto);
 // Fills `parametros` for one scale item of the station (item 0: the station's default
 // scale). Without a matching row the record keeps its defaults and Parametrizado is
 // false. Database errors propagate as db::Error.
-void CarregarParametrosPeriferico(qint32 empresa, const QString& estacao, qint32 item,
-                                  TParametrizacaoPeriferico& parametros);
+void CarregarParametrosPeriferico(db::Connection& base, qint32 empresa, const QString& estacao,
+                                  qint32 item, TParametrizacaoPeriferico& parametros);
 
 } // namespace devices

@@ -444,7 +444,8 @@ QString TestarPortaSerial(QSerialPort& porta, const QString& nomePorta) {
     return {};
 }
 
-void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, QSerialPort& porta) {
+void DetectarPortaBalanca(db::Connection& base, const TParametrizacaoPeriferico& parametros,
+                          QSerialPort& porta) {
     if (parametros.detectar_porta_serial != 1)
         return;
 
@@ -469,7 +470,7 @@ void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, QSerialPo
 
     qCInfo(lcDevicePorts) << "scale found on" << encontrada << "instead of"
                           << parametros.PortaComunicacao;
-    db::Query q(QString(db::kBaseSuite));
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("SetarPortaSerialBalanca")));
     q.paramByName(QStringLiteral("p_id_parametro_balanca_item"))
         .setAsFloat(parametros.id_parametro_balanca_item);

@@ -71,6 +71,7 @@ QString TestarPortaSerial(QSerialPort& porta, const QString& nomePorta);
 // When the record asks for it, looks for the scale on the port's current name and then
 // on "COM1" to "COM20", and stores a port found elsewhere in the scale item. Database
 // errors propagate as db::Error.
-void DetectarPortaBalanca(const TParametrizacaoPeriferico& parametros, QSerialPort& porta);
+void DetectarPortaBalanca(db::Connection& base, const TParametrizacaoPeriferico& parametros,
+                          QSerialPort& porta);
 
 } // namespace devices

@@ -1,7 +1,7 @@
 #include "dialogs/tf_erro.h"
 
+#include "database/statement_catalog.h"
 #include "dialogs/tf_processar_contabilizacao_inconsistencia.h"
-#include "library/data_module.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -31,8 +31,6 @@ namespace dialogs {
 namespace {
 Q_LOGGING_CATEGORY(lcErro, "station.erro")
 
-const QLatin1String kAlias = library::TDataModule_Library::kAlias;
-
 QString textoDe(const std::exception_ptr& falha) {
     try {
         std::rethrow_exception(falha);
@@ -43,9 +41,9 @@ QString textoDe(const std::exception_ptr& falha) {
     }
 }
 
-QString traducao(const QString& mensagem) {
-    db::Query q(kAlias);
-    q.setSql(QStringLiteral("select norva.pkg_erro__mensagem_erro(:1) mensagem from dual"));
+QString traducao(db::Connection& base, const QString& mensagem) {
+    db::Query q(base);
+    q.setSql(database::statementSql(QStringLiteral("MensagemErro")));
     q.paramByName(QStringLiteral("1")).setAsString(mensagem);
     q.open();
     return q.fieldByName(QStringLiteral("mensagem")).asString();
@@ -70,29 +68,28 @@ QPixmap artworkFundo(const QSize& tamanho) {
     return fundo;
 }
 
-void gravarInconsistencias() {
-    db::Query q(kAlias);
-    q.setSql(
-        QStringLiteral("select norva_fis.pkg_inconsistencia_contabil__grava_inconsistencia()"));
+void gravarInconsistencias(db::Connection& base) {
+    db::Query q(base);
+    q.setSql(database::statementSql(QStringLiteral("GravaInconsistencias")));
     q.open();
 }
 
 // Both steps or neither, as the suite's block.
-void zerarInconsistencias() {
-    db::Transaction transacao(db::connection(kAlias));
-    db::Query zera(kAlias);
-    zera.setSql(
-        QStringLiteral("select norva_fis.pkg_inconsistencia_contabil__zera_inconsistencia()"));
+void zerarInconsistencias(db::Connection& base) {
+    db::Transaction transacao(base);
+    db::Query zera(base);
+    zera.setSql(database::statementSql(QStringLiteral("ZeraInconsistencias")));
     zera.open();
-    db::Query apaga(kAlias);
-    apaga.setSql(QStringLiteral("delete from norva_fis.inconsistencia_contabilizacao"));
+    db::Query apaga(base);
+    apaga.setSql(database::statementSql(QStringLiteral("ApagaInconsistencias")));
     apaga.execSql();
     transacao.commit();
 }
 } // namespace
 
-TF_Erro::TF_Erro(QWidget* parent)
-    : QDialog(parent) {
+TF_Erro::TF_Erro(db::Connection& base, QWidget* parent)
+    : QDialog(parent)
+    , base_(base) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QCoreApplication::translate("dialogs::TF_Erro", "Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -174,7 +171,7 @@ void TF_Erro::Translate(const QString& mensagem) noexcept {
         // A failure raised while the window is already up (a timer of another window)
         // gets a window of its own instead of taking this one over.
         if (isVisible()) {
-            TF_Erro outra;
+            TF_Erro outra(base_);
             outra.Translate(mensagem);
             return;
         }
@@ -197,7 +194,7 @@ void TF_Erro::mostrarTraduzida(const QString& mensagem) {
     sMensagemTecnica = mensagem;
     QString texto;
     try {
-        texto = traducao(mensagem);
+        texto = traducao(base_, mensagem);
     } catch (const std::exception& e) {
         qCWarning(lcErro).noquote() << "translation failed:" << QString::fromUtf8(e.what());
         texto = mensagem;
@@ -208,22 +205,22 @@ void TF_Erro::mostrarTraduzida(const QString& mensagem) {
 }
 
 void TF_Erro::mostrarInconsistencias() {
-    gravarInconsistencias();
+    gravarInconsistencias(base_);
     try {
-        TF_ProcessarContabilizacaoInconsistencia janela;
+        TF_ProcessarContabilizacaoInconsistencia janela(base_);
         janela.reabrir();
         if (!janela.Q_Inconsistencia.isEmpty())
             janela.exec();
     } catch (...) {
         try {
-            zerarInconsistencias();
+            zerarInconsistencias(base_);
         } catch (const std::exception& e) {
             qCWarning(lcErro).noquote()
                 << "inconsistencies not cleared:" << QString::fromUtf8(e.what());
         }
         throw;
     }
-    zerarInconsistencias();
+    zerarInconsistencias(base_);
 }
 
 void TF_Erro::centralizar() {

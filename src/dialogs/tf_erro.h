@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -20,7 +22,7 @@ public:
     // The database's mark of an accounting inconsistency in a failure's message.
     static constexpr QLatin1String kMarcaInconsistencia{"CTB_ONLINE"};
 
-    explicit TF_Erro(QWidget* parent = nullptr);
+    explicit TF_Erro(db::Connection& base, QWidget* parent = nullptr);
 
     // The handler of unhandled failures: shows `mensagem` translated, or the
     // inconsistency report. Never fails: a failure of its own is shown in the window.
@@ -52,6 +54,8 @@ private:
     // whatever happens to the window.
     void mostrarInconsistencias();
     void centralizar();
+
+    db::Connection& base_;
 };
 
 } // namespace dialogs

@@ -24,8 +24,9 @@ QPushButton* botao(QWidget* pai) {
 }
 } // namespace
 
-TF_PesquisaBase::TF_PesquisaBase(QWidget* parent)
-    : QDialog(parent) {
+TF_PesquisaBase::TF_PesquisaBase(db::Connection& base, QWidget* parent)
+    : QDialog(parent)
+    , Query(base) {
     resize(640, 420);
 
     layoutPrincipal = new QVBoxLayout(this);

@@ -21,7 +21,7 @@ namespace dialogs {
 class TF_PesquisaBase : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaBase(QWidget* parent = nullptr);
+    explicit TF_PesquisaBase(db::Connection& base, QWidget* parent = nullptr);
 
     db::Query Query;
     QTableView* DBGrid1 = nullptr;

@@ -22,8 +22,9 @@ namespace {
     QT_TRANSLATE_NOOP("dialogs::TF_PesquisaColunas", "Finalizado")};
 } // namespace
 
-TF_PesquisaColunas::TF_PesquisaColunas(const QStringList& comparacoes, QWidget* parent)
-    : TF_PesquisaBase(parent) {
+TF_PesquisaColunas::TF_PesquisaColunas(db::Connection& base, const QStringList& comparacoes,
+                                       QWidget* parent)
+    : TF_PesquisaBase(base, parent) {
     auto* layout = new QGridLayout(pnlPesquisa);
     layout->setContentsMargins(0, 0, 0, 0);
     ComboBox1 = new QComboBox(pnlPesquisa);

@@ -27,7 +27,7 @@ public:
     void DBGrid1TitleClick(int coluna);
 
 protected:
-    TF_PesquisaColunas(const QStringList& comparacoes, QWidget* parent);
+    TF_PesquisaColunas(db::Connection& base, const QStringList& comparacoes, QWidget* parent);
 
     // Modal; column `ResultField` of the chosen row, or Null when cancelled.
     db::Variant abrir(const QStringList& linhas, int resultField, int defaultField,

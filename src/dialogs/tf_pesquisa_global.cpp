@@ -15,8 +15,8 @@
 
 namespace dialogs {
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
-    : TF_PesquisaBase(parent) {
+TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection& base, QWidget* parent)
+    : TF_PesquisaBase(base, parent) {
     auto* layout = new QVBoxLayout(pnlPesquisa);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* linhaTexto = new QHBoxLayout;

@@ -5,9 +5,9 @@
 
 namespace dialogs {
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : TF_PesquisaColunas({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"},
-                         parent) {
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(db::Connection& base, QWidget* parent)
+    : TF_PesquisaColunas(
+          base, {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}, parent) {
     B_Pesquisa = botaoPesquisa;
     TF_PesquisaGlobal2::retraduzir();
 }

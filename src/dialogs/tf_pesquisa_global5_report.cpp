@@ -68,9 +68,9 @@ struct CursorEspera {
 
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : TF_PesquisaColunas({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
-                         parent) {
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection& base, QWidget* parent)
+    : TF_PesquisaColunas(
+          base, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}, parent) {
     cxGrid1 = DBGrid1;
     cxGrid1->setItemDelegate(new DelegadoCores(this));
     B_Localiza = botaoPesquisa;

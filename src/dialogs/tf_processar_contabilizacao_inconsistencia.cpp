@@ -1,5 +1,6 @@
 #include "dialogs/tf_processar_contabilizacao_inconsistencia.h"
 
+#include "database/statement_catalog.h"
 #include "dialogs/erro_dialogo.h"
 #include "library/database_functions.h"
 #include "platform/os/format_settings.h"
@@ -77,8 +78,10 @@ private:
     std::vector<std::array<QString, kColunas.size()>> linhas_;
 };
 
-TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
+    db::Connection& base, QWidget* parent)
     : TF_Single_Form5(parent)
+    , Q_Inconsistencia(base)
     , Relatorio(Q_Inconsistencia, sEmpresaContabil, sPeriodoContabil) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(tr("Inconsistências Contábeis"));
@@ -107,16 +110,14 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     corpo()->addWidget(lblTotal);
     resize(900, 500);
 
-    Q_Inconsistencia.setSql(QStringLiteral("select i.*,\n"
-                                           "substr(i.descricao_erro, 1, 250) descricao\n"
-                                           "from norva_fis.inconsistencia_contabilizacao i\n"
-                                           "order by i.data,\n"
-                                           "i.especie"));
+    Q_Inconsistencia.setSql(database::statementSql(QStringLiteral("Q_Inconsistencia")));
     reabrir();
 
-    sEmpresaContabil = library::NomeEmpresa(library::EmpresaAtual().toFloat());
-    const QString hoje =
-        platform::dateToStr(platform::fromDayCount(library::DataHoraServidor()).date());
+    sEmpresaContabil =
+        library::NomeEmpresa(Q_Inconsistencia.connection(),
+                             library::EmpresaAtual(Q_Inconsistencia.connection()).toFloat());
+    const QString hoje = platform::dateToStr(
+        platform::fromDayCount(library::DataHoraServidor(Q_Inconsistencia.connection())).date());
     sPeriodoContabil = tr("%1 a %2").arg(hoje, hoje);
 }
 

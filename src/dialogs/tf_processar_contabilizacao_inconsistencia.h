@@ -19,7 +19,8 @@ class TF_ProcessarContabilizacaoInconsistencia final : public TF_Single_Form5 {
 public:
     // Opens Q_Inconsistencia and reads the company and period of the report; a database
     // failure propagates.
-    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
+    explicit TF_ProcessarContabilizacaoInconsistencia(db::Connection& base,
+                                                      QWidget* parent = nullptr);
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
     db::Query Q_Inconsistencia;

@@ -12,6 +12,7 @@
 #include "headless/saida_console.h"
 #include "library/data_module.h"
 #include "library/library_globals.h"
+#include "library/servicos.h"
 #include "library/session_sync.h"
 #include "library/settings.h"
 #include "platform/log/formato_log.h"
@@ -47,6 +48,8 @@ struct LibraryRuntime {
     // The application object made for a host that has none; deleted by LibExit, never by
     // a static destructor (which would run after Qt's own at process exit).
     QApplication* ownApplication = nullptr;
+    // What every part of the station is handed, from load to LibExit.
+    std::unique_ptr<library::Servicos> servicos;
     // The error window, from load to LibExit.
     std::unique_ptr<dialogs::TF_Erro> F_Erro;
     // The message boxes, when operator messages are shown as dialogs.
@@ -70,14 +73,17 @@ void ensureLoaded() {
     if (r.loaded)
         return;
     // Every line of the process in one form, the host's own messages too.
-    platform::log::instalar(platform::log::formatoDe(library::settings().logFormat));
-    library::criarObjetosGlobais(hostExecutableFolder());
-    devices::setPortMap(library::settings().portMap);
+    r.servicos = std::make_unique<library::Servicos>(db::connection(QString(db::kBaseSuite)),
+                                                     library::settings());
+    const library::StationSettings& ajustes = r.servicos->configuracao();
+    platform::log::instalar(platform::log::formatoDe(ajustes.logFormat));
+    library::criarObjetosGlobais(r.servicos->conexao(), hostExecutableFolder());
+    devices::setPortMap(ajustes.portMap);
     // LibExit destroys in registration order: the station windows with their runs first,
     // then the search dialogs, the data module last.
     ui::registrarJanelaProducaoAutomatizada();
-    dialogs::criarDialogosGlobais();
-    r.F_Erro = std::make_unique<dialogs::TF_Erro>();
+    dialogs::criarDialogosGlobais(r.servicos->conexao());
+    r.F_Erro = std::make_unique<dialogs::TF_Erro>(r.servicos->conexao());
     library::registrarObjetoGlobal({QStringLiteral("F_Erro"), [&r] {
                                         if (r.widgetMessages)
                                             r.widgetMessages->definirTratadorFalhas({});
@@ -155,10 +161,10 @@ STATION_EXPORT void DBSync(void* /*ignorado1*/, void* handle, void* /*ignorado3*
 }
 
 STATION_EXPORT void Ex_F_ProducaoAutomatizada(void* /*ignorado*/, bool modal) noexcept {
-    guarded("Ex_F_ProducaoAutomatizada", [modal](LibraryRuntime&) {
+    guarded("Ex_F_ProducaoAutomatizada", [modal](LibraryRuntime& r) {
         ensureApplication();
         ensureLoaded();
-        ui::abrirProducaoAutomatizada(modal);
+        ui::abrirProducaoAutomatizada(*r.servicos, modal);
     });
 }
 
@@ -166,7 +172,7 @@ STATION_EXPORT void Ex_F_ProducaoAutomatizada(void* /*ignorado*/, bool modal) no
 // and waits here until the station is stopped by a signal or stops by itself.
 STATION_EXPORT int Ex_ProducaoAutomatizadaSemJanela(const EstacaoSemJanelaOpcoes* opcoes) noexcept {
     int codigo = 1;
-    guarded("Ex_ProducaoAutomatizadaSemJanela", [&](LibraryRuntime&) {
+    guarded("Ex_ProducaoAutomatizadaSemJanela", [&](LibraryRuntime& r) {
         ensureApplication();
         ensureLoaded();
         if (!opcoes)
@@ -185,24 +191,24 @@ STATION_EXPORT int Ex_ProducaoAutomatizadaSemJanela(const EstacaoSemJanelaOpcoes
         o.estacao = QString::fromUtf8(opcoes->estacao ? opcoes->estacao : "");
         o.reiniciar = opcoes->reiniciar != 0;
         o.monitorar = opcoes->monitorar != 0;
-        headless::SaidaConsole saida(stdout,
-                                     platform::log::formatoDe(library::settings().logFormat));
-        codigo = headless::executarEstacaoSemJanela(o, saida);
+        headless::SaidaConsole saida(
+            stdout, platform::log::formatoDe(r.servicos->configuracao().logFormat));
+        codigo = headless::executarEstacaoSemJanela(*r.servicos, o, saida);
     });
     return codigo;
 }
 
 STATION_EXPORT int Ex_CapturarBalanca(const CapturaBalancaOpcoes* opcoes) noexcept {
     int codigo = 1;
-    guarded("Ex_CapturarBalanca", [&](LibraryRuntime&) {
+    guarded("Ex_CapturarBalanca", [&](LibraryRuntime& r) {
         ensureApplication();
         ensureLoaded();
         if (!opcoes || !opcoes->arquivo || !*opcoes->arquivo)
             throw std::invalid_argument("Arquivo da captura ausente.");
         headless::SaidaConsole saida;
-        codigo =
-            headless::capturarBalanca(QString::fromUtf8(opcoes->estacao ? opcoes->estacao : ""),
-                                      opcoes->segundos, QString::fromUtf8(opcoes->arquivo), saida);
+        codigo = headless::capturarBalanca(
+            *r.servicos, QString::fromUtf8(opcoes->estacao ? opcoes->estacao : ""),
+            opcoes->segundos, QString::fromUtf8(opcoes->arquivo), saida);
     });
     return codigo;
 }
@@ -226,7 +232,7 @@ STATION_EXPORT int Ex_ReproduzirBalanca(const ReproducaoBalancaOpcoes* opcoes) n
 
 STATION_EXPORT int Ex_AutotesteLinha(const AutotesteLinhaOpcoes* opcoes) noexcept {
     int codigo = 2;
-    guarded("Ex_AutotesteLinha", [&](LibraryRuntime&) {
+    guarded("Ex_AutotesteLinha", [&](LibraryRuntime& r) {
         ensureApplication();
         ensureLoaded();
         if (!opcoes || opcoes->segundos < 0)
@@ -237,7 +243,7 @@ STATION_EXPORT int Ex_AutotesteLinha(const AutotesteLinhaOpcoes* opcoes) noexcep
         o.estacao = QString::fromUtf8(opcoes->estacao ? opcoes->estacao : "");
         if (opcoes->segundos > 0)
             o.prazo = std::chrono::seconds(opcoes->segundos);
-        codigo = headless::autotesteLinha(o, stdout);
+        codigo = headless::autotesteLinha(*r.servicos, o, stdout);
     });
     return codigo;
 }
@@ -248,6 +254,8 @@ STATION_EXPORT void LibExit() noexcept {
     guarded("LibExit", [](LibraryRuntime& r) {
         if (r.loaded)
             library::destruirObjetosGlobais();
+        // After every window and run that was handed it.
+        r.servicos.reset();
         r.loaded = false;
         r.exited = true;
         platform::setOperatorMessages(nullptr);

@@ -1,5 +1,7 @@
 #include "headless/autoteste.h"
 
+#include "library/servicos.h"
+
 #include <QString>
 
 namespace headless {
@@ -12,12 +14,13 @@ void escrever(std::FILE* saida, const QString& texto) {
 }
 } // namespace
 
-int autotesteLinha(const station::OpcoesAutoteste& opcoes, std::FILE* saida) {
+int autotesteLinha(library::Servicos& servicos, const station::OpcoesAutoteste& opcoes,
+                   std::FILE* saida) {
     escrever(saida, QStringLiteral("Autoteste da linha %1: aguardando um sinal de cada "
                                    "dispositivo por até %2 s ...\n")
                         .arg(opcoes.idLinhaProducao, 0, 'f', 0)
                         .arg(opcoes.prazo.count() / 1000));
-    const station::ResultadoAutoteste resultado = station::executarAutoteste(opcoes);
+    const station::ResultadoAutoteste resultado = station::executarAutoteste(servicos, opcoes);
     escrever(saida, station::tabelaAutoteste(resultado));
     return resultado.codigoSaida();
 }

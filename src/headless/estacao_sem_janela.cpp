@@ -4,7 +4,7 @@
 #include "headless/saida_console.h"
 #include "headless/sinal_parada.h"
 #include "library/database_functions.h"
-#include "library/settings.h"
+#include "library/servicos.h"
 #include "platform/os/format_settings.h"
 #include "station/acompanhamento/contagem_caixas.h"
 #include "station/acompanhamento/diario.h"
@@ -49,10 +49,10 @@ private:
 
 } // namespace
 
-int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
-                             station::FabricaCorpoLeitura fabrica) {
+int executarEstacaoSemJanela(library::Servicos& servicos, const OpcoesSemJanela& opcoes,
+                             SaidaConsole& saida, station::FabricaCorpoLeitura fabrica) {
     MensagensNaSaida mensagens(saida);
-    auto ctx = std::make_shared<station::StationContext>();
+    auto ctx = std::make_shared<station::StationContext>(servicos);
     const NotificadorServico servico;
     ctx->definirSinalDeVida([&servico] { servico.vivo(); }, servico.intervaloVigia());
     ctx->monitorando = opcoes.monitorar;
@@ -82,9 +82,10 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
     }
     const station::LinhaAtual linha = ctx->linhaAtual();
     station::abrirParametros(*ctx, linha.codigo_empresa, estacao);
-    const QDate data = opcoes.data.isValid()
-                           ? opcoes.data
-                           : platform::fromDayCount(library::DataHoraServidor()).date();
+    const QDate data =
+        opcoes.data.isValid()
+            ? opcoes.data
+            : platform::fromDayCount(library::DataHoraServidor(servicos.conexao())).date();
     saida.linha(QStringLiteral("Estação %1, linha %2 - %3, equipamento %4, data de produção %5")
                     .arg(estacao)
                     .arg(linha.id_linha_producao, 0, 'f', 0)
@@ -92,17 +93,18 @@ int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
                          data.toString(QStringLiteral("dd/MM/yyyy"))));
 
     // The day's counts are read once; from here on each box's result adds to them.
-    station::ContagemCaixas contagem(station::iniciosTurno(library::settings().shifts));
+    station::ContagemCaixas contagem(station::iniciosTurno(servicos.configuracao().shifts));
     try {
-        station::lerContagemDia(contagem, data, linha.id_linha_producao,
-                                QDateTime::currentDateTime());
+        station::lerContagemDia(servicos.conexao(), contagem, data, linha.id_linha_producao,
+                                servicos.agora());
         saida.linha(resumoDoDia(contagem));
     } catch (const std::exception& e) {
         saida.linha(QStringLiteral("[erro] ") + QString::fromUtf8(e.what()), Nivel::Erro);
     }
 
-    station::ControladorEstacao controlador(ctx, fabrica ? std::move(fabrica)
-                                                         : station::fabricaThreadLeitura());
+    station::ControladorEstacao controlador(
+        ctx, fabrica ? std::move(fabrica)
+                     : station::fabricaThreadLeitura(station::servicosDaInstalacao(servicos)));
     QObject::connect(&controlador, &station::ControladorEstacao::caixaConcluida, &controlador,
                      [&saida, &contagem](const station::ResultadoCaixa& caixa) {
                          contagem.registrar(caixa);

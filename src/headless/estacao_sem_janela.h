@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QString>
 
+namespace library {
+class Servicos;
+}
+
 namespace headless {
 
 class SaidaConsole;
@@ -28,7 +32,7 @@ struct OpcoesSemJanela {
 // SIGINT or SIGTERM (then the devices are closed, the run joined, and 0 is returned) or until the
 // station stops by itself (1). A line that cannot start gives 2 (unknown line) or 1, with the
 // reason written. Runs its own event loop; main thread.
-int executarEstacaoSemJanela(const OpcoesSemJanela& opcoes, SaidaConsole& saida,
-                             station::FabricaCorpoLeitura fabrica = {});
+int executarEstacaoSemJanela(library::Servicos& servicos, const OpcoesSemJanela& opcoes,
+                             SaidaConsole& saida, station::FabricaCorpoLeitura fabrica = {});
 
 } // namespace headless

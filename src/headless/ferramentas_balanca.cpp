@@ -4,6 +4,7 @@
 #include "devices/reproducao_balanca.h"
 #include "headless/saida_console.h"
 #include "headless/sinal_parada.h"
+#include "library/servicos.h"
 #include "station/balanca/captura_porta_balanca.h"
 
 #include <QEventLoop>
@@ -14,9 +15,9 @@
 
 namespace headless {
 
-int capturarBalanca(const QString& estacao, int segundos, const QString& arquivo,
-                    SaidaConsole& saida) {
-    station::CapturaPortaBalanca captura;
+int capturarBalanca(library::Servicos& servicos, const QString& estacao, int segundos,
+                    const QString& arquivo, SaidaConsole& saida) {
+    station::CapturaPortaBalanca captura(servicos.conexao());
     switch (captura.abrir(estacao)) {
     case station::CapturaPortaBalanca::Abertura::SemBalanca:
         saida.linha(QStringLiteral("A estação %1 não tem balança parametrizada.")

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <cstdio>
 
+namespace library {
+class Servicos;
+}
+
 namespace headless {
 
 class SaidaConsole;
@@ -13,8 +17,8 @@ class SaidaConsole;
 // scale is opened as the station opens it (serial port or network scale, from the
 // workstation's peripheral parameters). 0 when the file was written, 1 when the scale
 // could not be opened or the file written, 2 when the workstation has no scale.
-int capturarBalanca(const QString& estacao, int segundos, const QString& arquivo,
-                    SaidaConsole& saida);
+int capturarBalanca(library::Servicos& servicos, const QString& estacao, int segundos,
+                    const QString& arquivo, SaidaConsole& saida);
 
 // Runs a capture file through the scale parser with the parameters recorded in it, changed
 // by the "Key=Value" overrides, and prints each frame's result and a summary. 0 when the

@@ -9,7 +9,7 @@ namespace labels {
 class ConsultaEtiqueta : public db::Query {
 public:
     ConsultaEtiqueta(const ContextoEtiqueta& contexto, const QString& sql)
-        : db::Query(contexto.dataBaseNameThread) {
+        : db::Query(contexto.conexaoThread()) {
         setSql(sql);
     }
 };

@@ -13,8 +13,6 @@ namespace labels {
 
 namespace {
 
-const QString kBase = QString(db::kBaseSuite);
-
 std::runtime_error erro(const QString& texto) {
     return std::runtime_error(texto.toStdString());
 }
@@ -26,11 +24,11 @@ QString textoId(double id) {
 
 } // namespace
 
-QString resolucaoImpressoraEstacao() {
-    db::Query q;
-    q.setDatabaseName(kBase);
+QString resolucaoImpressoraEstacao(db::Connection& base) {
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("EtiquetaResolucaoEstacao")));
-    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(library::EmpresaAtual().toFloat());
+    q.paramByName(QStringLiteral("codigo_empresa"))
+        .setAsFloat(library::EmpresaAtual(base).toFloat());
     q.paramByName(QStringLiteral("estacao")).setAsString(library::NomeEstacao());
     q.open();
     if (q.eof())
@@ -71,8 +69,9 @@ void vincular(db::Param& p, const TParametrosEtiqueta& e) {
 
 } // namespace
 
-TParametrosEtiquetaList::TParametrosEtiquetaList(EnviarImpressoraFn enviar)
-    : enviar_(std::move(enviar)) {}
+TParametrosEtiquetaList::TParametrosEtiquetaList(db::Connection& base, EnviarImpressoraFn enviar)
+    : base_(base)
+    , enviar_(std::move(enviar)) {}
 
 int TParametrosEtiquetaList::Add(std::unique_ptr<TParametrosEtiqueta> valor) {
     itens_.push_back(std::move(valor));
@@ -97,7 +96,7 @@ bool TParametrosEtiquetaList::ImprimirLayout(const QString& portaImpressora, con
                                              const QString& resolucao, double idLayout) {
     preencherLayout(sqlFixa, resolucao, idLayout, [&](const QString& etiqueta) {
         enviar_(etiqueta, portaImpressora);
-        library::SetarDataUtilizacaoLayout(kBase, idLayout);
+        library::SetarDataUtilizacaoLayout(base_, idLayout);
     });
     return true;
 }
@@ -115,10 +114,9 @@ void TParametrosEtiquetaList::preencherLayout(
     const QString& sqlFixa, const QString& resolucao, double idLayout,
     const std::function<void(const QString& etiqueta)>& etiquetaPronta) {
     const QString id = textoId(idLayout);
-    const QString codigo = resolucao.isEmpty() ? resolucaoImpressoraEstacao() : resolucao;
+    const QString codigo = resolucao.isEmpty() ? resolucaoImpressoraEstacao(base_) : resolucao;
 
-    db::Query layout;
-    layout.setDatabaseName(kBase);
+    db::Query layout(base_);
     layout.setSql(database::statementSql(QStringLiteral("EtiquetaLayoutModelo")));
     layout.paramByName(QStringLiteral("id_layout_exp")).setAsFloat(idLayout);
     layout.open();
@@ -154,8 +152,7 @@ void TParametrosEtiquetaList::preencherLayout(
                        .arg(dpi, id));
     layout.close();
 
-    db::Query dados;
-    dados.setDatabaseName(kBase);
+    db::Query dados(base_);
     dados.setSql(sqlFixa.isEmpty() ? sqlLayout : sqlFixa);
     const QLocale local;
     for (int i = 0; i < dados.paramCount(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/connection.h"
 #include "platform/db/variant.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ namespace labels {
 
 // The station's printer resolution code ("1" 203 dpi, "2" 300 dpi, "3" 600 dpi): its scale
 // parameters' in the current company, "1" when it has none.
-QString resolucaoImpressoraEstacao();
+QString resolucaoImpressoraEstacao(db::Connection& base);
 
 // The dots per millimetre of a resolution code; 8 for a code that names none.
 int pontosPorMilimetro(const QString& resolucao);
@@ -39,7 +40,7 @@ public:
     // Sends one filled label (text, destination), raising on failure.
     using EnviarImpressoraFn = std::function<void(const QString& texto, const QString& destino)>;
 
-    explicit TParametrosEtiquetaList(EnviarImpressoraFn enviar);
+    TParametrosEtiquetaList(db::Connection& base, EnviarImpressoraFn enviar);
 
     int Add(std::unique_ptr<TParametrosEtiqueta> valor);
     int Add(const QString& nome, const db::Variant& valor, int tipoDados);
@@ -66,6 +67,7 @@ private:
     void preencherLayout(const QString& sqlFixa, const QString& resolucao, double idLayout,
                          const std::function<void(const QString& etiqueta)>& etiquetaPronta);
 
+    db::Connection& base_;
     EnviarImpressoraFn enviar_;
     std::vector<std::unique_ptr<TParametrosEtiqueta>> itens_;
 };

@@ -26,8 +26,9 @@ db::ConnectionOptions connectionOptionsOf(const StationSettings& s) {
 }
 } // namespace
 
-TDataModule_Library::TDataModule_Library(const QString& executableFolder)
-    : localizer_(std::make_unique<Localizer>()) {
+TDataModule_Library::TDataModule_Library(db::Connection& database1, const QString& executableFolder)
+    : database1_(database1)
+    , localizer_(std::make_unique<Localizer>()) {
     db::Connection& c = Database1();
     c.close();
     c.setParams(designTimeParams());
@@ -42,10 +43,6 @@ TDataModule_Library::~TDataModule_Library() {
     db::Connection& c = Database1();
     c.close();
     c.setAfterConnect({});
-}
-
-db::Connection& TDataModule_Library::Database1() const {
-    return db::connection(kAlias);
 }
 
 QStringList TDataModule_Library::designTimeParams() {
@@ -89,7 +86,7 @@ double defaultCompanyOf(const QString& parameterValue) {
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Connection& connection) {
-    db::Query q(connection.alias());
+    db::Query q(connection);
     // The password travels as a bound value, never in a statement text that an error
     // message could repeat. A server that logs statements with their parameters would
     // still log it: the install turns parameter logging off for the station logins (see
@@ -105,8 +102,8 @@ void TDataModule_Library::Database1AfterConnect(db::Connection& connection) {
     q.execSql();
 }
 
-void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    db::Query q(kAlias);
+void TDataModule_Library::SetEmpresa(db::Connection& base, double codigo_empresa) {
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("SetEmpresa")));
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
     q.execSql();

@@ -9,27 +9,19 @@
 #include <QStringList>
 #include <memory>
 
-namespace db {
-class Connection;
-}
-
 namespace library {
 
-// The library's one shared data module: the connection every statement runs on (known
-// by its alias "Data_Base"), the language dispatcher and the control localizer.
+// The library's one shared data module: the connection every statement runs on (the
+// suite's session it is given), the language dispatcher and the control localizer.
 class TDataModule_Library {
 public:
-    // A constant, not a static object: it is read before any of the library's static
-    // objects may have been constructed.
-    static constexpr QLatin1String kAlias = db::kBaseSuite;
-
     // Runs the creation handler: the localizer file next to the host's executable.
-    explicit TDataModule_Library(const QString& executableFolder);
+    TDataModule_Library(db::Connection& database1, const QString& executableFolder);
     ~TDataModule_Library();
     TDataModule_Library(const TDataModule_Library&) = delete;
     TDataModule_Library& operator=(const TDataModule_Library&) = delete;
 
-    db::Connection& Database1() const;
+    db::Connection& Database1() const { return database1_; }
     LanguageDispatcher& siLangDispatcher_Main() { return language_; }
     const Localizer& cxLocalizer() const { return *localizer_; }
 
@@ -37,12 +29,13 @@ public:
     static QStringList designTimeParams();
 
     // Makes `codigo_empresa` the current company of the database session.
-    static void SetEmpresa(double codigo_empresa);
+    static void SetEmpresa(db::Connection& base, double codigo_empresa);
 
 private:
     void DataModuleCreate(const QString& executableFolder);
     static void Database1AfterConnect(db::Connection& connection);
 
+    db::Connection& database1_;
     LanguageDispatcher language_;
     std::unique_ptr<Localizer> localizer_;
 };

@@ -9,8 +9,6 @@
 namespace library {
 
 namespace {
-constexpr QLatin1String kAlias = db::kBaseSuite;
-
 QString upperAsciiLetters(QString text) {
     for (QChar& c : text) {
         if (c >= u'a' && c <= u'z')
@@ -20,8 +18,8 @@ QString upperAsciiLetters(QString text) {
 }
 } // namespace
 
-double DataHoraServidor() {
-    db::Query q(kAlias);
+double DataHoraServidor(db::Connection& base) {
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("DataHoraServidor")));
     q.open();
     return platform::toDayCount(q.fieldByName(QStringLiteral("Data")).asDateTime());
@@ -39,10 +37,10 @@ QString NomeEstacao() {
     return stationNameFrom(qEnvironmentVariable("ClientName"), platform::computerName());
 }
 
-double ProximoSequencial(const QString& sequencia) {
+double ProximoSequencial(db::Connection& base, const QString& sequencia) {
     const QString name = sequencia.trimmed();
     try {
-        db::Query q(kAlias);
+        db::Query q(base);
         // The name is bound, not pasted: nextval() resolves it as a relation name.
         q.setSql(database::statementSql(QStringLiteral("ProximoSequencial")));
         q.paramByName(QStringLiteral("sequencia")).setAsString(name);
@@ -53,9 +51,10 @@ double ProximoSequencial(const QString& sequencia) {
     }
 }
 
-db::Variant BuscaValorCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                            const db::Variant& valorChave, const QString& condicao) {
-    db::Query q(kAlias);
+db::Variant BuscaValorCampo(db::Connection& base, const QString& tabela, const QString& campo,
+                            const QString& campoChave, const db::Variant& valorChave,
+                            const QString& condicao) {
+    db::Query q(base);
     QString sql = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela +
                   QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1");
     if (!condicao.isEmpty())
@@ -68,8 +67,8 @@ db::Variant BuscaValorCampo(const QString& tabela, const QString& campo, const Q
     return q.field(0).value();
 }
 
-db::Variant ValorConfiguracao(const QString& campo) {
-    db::Query q(kAlias);
+db::Variant ValorConfiguracao(db::Connection& base, const QString& campo) {
+    db::Query q(base);
     q.setSql(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM NORVA.CONFIG_NORVA"));
     q.open();
     if (q.eof())
@@ -77,34 +76,34 @@ db::Variant ValorConfiguracao(const QString& campo) {
     return q.fieldByName(campo).value();
 }
 
-db::Variant EmpresaAtual() {
-    db::Query q(kAlias);
+db::Variant EmpresaAtual(db::Connection& base) {
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("EmpresaAtual")));
     q.open();
     const db::Field f = q.fieldByName(QStringLiteral("EMPRESA"));
     return f.isNull() ? db::Variant() : db::Variant(f.asInteger());
 }
 
-QString UsuarioBanco() {
-    db::Query q(kAlias);
+QString UsuarioBanco(db::Connection& base) {
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("UsuarioBanco")));
     q.open();
     return q.fieldByName(QStringLiteral("USER")).asString();
 }
 
-QString NomeEmpresa(double codigoEmpresa) {
+QString NomeEmpresa(db::Connection& base, double codigoEmpresa) {
     if (codigoEmpresa <= 0)
         return QStringLiteral("<Todas>");
-    db::Query q(kAlias);
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("NomeEmpresa")));
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
     q.open();
     return upperAsciiLetters(q.fieldByName(QStringLiteral("NOME")).asString());
 }
 
-std::unique_ptr<QImage> LogotipoEmpresa() {
+std::unique_ptr<QImage> LogotipoEmpresa(db::Connection& base) {
     try {
-        db::Query q(kAlias);
+        db::Query q(base);
         q.setSql(database::statementSql(QStringLiteral("LogotipoEmpresa")));
         q.open();
         if (q.eof() || q.fieldByName(QStringLiteral("LOGOTIPO")).isNull())
@@ -118,7 +117,7 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
     }
 }
 
-void InsereClausulaIn(int chave, const db::Variant& valor) {
+void InsereClausulaIn(db::Connection& base, int chave, const db::Variant& valor) {
     // The value always travels as text, in the process's format (decimal comma,
     // "dd/mm/yyyy"); the statement reads it back in that same format whatever the
     // session's own settings are.
@@ -138,15 +137,15 @@ void InsereClausulaIn(int chave, const db::Variant& valor) {
     default:
         throw LibraryError(QStringLiteral("Tipo de dado inválido!"));
     }
-    db::Query q(kAlias);
+    db::Query q(base);
     q.setSql(database::statementSql(statement));
     q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     q.paramByName(QStringLiteral("DADOS")).setAsString(valor.toString());
     q.execSql();
 }
 
-void ApagaClausulaIn(int chave) {
-    db::Query q(kAlias);
+void ApagaClausulaIn(db::Connection& base, int chave) {
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("ApagaClausulaIn")));
     q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
     q.execSql();
@@ -183,8 +182,8 @@ QString HexParaTexto(const QByteArray& hexadecimal) {
     return text;
 }
 
-void SetarDataUtilizacaoLayout(const QString& databaseName, double idLayout) {
-    db::Query q(databaseName);
+void SetarDataUtilizacaoLayout(db::Connection& base, double idLayout) {
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("SetarDataUtilizacaoLayout")));
     q.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
     q.execSql();

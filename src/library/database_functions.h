@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/connection.h"
 #include "platform/db/variant.h"
 
 #include <QByteArray>
@@ -19,22 +20,23 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// Each function runs its own temporary query on "Data_Base" unless told another
-// connection, and keeps nothing between calls.
-double DataHoraServidor();
+// Each function runs its own temporary query on the connection it is given (the suite's
+// session, or the database a label request names) and keeps nothing between calls.
+double DataHoraServidor(db::Connection& base);
 QString NomeEstacao();
-double ProximoSequencial(const QString& sequencia);
-db::Variant BuscaValorCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                            const db::Variant& valorChave, const QString& condicao = {});
-db::Variant ValorConfiguracao(const QString& campo);
-db::Variant EmpresaAtual();
-QString UsuarioBanco();
-QString NomeEmpresa(double codigoEmpresa);
-std::unique_ptr<QImage> LogotipoEmpresa();
-void InsereClausulaIn(int chave, const db::Variant& valor);
-void ApagaClausulaIn(int chave);
+double ProximoSequencial(db::Connection& base, const QString& sequencia);
+db::Variant BuscaValorCampo(db::Connection& base, const QString& tabela, const QString& campo,
+                            const QString& campoChave, const db::Variant& valorChave,
+                            const QString& condicao = {});
+db::Variant ValorConfiguracao(db::Connection& base, const QString& campo);
+db::Variant EmpresaAtual(db::Connection& base);
+QString UsuarioBanco(db::Connection& base);
+QString NomeEmpresa(db::Connection& base, double codigoEmpresa);
+std::unique_ptr<QImage> LogotipoEmpresa(db::Connection& base);
+void InsereClausulaIn(db::Connection& base, int chave, const db::Variant& valor);
+void ApagaClausulaIn(db::Connection& base, int chave);
 QString HexParaTexto(const QByteArray& hexadecimal);
-void SetarDataUtilizacaoLayout(const QString& databaseName, double idLayout);
+void SetarDataUtilizacaoLayout(db::Connection& base, double idLayout);
 
 // The station-name rule on given inputs: the remote client's name unless it says
 // nothing useful, else the computer's name; letters a to z in capitals.

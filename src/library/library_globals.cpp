@@ -27,8 +27,8 @@ void registrarObjetoGlobal(GlobalObject object) {
     windows().push_back(std::move(object));
 }
 
-void criarObjetosGlobais(const QString& executableFolder) {
-    dataModule() = std::make_unique<TDataModule_Library>(executableFolder);
+void criarObjetosGlobais(db::Connection& database1, const QString& executableFolder) {
+    dataModule() = std::make_unique<TDataModule_Library>(database1, executableFolder);
     platform::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     platform::formatSettings().dateSeparator = u'/';
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+
+namespace db {
+class Connection;
+}
 #include <functional>
 
 namespace library {
@@ -16,7 +20,7 @@ struct GlobalObject {
 };
 
 // Load: process settings ("dd/mm/yyyy"), then the registered windows, then the data module.
-void criarObjetosGlobais(const QString& executableFolder);
+void criarObjetosGlobais(db::Connection& database1, const QString& executableFolder);
 // LibExit: each global cleared and destroyed in order, the data module last.
 void destruirObjetosGlobais();
 // Names of the globals alive now, in creation order (for diagnostics and tests).

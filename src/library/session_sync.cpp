@@ -27,7 +27,7 @@ void sincronizarSessao(TDataModule_Library& dataModule, PGconn* hostHandle) {
 
     QStringList lines;
     {
-        db::Query q(TDataModule_Library::kAlias);
+        db::Query q(database);
         q.setSql(database::statementSql(QStringLiteral("ParametrosSessao")));
         q.open();
         for (; !q.eof(); q.next())

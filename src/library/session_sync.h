@@ -9,7 +9,7 @@ namespace library {
 
 class TDataModule_Library;
 
-// The host's hand-over: attach "Data_Base" to the host's session, take the driver
+// The host's hand-over: attach the data module's connection to the host's session, take the driver
 // parameters it left in norva.norva_session (and delete them), and select the language.
 // A database failure propagates with the steps already done left done.
 void sincronizarSessao(TDataModule_Library& dataModule, PGconn* hostHandle);

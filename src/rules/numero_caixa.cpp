@@ -19,10 +19,10 @@ bool ehDigito(QChar c) {
     return c == u'0' || c == u'#';
 }
 
-std::optional<QString> codigoFabrica(double idLinhaProducao, const QString& alias) {
-    db::Savepoint savepoint(db::connection(alias));
+std::optional<QString> codigoFabrica(double idLinhaProducao, db::Connection& base) {
+    db::Savepoint savepoint(base);
     try {
-        db::Query q(alias);
+        db::Query q(base);
         q.setSql(database::statementSql(QStringLiteral("CodigoFabricaLinha")));
         q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaProducao);
         q.open();
@@ -88,21 +88,25 @@ QString formatarComMascara(double valor, const QString& mascara) {
     return saida;
 }
 
-QString GeraNumeroCaixa(double idLinhaProducao) {
-    return gerarNumeroCaixa(idLinhaProducao, RegraNumeroCaixa{}).numero;
+QString GeraNumeroCaixa(db::Connection& base, double idLinhaProducao) {
+    RegraNumeroCaixa regra;
+    regra.conexao = &base;
+    return gerarNumeroCaixa(idLinhaProducao, regra).numero;
 }
 
 NumeroCaixaGerado gerarNumeroCaixa(double idLinhaProducao, const RegraNumeroCaixa& regra) {
     NumeroCaixaGerado gerado;
-    gerado.codigoFabrica = codigoFabrica(idLinhaProducao, regra.databaseName);
+    db::Connection& base = *regra.conexao;
+    db::Connection& principal = regra.conexaoPrincipal ? *regra.conexaoPrincipal : base;
+    gerado.codigoFabrica = codigoFabrica(idLinhaProducao, base);
     const QString fabrica = gerado.codigoFabrica.value_or(QString());
-    db::Savepoint savepoint(db::connection(regra.databaseName));
+    db::Savepoint savepoint(base);
     try {
         const db::Variant empresa = library::BuscaValorCampo(
-            QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+            principal, QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
             QStringLiteral("ID_LINHA_PRODUCAO"), db::Variant(idLinhaProducao));
 
-        db::Query parametros(regra.databaseName);
+        db::Query parametros(base);
         parametros.setSql(database::statementSql(QStringLiteral("ParametroNumeroEtiqueta")));
         parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toFloat());
         parametros.open();
@@ -110,7 +114,7 @@ NumeroCaixaGerado gerarNumeroCaixa(double idLinhaProducao, const RegraNumeroCaix
             throw std::runtime_error("no box number settings for the line's company");
 
         const double sequencial =
-            library::ProximoSequencial(QStringLiteral("NORVA_PCP.SQ_NUMERO_CAIXA"));
+            library::ProximoSequencial(principal, QStringLiteral("NORVA_PCP.SQ_NUMERO_CAIXA"));
         QString mascara = parametros.fieldByName(QStringLiteral("formato_numero_caixa")).asString();
         if (mascara.isEmpty())
             mascara = kMascaraPadrao;

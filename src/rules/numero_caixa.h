@@ -19,13 +19,16 @@ QString formatarComMascara(double valor, const QString& mascara);
 // the line's factory code in three digits when the company prints it. Empty when it
 // cannot be built (no settings row, a factory code that is not a number, a missing
 // sequence); never raises. Inside a transaction its failures are confined to a savepoint.
-QString GeraNumeroCaixa(double idLinhaProducao);
+QString GeraNumeroCaixa(db::Connection& base, double idLinhaProducao);
 
 // Where the box-number rule reads the line and its settings, and what it makes of a
 // company that has no number settings: the cycle gives such a box no number, the label
 // run numbers it with the default mask and no factory code.
 struct RegraNumeroCaixa {
-    QString databaseName = QString(db::kBaseSuite);
+    // The line and its settings are read on `conexao`; the company and the sequence on
+    // the main database, `conexaoPrincipal` (the same connection when null).
+    db::Connection* conexao = nullptr;
+    db::Connection* conexaoPrincipal = nullptr;
     bool semParametrosUsaMascaraPadrao = false;
 };
 

@@ -15,18 +15,27 @@ namespace station {
 
 namespace {
 void prepararConsulta(db::Query& consulta, const char* nome) {
-    consulta.setDatabaseName(QString(db::kBaseSuite));
     consulta.setSql(database::statementSql(QString::fromLatin1(nome)));
 }
 } // namespace
+
+ConsultasJanela::ConsultasJanela(db::Connection& base)
+    : Q_Empresa(base)
+    , Q_ValidaTodasLinhasAplipack(base)
+    , Q_Processo(base)
+    , Q_Parametros(base)
+    , Q_ParametrosProducao(base)
+    , Q_ParametrosPLC(base) {}
 
 QString linhaMonitoragem(const QDateTime& quando, const QString& texto) {
     return quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss:zzz")) + QStringLiteral(": ") +
            texto;
 }
 
-StationContext::StationContext()
-    : modelos_(new ModelosDispositivos(*this, this)) {
+StationContext::StationContext(library::Servicos& servicos)
+    : servicos_(servicos)
+    , modelos_(new ModelosDispositivos(*this, this))
+    , consultas_(servicos.conexao()) {
     prepararConsulta(consultas_.Q_Empresa, "Q_Empresa");
     prepararConsulta(consultas_.Q_ValidaTodasLinhasAplipack, "Q_ValidaTodasLinhasAplipack");
     prepararConsulta(consultas_.Q_Processo, "Q_Processo");

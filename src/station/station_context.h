@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/estado_dispositivo.h"
+#include "library/servicos.h"
 #include "platform/db/query.h"
 #include "platform/db/variant.h"
 
@@ -52,6 +53,8 @@ struct Recepcao {
 
 // The window's queries that the reading thread also reads while the station runs.
 struct ConsultasJanela {
+    explicit ConsultasJanela(db::Connection& base);
+
     db::Query Q_Empresa;
     db::Query Q_ValidaTodasLinhasAplipack;
     db::Query Q_Processo;
@@ -83,8 +86,12 @@ class StationContext final : public QObject {
 public:
     using Relogio = std::chrono::steady_clock;
 
-    StationContext();
+    // Everything the station works with comes from `servicos`, which outlives the context.
+    explicit StationContext(library::Servicos& servicos);
     ~StationContext() override;
+
+    library::Servicos& servicos() const { return servicos_; }
+    db::Connection& conexao() const { return servicos_.conexao(); }
 
     // --- Reception fields (any thread) ------------------------------------------------
     // Device handlers: each replaces the field's previous value and wakes the waiters.
@@ -194,6 +201,7 @@ private:
                                 std::deque<MensagemRecebida> Recepcao::*fila = nullptr,
                                 quint64 conexao = 0);
 
+    library::Servicos& servicos_;
     mutable std::mutex recepcaoMutex_;
     std::condition_variable_any recepcaoMudou_;
     Recepcao recepcao_;

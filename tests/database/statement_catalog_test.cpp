@@ -1,5 +1,6 @@
 #include "platform/db/param_scanner.h"
 #include "statement_test.h"
+#include "support/test_database.h"
 
 #include <QSet>
 #include <libpq-fe.h>
@@ -27,6 +28,7 @@ constexpr bool kRowNotRead = true;
 const std::vector<Expected>& expectedStatements() {
     static const std::vector<Expected> all = {
         {"ApagaClausulaIn", {"Chave"}, {}},
+        {"ApagaInconsistencias", {}, {}},
         {"ApagaParametrosSessao", {}, {}},
         {"AtualizaLoteSeparacao", {"PESO_PRODUZIDO", "SITUACAO", "ID_LOTE_SEPARACAO"}, {}},
         {"CaixaJaUtilizada", {"id_pre_etiqueta"}, {}, kRowNotRead},
@@ -55,6 +57,7 @@ const std::vector<Expected>& expectedStatements() {
         {"ExcluiLoteEntrada", {"id_lote_entrada"}, {}},
         {"ExcluiProducaoAutomaticaDaCaixa", {"id_lote_entrada"}, {}},
         {"FechaLoteSeparacao", {"ID_LOTE_SEPARACAO"}, {}},
+        {"GravaInconsistencias", {}, {}, kRowNotRead},
         {"InsereClausulaInData", {"CHAVE", "DADOS"}, {}},
         {"InsereClausulaInNumero", {"CHAVE", "DADOS"}, {}},
         {"InsereClausulaInTexto", {"CHAVE", "DADOS"}, {}},
@@ -113,6 +116,7 @@ const std::vector<Expected>& expectedStatements() {
          {"id_layout_exp"},
          {"ordem_registro", "fixo", "tipo", "formato", "tamanho", "conteudo",
           "elimina_espaco_vazio"}},
+        {"LayoutPrevia", {"id_layout_exp"}, {"sql", "ativo", "novo_layout"}},
         {"LiberaPrateleiraCaixa", {"id_lote_entrada"}, {}},
         {"LogotipoEmpresa", {}, {"LOGOTIPO"}},
         {"MainTable",
@@ -130,6 +134,7 @@ const std::vector<Expected>& expectedStatements() {
         {"MarcaRegistroAbateImpresso", {"cracha", "data_abate", "codigo_empresa"}, {}},
         {"MarcaRegistroAbateSegundaVia", {"cracha", "data_abate", "codigo_empresa"}, {}},
         {"MarcaSegundaViaCaixa", {"segunda_via", "numero_caixa"}, {}},
+        {"MensagemErro", {"1"}, {"mensagem"}, false, {{"1", "ERRO"}}},
         {"NomeEmpresa", {"empresa"}, {"NOME"}},
         {"ParametrizacaoPeriferico",
          {"NOME_ESTACAO", "CODIGO_EMPRESA", "ITEM_BALANCA"},
@@ -308,6 +313,7 @@ const std::vector<Expected>& expectedStatements() {
          {"id_linha_producao", "inicio", "fim"},
          {"codigo", "aceitas", "rejeitadas", "peso_liquido_medio", "peso_liquido_total",
           "caixas_com_nominal", "sobrepeso_total", "sobrepeso_medio", "amostras", "ordem"}},
+        {"Q_Inconsistencia", {}, {"descricao", "data", "especie"}},
         {"Q_InsereLoteEntrada",
          {"id_lote_entrada",
           "numero_caixa",
@@ -435,6 +441,7 @@ const std::vector<Expected>& expectedStatements() {
          {"QUANTIDADE_PECA", "ID_LOTE_ENTRADA_LOTE_ABATE", "ID_LOTE_ENTRADA", "ID_LOTE_ABATE"},
          {},
          kRowNotRead},
+        {"ZeraInconsistencias", {}, {}, kRowNotRead},
     };
     return all;
 }
@@ -465,7 +472,7 @@ TEST(StatementCatalog, FindsNamesInAnyLetterCaseAndRejectsUnknownOnes) {
 
 TEST(StatementCatalog, EveryStatementNamesTheParametersTheStationBinds) {
     for (const Expected& e : expectedStatements()) {
-        db::Query q;
+        db::Query q(testing_support::conexaoSuite());
         q.setSql(database::statementSql(e.name));
         QStringList names;
         for (int i = 0; i < q.paramCount(); ++i)
@@ -530,7 +537,7 @@ TEST_F(StatementsOnTheSchema, EveryStatementPreparesReturnsItsColumnsAndRunsWith
 class ErrorTable : public testing_support::DatabaseTest {};
 
 TEST_F(ErrorTable, ListsTheThirtyCodesInOrderWithTheirExampleReadings) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql(database::statementSql("Q_ListError"));
     q.open();
     ASSERT_EQ(q.recordCount(), 30);

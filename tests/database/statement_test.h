@@ -29,7 +29,7 @@ protected:
 
     // A query on "Data_Base" holding the catalog's statement of that name.
     static std::unique_ptr<db::Query> statement(const QString& name) {
-        auto q = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
+        auto q = std::make_unique<db::Query>(testing_support::conexaoSuite());
         q->setSql(database::statementSql(name));
         return q;
     }

@@ -48,13 +48,14 @@ TEST_F(ScaleDetection, ScaleOnAnotherPortIsFoundAndRecorded) {
     setPortMapping(QStringLiteral("COM7"), line->devicePath());
 
     TParametrizacaoPeriferico p;
-    CarregarParametrosPeriferico(1, QStringLiteral("ESTACAO-DETECCAO"), 0, p);
+    CarregarParametrosPeriferico(testing_support::conexaoSuite(), 1,
+                                 QStringLiteral("ESTACAO-DETECCAO"), 0, p);
     ASSERT_TRUE(p.Parametrizado);
     ASSERT_EQ(p.detectar_porta_serial, 1);
 
     SerialPort port;
     EXPECT_FALSE(ConfigurarBalanca(&port, p));
-    DetectarPortaBalanca(p, port);
+    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port);
 
     EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(port.name(), QStringLiteral("COM7"));

@@ -31,7 +31,7 @@ protected:
                                        const QString& estacao = kEstacao) {
         TParametrizacaoPeriferico p;
         p.PortaComunicacao = QStringLiteral("stale");
-        CarregarParametrosPeriferico(empresa, estacao, item, p);
+        CarregarParametrosPeriferico(testing_support::conexaoSuite(), empresa, estacao, item, p);
         return p;
     }
 };

@@ -5,6 +5,7 @@
 #include "devices/port_setup.h"
 #include "pseudo_terminal.h"
 #include "scale_simulator.h"
+#include "support/test_database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -428,12 +429,12 @@ TEST_F(SerialSetup, DetectionWithoutAScaleWarnsTheOperator) {
     port.setName(QStringLiteral("COM3"));
     TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
 
-    DetectarPortaBalanca(p, port);
+    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port);
     EXPECT_FALSE(port.isOpen()) << "detection is off unless the item asks for it";
     EXPECT_TRUE(messages.all().empty());
 
     p.detectar_porta_serial = 1;
-    DetectarPortaBalanca(p, port);
+    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port);
     const auto shown = messages.all();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, platform::OperatorMessages::Kind::Warning);
@@ -461,7 +462,7 @@ TEST_F(SerialSetup, DetectionStaysOnTheRecordedPortWhenTheScaleAnswersThere) {
     port.setName(QStringLiteral("COM3"));
     TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
     p.detectar_porta_serial = 1;
-    DetectarPortaBalanca(p, port);
+    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port);
     EXPECT_EQ(port.name(), QStringLiteral("COM3"));
     EXPECT_TRUE(port.isOpen());
     EXPECT_TRUE(messages.all().empty());

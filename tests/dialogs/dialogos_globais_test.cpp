@@ -4,6 +4,7 @@
 #include "dialogs/tf_pesquisa_global5.h"
 #include "dialogs/tf_pesquisa_global5_report.h"
 #include "library/library_globals.h"
+#include "support/test_database.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -14,9 +15,9 @@ namespace {
 // The four dialogs are globals of the library: created in their order, cleared before each
 // is destroyed, all gone before the data module.
 TEST(DialogosGlobais, AreCreatedInOrderAndDestroyedByLibExitBeforeTheDataModule) {
-    dialogs::criarDialogosGlobais();
+    dialogs::criarDialogosGlobais(testing_support::conexaoSuite());
     QTemporaryDir pasta;
-    library::criarObjetosGlobais(pasta.path());
+    library::criarObjetosGlobais(testing_support::conexaoSuite(), pasta.path());
     EXPECT_EQ(library::objetosGlobais(),
               (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                            "F_PesquisaGlobal5Report", "DataModule_Library"}));
@@ -29,7 +30,7 @@ TEST(DialogosGlobais, AreCreatedInOrderAndDestroyedByLibExitBeforeTheDataModule)
     EXPECT_TRUE(dialogs::F_PesquisaGlobal5Report()->parametrosPesquisa.Sql.isEmpty());
 
     // Creating again keeps the dialogs that exist.
-    dialogs::criarDialogosGlobais();
+    dialogs::criarDialogosGlobais(testing_support::conexaoSuite());
     EXPECT_EQ(library::objetosGlobais().size(), 5);
     EXPECT_EQ(dialogs::F_PesquisaGlobal(), d1.data());
 
@@ -42,7 +43,7 @@ TEST(DialogosGlobais, AreCreatedInOrderAndDestroyedByLibExitBeforeTheDataModule)
     EXPECT_TRUE(library::objetosGlobais().isEmpty());
 
     // A library loaded again creates them anew.
-    dialogs::criarDialogosGlobais();
+    dialogs::criarDialogosGlobais(testing_support::conexaoSuite());
     EXPECT_NE(dialogs::F_PesquisaGlobal(), nullptr);
     library::destruirObjetosGlobais();
     EXPECT_EQ(dialogs::F_PesquisaGlobal(), nullptr);

@@ -1,5 +1,6 @@
 #include "dialog_test_support.h"
 #include "dialogs/tf_pesquisa_global5_report.h"
+#include "support/test_database.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,7 +49,7 @@ protected:
     }
 
     std::unique_ptr<TF_PesquisaGlobal5Report> dialogo =
-        std::make_unique<TF_PesquisaGlobal5Report>();
+        std::make_unique<TF_PesquisaGlobal5Report>(testing_support::conexaoSuite());
 };
 
 TEST_F(PesquisaGlobal5Report, AOneRowSearchReturnsThatRowEvenUnmarked) {

@@ -1,6 +1,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/tf_pesquisa_global2.h"
 #include "dialogs/tf_pesquisa_global5.h"
+#include "support/test_database.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,8 +42,10 @@ protected:
         return lista;
     }
 
-    std::unique_ptr<TF_PesquisaGlobal2> dialogo2 = std::make_unique<TF_PesquisaGlobal2>();
-    std::unique_ptr<TF_PesquisaGlobal5> dialogo5 = std::make_unique<TF_PesquisaGlobal5>();
+    std::unique_ptr<TF_PesquisaGlobal2> dialogo2 =
+        std::make_unique<TF_PesquisaGlobal2>(testing_support::conexaoSuite());
+    std::unique_ptr<TF_PesquisaGlobal5> dialogo5 =
+        std::make_unique<TF_PesquisaGlobal5>(testing_support::conexaoSuite());
 };
 
 TEST_F(PesquisaColunas, SecondDialogOffersItsComparisonsAndSearchesInEachLetterCase) {

@@ -1,5 +1,6 @@
 #include "dialog_test_support.h"
 #include "dialogs/tf_pesquisa_global.h"
+#include "support/test_database.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -18,7 +19,7 @@ class PesquisaGlobal : public testing_support::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        dialogo = std::make_unique<TF_PesquisaGlobal>();
+        dialogo = std::make_unique<TF_PesquisaGlobal>(testing_support::conexaoSuite());
         dialogo->Query.setSql(
             "select codigo, descricao from pesquisa_teste"
             " where upper(coalesce(descricao, '')) like :WordSearch order by codigo");

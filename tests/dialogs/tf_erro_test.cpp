@@ -4,6 +4,7 @@
 #include "dialogs/tf_processar_contabilizacao_inconsistencia.h"
 #include "platform/db/query.h"
 #include "support/pdf_tools.h"
+#include "support/test_database.h"
 #include "ui/messages/widget_operator_messages.h"
 
 #include <QAction>
@@ -67,7 +68,7 @@ protected:
 };
 
 TEST_F(ErroTest, AWindowFailureShowsTheTranslationAndCopiesBothTexts) {
-    TF_Erro erro;
+    TF_Erro erro(testing_support::conexaoSuite());
     ui::WidgetOperatorMessages caixas;
     caixas.definirTratadorFalhas([&erro](const QString& m) { erro.Translate(m); });
     platform::setOperatorMessages(&caixas);
@@ -90,7 +91,7 @@ TEST_F(ErroTest, AWindowFailureShowsTheTranslationAndCopiesBothTexts) {
         QTest::mouseClick(erro.SpeedButton1, Qt::LeftButton);
     });
     dialogs::executarProtegido([] {
-        db::Query q;
+        db::Query q(testing_support::conexaoSuite());
         q.setSql(QStringLiteral("select 1 / 0 from dual"));
         q.open();
     });
@@ -108,7 +109,7 @@ TEST_F(ErroTest, AWindowFailureShowsTheTranslationAndCopiesBothTexts) {
 }
 
 TEST_F(ErroTest, EnterClosesTheWindowAndTheNextFailureReplacesTheTexts) {
-    TF_Erro erro;
+    TF_Erro erro(testing_support::conexaoSuite());
     for (const QString& bruta : {QStringLiteral("ERROR: permission denied for table x"),
                                  QStringLiteral("falha sem texto conhecido")}) {
         QString exibida;
@@ -139,7 +140,7 @@ TEST_F(ErroTest, BreaksAtCrLfAndCrLfAndShowsPlainText) {
          QStringLiteral("<b>sem</b> <font color=red>marcação</font>"), 1},
     };
     for (const auto& c : casos) {
-        TF_Erro erro;
+        TF_Erro erro(testing_support::conexaoSuite());
         QString exibida;
         int linhas = 0;
         abriu = false;
@@ -158,7 +159,7 @@ TEST_F(ErroTest, BreaksAtCrLfAndCrLfAndShowsPlainText) {
 TEST_F(ErroTest, WhenTheTranslationFailsTheRawMessageIsShown) {
     const QString pid = scalar(QStringLiteral("select pg_backend_pid()"));
     exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-    TF_Erro erro;
+    TF_Erro erro(testing_support::conexaoSuite());
     QString exibida;
     quandoModal([&](QWidget*) {
         exibida = erro.Memo1->toPlainText();
@@ -172,7 +173,7 @@ TEST_F(ErroTest, WhenTheTranslationFailsTheRawMessageIsShown) {
 
 TEST_F(ErroTest, InconsistenciesAreShownWithTheirCountAndThenCleared) {
     pendentes();
-    TF_Erro erro;
+    TF_Erro erro(testing_support::conexaoSuite());
     QStringList colunas;
     QStringList primeiraLinha;
     QString total;
@@ -217,7 +218,7 @@ TEST_F(ErroTest, InconsistenciesAreShownWithTheirCountAndThenCleared) {
 TEST_F(ErroTest, WithoutInconsistenciesNoWindowOpensAndTheTableIsCleared) {
     exec(QStringLiteral("insert into norva_fis.inconsistencia_contabil_pendente (usuario, data) "
                         "values ('outro_usuario', '2026-03-01')"));
-    TF_Erro erro;
+    TF_Erro erro(testing_support::conexaoSuite());
     quandoModal([](QWidget* janela) { janela->close(); });
     erro.Translate(QStringLiteral("CTB_ONLINE"));
     QCoreApplication::processEvents();
@@ -231,7 +232,7 @@ TEST_F(ErroTest, AFailingReportWindowStillClearsAndShowsWhyItFailed) {
     pendentes();
     // The window reads the company's name when it is made.
     exec(QStringLiteral("revoke select on norva_fis.empresa from norva_user"));
-    TF_Erro erro;
+    TF_Erro erro(testing_support::conexaoSuite());
     QWidget* aberta = nullptr;
     QString exibida;
     quandoModal([&](QWidget* janela) {
@@ -252,7 +253,7 @@ TEST_F(ErroTest, TheReportPrintsEveryInconsistencyWithItsWholeDescription) {
     pendentes();
     stationExec(
         QStringLiteral("select norva_fis.pkg_inconsistencia_contabil__grava_inconsistencia()"));
-    TF_ProcessarContabilizacaoInconsistencia janela;
+    TF_ProcessarContabilizacaoInconsistencia janela(testing_support::conexaoSuite());
     janela.Relatorio.setDataEmissao(QDate(2026, 3, 5));
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("inconsistencias.pdf"));

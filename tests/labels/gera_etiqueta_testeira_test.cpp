@@ -151,9 +151,13 @@ struct Fixture {
     std::shared_ptr<ImpressaoGravada> impressao = std::make_shared<ImpressaoGravada>();
     std::shared_ptr<ValidacaoFixa> validacao = std::make_shared<ValidacaoFixa>();
     std::shared_ptr<RegistrosGravados> registros = std::make_shared<RegistrosGravados>();
+    // One installation's print lock, shared by every run it starts.
+    std::shared_ptr<platform::print::TFixCriticalSection> secaoImpressao =
+        std::make_shared<platform::print::TFixCriticalSection>();
 
     std::shared_ptr<const ServicosEtiqueta> servicos() const {
         auto s = std::make_shared<ServicosEtiqueta>();
+        s->SecaoCriticaImpressao = secaoImpressao;
         s->impressao = impressao;
         s->validacao = validacao;
         s->registros = registros;

@@ -454,11 +454,11 @@ TEST_F(ImpressaoLayouts, TheSlaughterRegistrationIsMarkedPrintedOrAsASecondCopy)
     etq.cracha = QStringLiteral("A123");
     etq.dataAbate = db::Variant(QDate(2026, 3, 1));
     etq.codigoEmpresa = db::Variant(1.0);
-    labels::MarcarRegistroAbate(etq, QStringLiteral("data_base"));
+    labels::MarcarRegistroAbate(etq, testing_support::conexaoSuite());
     EXPECT_EQ(estado(), "1:1:- 2:1:- 3:-:- 4:-:- 5:-:-");
 
     etq.seta2ViaImpressa = true;
-    labels::MarcarRegistroAbate(etq, QStringLiteral("data_base"));
+    labels::MarcarRegistroAbate(etq, testing_support::conexaoSuite());
     EXPECT_EQ(estado(), "1:1:1 2:1:1 3:-:- 4:-:- 5:-:-");
     EXPECT_EQ(scalar("select string_agg(distinct usuario_segunda_via, ',') from "
                      "norva_pec.registro_abate"),
@@ -466,7 +466,7 @@ TEST_F(ImpressaoLayouts, TheSlaughterRegistrationIsMarkedPrintedOrAsASecondCopy)
 
     // A second copy of an animal never printed is marked printed.
     etq.dataAbate = db::Variant(QDate(2026, 3, 2));
-    labels::MarcarRegistroAbate(etq, QStringLiteral("data_base"));
+    labels::MarcarRegistroAbate(etq, testing_support::conexaoSuite());
     EXPECT_EQ(estado(), "1:1:1 2:1:1 3:1:- 4:-:- 5:-:-");
 }
 

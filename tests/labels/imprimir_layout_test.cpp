@@ -28,9 +28,10 @@ protected:
     }
 
     TParametrosEtiquetaList lista() {
-        return TParametrosEtiquetaList([this](const QString& texto, const QString& destino) {
-            enviadas.push_back({texto, destino});
-        });
+        return TParametrosEtiquetaList(testing_support::conexaoSuite(),
+                                       [this](const QString& texto, const QString& destino) {
+                                           enviadas.push_back({texto, destino});
+                                       });
     }
 
     QString erroDe(TParametrosEtiquetaList& l, const QString& sql, const QString& resolucao,

@@ -1,6 +1,7 @@
 #include "etiqueta_run_fixture.h"
 #include "labels/validacao/formato_numero.h"
 #include "labels/validacao/rastreio_origem.h"
+#include "support/test_database.h"
 
 #include <functional>
 
@@ -292,7 +293,7 @@ TEST_F(ValidacaoEtiqueta, ReceivedItemBalanceCountsOnlyItsOwnBoxes) {
         "  (9503, 1, 9500, null, null, null), (9504, 1, 9500, null, 9100, 3), "
         "  (9505, 4, 9510, 1, null, null);"));
     labels::TRastreioOrigem r;
-    labels::CarregarRastreioOrigem(r, 9500);
+    labels::CarregarRastreioOrigem(testing_support::conexaoSuite(), r, 9500);
     EXPECT_EQ(r.idOrdemRecebimento, 9600);
     EXPECT_EQ(r.idRastreioOrigem, 9500);
     EXPECT_EQ(r.dataRecebimento, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
@@ -301,7 +302,7 @@ TEST_F(ValidacaoEtiqueta, ReceivedItemBalanceCountsOnlyItsOwnBoxes) {
     EXPECT_EQ(r.saldoProduzir, 2);
     EXPECT_EQ(r.unidadeMedida, QStringLiteral("KG"));
 
-    labels::CarregarRastreioOrigem(r, 9510);
+    labels::CarregarRastreioOrigem(testing_support::conexaoSuite(), r, 9510);
     EXPECT_EQ(r.idRastreioOrigem, 0);
     EXPECT_EQ(r.saldoProduzir, 0);
 }

@@ -27,10 +27,11 @@ protected:
         s.defaultCompany = defaultCompany;
         library::setSettingsForTesting(s);
         module.reset();
-        module = std::make_unique<library::TDataModule_Library>(folder.path());
+        module = std::make_unique<library::TDataModule_Library>(testing_support::conexaoSuite(),
+                                                                folder.path());
     }
     QString sessionValue(const QString& expression) {
-        db::Query q;
+        db::Query q(testing_support::conexaoSuite());
         q.setSql("select (" + expression + ")::text as v");
         q.open();
         return q.fieldByName("v").asString();
@@ -44,7 +45,8 @@ protected:
 TEST_F(LoginByItself, EnablesTheRoleSetsFormatsAndTheDefaultCompany) {
     useSettings("demo-role", "2,5");
     EXPECT_EQ(sessionValue("current_user"), "norva_user");
-    EXPECT_EQ(library::UsuarioBanco(), testing_support::stationLogin())
+    EXPECT_EQ(library::UsuarioBanco(testing_support::conexaoSuite()),
+              testing_support::stationLogin())
         << "the database user is the login, not the role";
     EXPECT_EQ(sessionValue("current_setting('datestyle')"), "ISO, DMY");
     EXPECT_EQ(sessionValue("norva.pkg_norva__get_empresa()"), "2.5");
@@ -61,7 +63,7 @@ TEST_F(LoginByItself, DefaultCompanyMissingOrNotANumberBecomesOne) {
 
 TEST_F(LoginByItself, AWrongRolePasswordAbortsTheLoginWithTheServerMessage) {
     useSettings("wrong", "1");
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("select 1 as x");
     try {
         q.open();
@@ -74,7 +76,7 @@ TEST_F(LoginByItself, AWrongRolePasswordAbortsTheLoginWithTheServerMessage) {
 }
 
 TEST_F(LoginByItself, SetEmpresaChangesTheSessionCompany) {
-    library::TDataModule_Library::SetEmpresa(2);
+    library::TDataModule_Library::SetEmpresa(testing_support::conexaoSuite(), 2);
     EXPECT_EQ(sessionValue("norva.pkg_norva__get_empresa()"), "2");
 }
 
@@ -85,7 +87,7 @@ TEST(DataModule, LocalizerLoadsTheSecondLanguageOfTheFileNextToTheHost) {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[English]\nCancel=Cancel\n[Portugues]\nCancel=Cancelar\n");
     }
-    library::TDataModule_Library module(folder.path());
+    library::TDataModule_Library module(testing_support::conexaoSuite(), folder.path());
     EXPECT_TRUE(module.cxLocalizer().isActive());
     EXPECT_EQ(module.cxLocalizer().activeSection(), "Portugues");
     EXPECT_EQ(module.cxLocalizer().translate("", "Cancel", nullptr, -1), "Cancelar");
@@ -94,14 +96,14 @@ TEST(DataModule, LocalizerLoadsTheSecondLanguageOfTheFileNextToTheHost) {
 TEST(DataModule, LocalizerWithOneLanguageClampsAndWithoutFileStaysOff) {
     QTemporaryDir folder;
     {
-        library::TDataModule_Library module(folder.path());
+        library::TDataModule_Library module(testing_support::conexaoSuite(), folder.path());
         EXPECT_FALSE(module.cxLocalizer().isActive());
     }
     QFile ini(folder.filePath("traducaodevexpress.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Espanol]\nCancel=Cancelar\n");
     ini.close();
-    library::TDataModule_Library module(folder.path());
+    library::TDataModule_Library module(testing_support::conexaoSuite(), folder.path());
     EXPECT_EQ(module.cxLocalizer().activeSection(), "Espanol");
 }
 

@@ -1,5 +1,6 @@
 #include "library/data_module.h"
 #include "library/library_globals.h"
+#include "support/test_database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST(LibraryGlobals, WindowsAreDestroyedInOrderBeforeTheDataModule) {
                                                 library::DataModule_Library() != nullptr;
                                         }});
     }
-    library::criarObjetosGlobais(folder.path());
+    library::criarObjetosGlobais(testing_support::conexaoSuite(), folder.path());
     EXPECT_EQ(library::objetosGlobais(),
               (QStringList{"F_PesquisaGlobal", "F_Erro", "DataModule_Library"}));
 

@@ -15,7 +15,8 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         stationExec("delete from norva.norva_session");
-        module = std::make_unique<library::TDataModule_Library>(folder.path());
+        module = std::make_unique<library::TDataModule_Library>(testing_support::conexaoSuite(),
+                                                                folder.path());
     }
     void TearDown() override {
         module.reset();
@@ -48,7 +49,7 @@ TEST_F(SessionSync, TakesOverTheHostSessionAndItsParameterRows) {
     EXPECT_EQ(scalar("select count(*) from norva.norva_session where name like '*BDE*%'"), "0");
     EXPECT_EQ(scalar("select count(*) from norva.norva_session"), "1");
 
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("select pg_backend_pid() as pid");
     q.open();
     EXPECT_EQ(q.fieldByName("pid").asInteger(), PQbackendPID(session()));
@@ -68,7 +69,7 @@ TEST_F(SessionSync, AttachingRunsNoAfterConnectStep) {
     stationExec("select norva.pkg_norva__set_empresa(4)");
     addRow("*BDE*DEFAULT COMPANY", "7", 1);
     library::sincronizarSessao(*module, session());
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("select current_user::text as u, norva.pkg_norva__get_empresa() as e");
     q.open();
     EXPECT_EQ(q.fieldByName("u").asString(), "norva_user");

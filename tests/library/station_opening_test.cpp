@@ -1,4 +1,5 @@
 #include "platform/os/format_settings.h"
+#include "support/test_database.h"
 #include "ui/library/station_opening.h"
 
 #include <QApplication>
@@ -33,7 +34,8 @@ private:
 class StationOpening : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::setStationWindowFactory([this] { return new ProbeWindow(&shown, &destroyed); });
+        ui::setStationWindowFactory(
+            [this](library::Servicos&) { return new ProbeWindow(&shown, &destroyed); });
     }
     void TearDown() override { ui::setStationWindowFactory({}); }
 
@@ -59,14 +61,16 @@ protected:
 };
 
 TEST_F(StationOpening, ModalOpensWhenTheServerIsExactlyThreeHoursAhead) {
-    EXPECT_TRUE(ui::abrirProducaoAutomatizada(true, clocks(3 * 3600)));
+    EXPECT_TRUE(
+        ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), true, clocks(3 * 3600)));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(destroyed);
 }
 
 TEST_F(StationOpening, ModalWarnsAndDestroysTheWindowUnseenOneSecondLater) {
     answerWarning();
-    EXPECT_FALSE(ui::abrirProducaoAutomatizada(true, clocks(3 * 3600 + 1)));
+    EXPECT_FALSE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), true,
+                                               clocks(3 * 3600 + 1)));
     EXPECT_EQ(warning, "Data/hora do servidor é muito diferente do computador local.");
     EXPECT_FALSE(shown);
     EXPECT_TRUE(destroyed);
@@ -75,7 +79,7 @@ TEST_F(StationOpening, ModalWarnsAndDestroysTheWindowUnseenOneSecondLater) {
 TEST_F(StationOpening, NonModalShowsAtOnceWithoutReadingAnyClockAndFreesItselfOnClose) {
     ui::Relogios failing{[]() -> double { throw std::runtime_error("server clock read"); },
                          []() -> double { throw std::runtime_error("local clock read"); }};
-    EXPECT_TRUE(ui::abrirProducaoAutomatizada(false, failing));
+    EXPECT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), false, failing));
     EXPECT_TRUE(shown);
     for (int i = 0; i < 20 && !destroyed; ++i)
         QApplication::processEvents();

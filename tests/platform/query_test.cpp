@@ -13,7 +13,7 @@ using testing_support::DatabaseTest;
 class QueryTest : public DatabaseTest {};
 
 TEST_F(QueryTest, BindsEachTypeAndReadsItBack) {
-    db::Query q("data_base");
+    db::Query q(db::connection("data_base"));
     q.setSql(
         "select :f::numeric + 1 as f, :i + 1 as i, :s as s, :d as d, :t as t, :n::numeric as n");
     q.paramByName("F").setAsFloat(1.25);
@@ -36,7 +36,7 @@ TEST_F(QueryTest, BindsEachTypeAndReadsItBack) {
 }
 
 TEST_F(QueryTest, NullZeroAndEmptyTextComeBackDistinct) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("select null::numeric as a, 0::numeric as b, ''::varchar as c");
     q.open();
     EXPECT_TRUE(q.fieldByName("a").isNull());
@@ -47,7 +47,7 @@ TEST_F(QueryTest, NullZeroAndEmptyTextComeBackDistinct) {
 }
 
 TEST_F(QueryTest, AParameterUsedTwiceIsBoundOnce) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("select :x::numeric * 2 as a, :X::numeric + 1 as b");
     EXPECT_EQ(q.paramCount(), 1);
     q.paramByName("x").setAsFloat(5);
@@ -57,7 +57,7 @@ TEST_F(QueryTest, AParameterUsedTwiceIsBoundOnce) {
 }
 
 TEST_F(QueryTest, RowsAreWalkedInOrderAndEofFollowsTheLastRow) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("select g from generate_series(1, 3) g order by g");
     q.open();
     QList<qint64> seen;
@@ -75,7 +75,7 @@ TEST_F(QueryTest, RowsAreWalkedInOrderAndEofFollowsTheLastRow) {
 // Fields are converted when read; the rows stay readable from a copy after the query
 // that fetched them runs again or closes (the station's grid keeps its rows so).
 TEST_F(QueryTest, RowsTakenFromAQueryOutliveItsNextRunAndItsClose) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("select g as n, g * 1.5 as f, 'ç' || g as t, case when g <> 2 then g end as z, "
              "timestamp '2026-12-15 05:06:07.891234' + g * interval '1 day' as d "
              "from generate_series(1, 3) g order by g");
@@ -99,7 +99,7 @@ TEST_F(QueryTest, RowsTakenFromAQueryOutliveItsNextRunAndItsClose) {
 }
 
 TEST_F(QueryTest, UnknownFieldsAndParametersRaise) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("select 1 as a where 1 = :p");
     EXPECT_THROW(q.paramByName("nope"), db::Error);
     q.paramByName("p").setAsInteger(1);
@@ -108,7 +108,7 @@ TEST_F(QueryTest, UnknownFieldsAndParametersRaise) {
 }
 
 TEST_F(QueryTest, ServerErrorsCarryTheServerMessage) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("select * from norva.no_such_table");
     try {
         q.open();
@@ -122,13 +122,13 @@ TEST_F(QueryTest, ServerErrorsCarryTheServerMessage) {
 TEST_F(QueryTest, AStatementIsPreparedOncePerSessionAndReused) {
     const QString sql = "select :v::numeric + 0 as v";
     for (int i = 0; i < 5; ++i) {
-        db::Query q;
+        db::Query q(testing_support::conexaoSuite());
         q.setSql(sql);
         q.paramByName("v").setAsFloat(i);
         q.open();
         EXPECT_EQ(q.fieldByName("v").asFloat(), double(i));
     }
-    db::Query count;
+    db::Query count(testing_support::conexaoSuite());
     count.setSql("select count(*) as n from pg_prepared_statements where statement = 'select "
                  "$1::numeric + 0 as v'");
     count.open();
@@ -139,7 +139,7 @@ TEST_F(QueryTest, AStatementIsPreparedOncePerSessionAndReused) {
 TEST_F(QueryTest, AStatementPlannedForEveryRunIsNotPrepared) {
     const QString sql = "select :v::numeric * 2 as v, :t::text as t";
     for (int i = 0; i < 3; ++i) {
-        db::Query q;
+        db::Query q(testing_support::conexaoSuite());
         q.setSql(sql);
         q.setPlanoPorExecucao(true);
         q.paramByName("v").setAsFloat(i + 0.5);
@@ -148,7 +148,7 @@ TEST_F(QueryTest, AStatementPlannedForEveryRunIsNotPrepared) {
         EXPECT_EQ(q.fieldByName("v").asFloat(), 2 * (i + 0.5));
         EXPECT_TRUE(q.fieldByName("t").value().isNull() || q.fieldByName("t").asString().isEmpty());
     }
-    db::Query count;
+    db::Query count(testing_support::conexaoSuite());
     count.setSql("select count(*) as n from pg_prepared_statements where statement like "
                  "'%$1::numeric * 2%' and statement not like '%pg_prepared_statements%'");
     count.open();
@@ -157,7 +157,7 @@ TEST_F(QueryTest, AStatementPlannedForEveryRunIsNotPrepared) {
 
 TEST_F(QueryTest, ExecSqlReportsAffectedRows) {
     stationExec("create temp table scratch(k int)");
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql("insert into scratch select generate_series(1, :n)");
     q.paramByName("n").setAsInteger(4);
     q.execSql();
@@ -173,7 +173,7 @@ TEST_F(QueryTest, ThreadsSharingTheConnectionGetTheirOwnResults) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &wrong] {
             for (int i = 0; i < kRounds; ++i) {
-                db::Query q;
+                db::Query q(testing_support::conexaoSuite());
                 q.setSql("select :a::int as a, g from generate_series(1, :rows::int) g");
                 q.paramByName("a").setAsInteger(t * 1000 + i);
                 q.paramByName("rows").setAsInteger(1 + (i % 5));
@@ -190,7 +190,7 @@ TEST_F(QueryTest, ThreadsSharingTheConnectionGetTheirOwnResults) {
 }
 
 TEST_F(QueryTest, CloseDatasetsClosesEveryOpenQueryOfTheConnection) {
-    db::Query a, b;
+    db::Query a(testing_support::conexaoSuite()), b(db::connection("data_base"));
     a.setSql("select 1 as x");
     b.setSql("select 2 as x");
     a.open();

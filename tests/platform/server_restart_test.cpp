@@ -15,7 +15,7 @@ namespace {
 using testing_support::RestartServer;
 
 QString who(const QString& alias) {
-    db::Query q(alias);
+    db::Query q(db::connection(alias));
     q.setSql(QStringLiteral("select current_user::text || ' ' || norva.pkg_norva__get_empresa() "
                             "as quem"));
     q.open();
@@ -44,7 +44,7 @@ TEST_F(ServerRestart, AnOwnLoginFailsClearlyWhileTheServerIsDownAndLogsInAgainAf
                    QStringLiteral("USER NAME=") + testing_support::stationLogin(),
                    QStringLiteral("DEFAULT COMPANY=3")});
     own.setAfterConnect([](db::Connection& c) {
-        db::Query q(c.alias());
+        db::Query q(c);
         q.setSql(QStringLiteral("select norva.set_role_norva_user(:senha), "
                                 "norva.pkg_norva__set_empresa(:empresa)"));
         q.paramByName(QStringLiteral("senha")).setAsString(testing_support::rolePassword());

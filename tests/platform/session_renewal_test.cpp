@@ -17,7 +17,7 @@ namespace {
 using testing_support::DatabaseTest;
 
 QString backendOf(const QString& alias = QStringLiteral("Data_Base")) {
-    db::Query q(alias);
+    db::Query q(db::connection(alias));
     q.setSql(QStringLiteral("select pg_backend_pid() as pid"));
     q.open();
     return q.fieldByName(QStringLiteral("pid")).asString();
@@ -25,7 +25,7 @@ QString backendOf(const QString& alias = QStringLiteral("Data_Base")) {
 
 // The statement every case runs again after the session changed under it.
 double twice(double value, const QString& alias = QStringLiteral("Data_Base")) {
-    db::Query q(alias);
+    db::Query q(db::connection(alias));
     q.setSql(QStringLiteral("select :v::numeric * 2 as r"));
     q.paramByName(QStringLiteral("v")).setAsFloat(value);
     q.open();
@@ -73,7 +73,7 @@ TEST_F(SessionRenewal, AHostThatReconnectsAtTheSameAddressIsNotGivenTheOldStatem
 }
 
 TEST_F(SessionRenewal, ASelectStarPreparedBeforeAColumnWasAddedIsPreparedAgain) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql(QStringLiteral("select * from norva_pcp.lote_separacao where 1 = :um"));
     q.paramByName(QStringLiteral("um")).setAsInteger(1);
     q.open();
@@ -104,7 +104,7 @@ TEST_F(SessionRenewal, ASharedSessionThatDiedIsReportedOnceThenRenewedWithTheHos
     EXPECT_EQ(connection().handle(), hostHandle);
     EXPECT_EQ(PQstatus(hostHandle), CONNECTION_OK);
     EXPECT_NE(backendOf(), before);
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql(QStringLiteral("select current_user::text as papel, "
                             "norva.pkg_norva__get_empresa() as empresa, "
                             "current_setting('DateStyle') as estilo"));
@@ -123,7 +123,7 @@ TEST_F(SessionRenewal, AnOwnLoginThatDiedLogsInAgainAndRunsItsAfterConnectStep) 
     std::atomic<int> logins{0};
     own.setAfterConnect([&logins](db::Connection& c) {
         ++logins;
-        db::Query q(c.alias());
+        db::Query q(c);
         q.setSql(QStringLiteral("select norva.set_role_norva_user(:senha)"));
         q.paramByName(QStringLiteral("senha")).setAsString(testing_support::rolePassword());
         q.execSql();
@@ -145,7 +145,7 @@ TEST_F(SessionRenewal, AStatementPastTheLimitIsCancelledAndTheSessionGoesOn) {
     db::ConnectionOptions options = connection().options();
     options.statementTimeoutMs = 300;
     connection().setOptions(options);
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql(QStringLiteral("select pg_sleep(30)"));
     try {
         q.open();
@@ -174,7 +174,7 @@ TEST_F(SessionRenewal, ABackendThatIgnoresTheCancelIsAbandonedAndTheSessionRenew
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ::kill(pid.toInt(), SIGCONT);
     });
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql(QStringLiteral("select pg_sleep(1)"));
     EXPECT_THROW(q.open(), db::StatementTimeout);
     done = true;
@@ -188,7 +188,7 @@ TEST_F(SessionRenewal, ABackendThatIgnoresTheCancelIsAbandonedAndTheSessionRenew
 // Another thread asks for the state while a statement runs: it gets its answer at once.
 TEST_F(SessionRenewal, TheStateIsReadableWhileAStatementRuns) {
     std::thread slow([] {
-        db::Query q;
+        db::Query q(testing_support::conexaoSuite());
         q.setSql(QStringLiteral("select pg_sleep(1.5)"));
         q.open();
     });
@@ -203,7 +203,7 @@ TEST_F(SessionRenewal, TheStateIsReadableWhileAStatementRuns) {
 }
 
 TEST_F(SessionRenewal, DateTimesAreSentInWholeSecondsCutNotRounded) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql(QStringLiteral("select (:t)::timestamp(0) as t"));
     q.paramByName(QStringLiteral("t"))
         .setAsDateTime(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59, 600)));

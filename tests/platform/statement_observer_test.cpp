@@ -28,7 +28,7 @@ class StatementObserverTest : public testing_support::DatabaseTest {};
 // the observer is removed.
 TEST_F(StatementObserverTest, SeesEveryStatementSentWithItsBoundValuesUntilRemoved) {
     db::Connection& c = db::connection(QStringLiteral("Data_Base"));
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql(QStringLiteral("select :a::numeric + :b as s, :nada::text as n"));
     q.paramByName("a").setAsInteger(40);
     q.paramByName("b").setAsFloat(2.5);

@@ -1,6 +1,7 @@
 #include "ciclo_fixture.h"
 #include "platform/db/transaction.h"
 #include "rules/numero_caixa.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -79,22 +80,23 @@ TEST_F(NumeroCaixa, MaskAndFactoryCodeOfTheLinesCompany) {
                  .arg(caso.imprimeEmpresa)
                  .arg(caso.formato ? QStringLiteral("'%1'").arg(QString::fromUtf8(caso.formato))
                                    : QStringLiteral("null")));
-        EXPECT_EQ(rules::GeraNumeroCaixa(4), QString::fromUtf8(caso.esperado));
+        EXPECT_EQ(rules::GeraNumeroCaixa(testing_support::conexaoSuite(), 4),
+                  QString::fromUtf8(caso.esperado));
     }
 }
 
 TEST_F(NumeroCaixa, MissingSettingsOrSequenceGiveAnEmptyNumberAndLeaveTheTransactionUsable) {
     exec(
         QStringLiteral("delete from norva_pcp.parametro_numero_etiqueta where codigo_empresa = 1"));
-    EXPECT_EQ(rules::GeraNumeroCaixa(4), QString());
+    EXPECT_EQ(rules::GeraNumeroCaixa(testing_support::conexaoSuite(), 4), QString());
 
     exec(QStringLiteral("insert into norva_pcp.parametro_numero_etiqueta (codigo_empresa, "
                         "imprime_empresa) values (1, 1); drop sequence norva_pcp.sq_numero_caixa"));
     db::Connection& conexao = db::connection(QStringLiteral("Data_Base"));
     db::Transaction transacao(conexao);
-    EXPECT_EQ(rules::GeraNumeroCaixa(4), QString());
+    EXPECT_EQ(rules::GeraNumeroCaixa(testing_support::conexaoSuite(), 4), QString());
     // The failure stayed inside its savepoint: the transaction goes on and commits.
-    library::InsereClausulaIn(3, db::Variant(42.0));
+    library::InsereClausulaIn(testing_support::conexaoSuite(), 3, db::Variant(42.0));
     transacao.commit();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from norva.clausula_in where chave = 3")),
               QStringLiteral("1"));

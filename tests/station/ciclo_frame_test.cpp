@@ -117,7 +117,7 @@ class CycleFrame : public testing_support::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        ctx = std::make_shared<StationContext>();
+        ctx = std::make_shared<StationContext>(testing_support::servicosSuite());
         ctx->monitorando = true;
         QObject::connect(ctx.get(), &StationContext::linhaMonitorada, [this](const QString& l) {
             monitor << l.section(QStringLiteral(": "), 1);

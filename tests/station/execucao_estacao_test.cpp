@@ -2,6 +2,7 @@
 #include "station/controle/corpo_leitura.h"
 #include "station/controle/execucao_estacao.h"
 #include "station/station_context.h"
+#include "support/test_database.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -83,7 +84,8 @@ private:
 };
 
 struct Execucao {
-    std::shared_ptr<StationContext> ctx = std::make_shared<StationContext>();
+    std::shared_ptr<StationContext> ctx =
+        std::make_shared<StationContext>(testing_support::servicosSuite());
     std::atomic<bool> destruido{false};
     std::atomic<bool> turnoCompletoAoDestruir{false};
     CorpoDeTeste* corpo = nullptr;

@@ -3,6 +3,7 @@
 #include "station/leitura/entrada_linha.h"
 #include "station/leitura/fabrica_equipamentos.h"
 #include "station/station_context.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -54,8 +55,8 @@ TEST(FabricaEquipamentos, MakesTheInputRegisteredForTheKindAndNamesAMissingOne) 
     fabrica.registrar(TipoEquipamento::Torfresma, [](const station::OrigemEquipamento& o) {
         return std::make_unique<EntradaMarcada>(o.host + u':' + QString::number(o.porta));
     });
-    station::StationContext contexto;
-    station::ConsultasThread consultas;
+    station::StationContext contexto{testing_support::servicosSuite()};
+    station::ConsultasThread consultas{testing_support::conexaoSuite()};
     station::CamposLeitura campos;
     const station::OrigemEquipamento origem{contexto, consultas, campos, QStringLiteral("10.0.0.9"),
                                             9302};

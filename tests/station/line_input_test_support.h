@@ -79,9 +79,9 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         devices::clearPortMappings();
-        contexto = std::make_unique<station::StationContext>();
+        contexto = std::make_unique<station::StationContext>(testing_support::servicosSuite());
         contexto->setNomeEstacao(QStringLiteral("ESTACAO-DEMO"));
-        consultas = std::make_unique<station::ConsultasThread>();
+        consultas = std::make_unique<station::ConsultasThread>(testing_support::conexaoSuite());
     }
     void TearDown() override {
         devices::clearPortMappings();

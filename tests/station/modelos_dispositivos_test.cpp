@@ -6,6 +6,7 @@
 #include "pseudo_terminal.h"
 #include "station/modelos_dispositivos.h"
 #include "station/station_context.h"
+#include "support/test_database.h"
 
 #include <QDir>
 #include <QSettings>
@@ -43,7 +44,7 @@ protected:
     device_tests::RecordedMessages messages;
     sim::PseudoTerminal leitor;
     sim::PseudoTerminal balanca;
-    StationContext ctx;
+    StationContext ctx{testing_support::servicosSuite()};
 };
 
 TEST_F(DeviceTemplates, AnUnparametrisedReaderWithoutPortIniOpensCom2AsTheTemplateSays) {

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 // The context's statements need the catalog, not a session; a context can be made without one.
 class StationContextTest : public ::testing::Test {
 protected:
-    StationContext ctx;
+    StationContext ctx{testing_support::servicosSuite()};
 };
 
 TEST_F(StationContextTest, DeviceHandlersReplaceTheirFieldTrimmingAsEachSourceRequires) {
@@ -191,7 +191,7 @@ TEST_F(StationContextTest, RequestsFromTheMainThreadTakeEffectAtOnce) {
 class StationContextDatabaseTest : public testing_support::DatabaseTest {};
 
 TEST_F(StationContextDatabaseTest, TheCurrentLineIsTheCurrentRowOfTheLineQuery) {
-    StationContext ctx;
+    StationContext ctx{testing_support::servicosSuite()};
     EXPECT_FALSE(ctx.linhaAtual().existe);
     ctx.comConsultas([](station::ConsultasJanela& c) { c.Q_Empresa.open(); });
     const station::LinhaAtual primeira = ctx.linhaAtual();

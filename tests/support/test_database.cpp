@@ -135,15 +135,24 @@ PGconn* TestDatabase::connectAsStation() const {
     return c;
 }
 
+db::Connection& conexaoSuite() {
+    return db::connection(QString(db::kBaseSuite));
+}
+
+library::Servicos& servicosSuite() {
+    static library::Servicos servicos(conexaoSuite(), library::settings());
+    return servicos;
+}
+
 void DatabaseTest::SetUp() {
     database_ = std::make_unique<TestDatabase>();
     admin_ = database_->connect();
     session_ = database_->connectAsStation();
-    db::connection(QStringLiteral("Data_Base")).attach(session_);
+    conexao().attach(session_);
 }
 
 void DatabaseTest::TearDown() {
-    db::Connection& c = db::connection(QStringLiteral("Data_Base"));
+    db::Connection& c = conexao();
     c.close();
     c.attach(nullptr);
     PQfinish(session_);

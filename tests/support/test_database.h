@@ -1,12 +1,20 @@
 #pragma once
 
+#include "library/servicos.h"
+
 #include <QString>
 #include <gtest/gtest.h>
+#include <memory>
 
 struct pg_conn;
 using PGconn = pg_conn;
 
 namespace testing_support {
+
+// The suite's connection ("Data_Base") of the test process, and the services made on it
+// once for the process, as the library makes them at load.
+db::Connection& conexaoSuite();
+library::Servicos& servicosSuite();
 
 // A database of its own for one test process, copied from the template that `./run test`
 // loads (schema, stored units and demo plant), dropped again at the end.
@@ -58,6 +66,10 @@ protected:
     void stationExec(const QString& sql) const { testing_support::exec(session_, sql); }
     QString scalar(const QString& sql) const { return testing_support::scalar(session_, sql); }
     TestDatabase& database() { return *database_; }
+    // The suite's connection, attached to session(), and the services a station is handed
+    // at load, made on it.
+    db::Connection& conexao() const { return conexaoSuite(); }
+    library::Servicos& servicos() const { return servicosSuite(); }
     // Points the line's controller socket (`port_automatizacao`) at a local TCP port that
     // is free now, and returns it: stations of tests running side by side do not meet.
     quint16 linhaNumaPortaLivre(int idLinha) const;

@@ -36,8 +36,8 @@ TEST_F(SelfTestWindow, ChecksTheChosenLineAndShowsTheTable) {
              .arg(arquivo));
 
     bool emExecucao = true;
-    ui::TF_AutotesteLinha janela(QStringLiteral("ESTACAO-DEMO-5"), 5, QStringLiteral("Linha 5"),
-                                 [&] { return emExecucao; });
+    ui::TF_AutotesteLinha janela(testing_support::servicosSuite(), QStringLiteral("ESTACAO-DEMO-5"),
+                                 5, QStringLiteral("Linha 5"), [&] { return emExecucao; });
     janela.spnSegundos->setValue(5);
     janela.show();
     QSignalSpy terminado(&janela, &ui::TF_AutotesteLinha::autotesteTerminado);

@@ -2,6 +2,7 @@
 
 #include "library/database_functions.h"
 #include "library/settings.h"
+#include "support/test_database.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -98,7 +99,8 @@ void JanelaTest::TearDown() {
 }
 
 void JanelaTest::abrir() {
-    janela = std::make_unique<ui::TF_ProducaoAutomatizada>(fabrica());
+    janela =
+        std::make_unique<ui::TF_ProducaoAutomatizada>(testing_support::servicosSuite(), fabrica());
     janela->show();
     janela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));

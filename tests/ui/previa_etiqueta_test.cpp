@@ -2,6 +2,7 @@
 #include "library/database_functions.h"
 #include "linha_de_teste.h"
 #include "station/labels/previa_etiqueta_caixa.h"
+#include "support/test_database.h"
 #include "ui/station/producao_grid_model.h"
 #include "ui/station/tf_previa_etiqueta.h"
 #include "zpl/label_images.h"
@@ -56,7 +57,7 @@ protected:
 
     QString erroDe(double id) {
         try {
-            station::previaEtiquetaCaixa(id);
+            station::previaEtiquetaCaixa(testing_support::conexaoSuite(), id);
         } catch (const std::exception& e) {
             return QString::fromUtf8(e.what());
         }
@@ -92,7 +93,8 @@ TEST_F(PreviaEtiqueta, ABookedBoxShowsItsTemplateLabelAtTheStationsResolution) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
         resolucaoDaEstacao(c.codigo);
-        const station::PreviaEtiquetaCaixa previa = station::previaEtiquetaCaixa(501);
+        const station::PreviaEtiquetaCaixa previa =
+            station::previaEtiquetaCaixa(testing_support::conexaoSuite(), 501);
         EXPECT_EQ(previa.numeroCaixa, QStringLiteral("00000900104"));
         QFile golden(QStringLiteral(STATION_LABEL_GOLDEN_DIR "/") + QString::fromLatin1(c.golden));
         ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
@@ -118,7 +120,8 @@ TEST_F(PreviaEtiqueta, ABookedBoxShowsItsTemplateLabelAtTheStationsResolution) {
 // A field-list layout's label as the database renders it, its lines joined as the port
 // sender joins them.
 TEST_F(PreviaEtiqueta, AFieldListLayoutsLabelIsRenderedByTheDatabase) {
-    const station::PreviaEtiquetaCaixa previa = station::previaEtiquetaCaixa(502);
+    const station::PreviaEtiquetaCaixa previa =
+        station::previaEtiquetaCaixa(testing_support::conexaoSuite(), 502);
     EXPECT_TRUE(previa.programa.texto.startsWith(QStringLiteral("^XA^CI28^PW812^LL1218")));
     EXPECT_TRUE(previa.programa.texto.contains(QStringLiteral("^FDCostela")));
     EXPECT_TRUE(previa.programa.texto.contains(QStringLiteral("Líquido 18,400 kg  Peças 4^FS")));
@@ -133,7 +136,8 @@ TEST_F(PreviaEtiqueta, AFieldListLayoutsLabelIsRenderedByTheDatabase) {
 // The demo's error label (layout 900) of the rejected row, made as the error label
 // request makes it, drawn and read back.
 TEST_F(PreviaEtiqueta, TheErrorLayoutDrawsItsMessageBlockAndKey) {
-    labels::TParametrosEtiquetaList lista([](const QString&, const QString&) {});
+    labels::TParametrosEtiquetaList lista(testing_support::conexaoSuite(),
+                                          [](const QString&, const QString&) {});
     lista.Add(QStringLiteral("NUMERO_CAIXA"), db::Variant(QStringLiteral("503")), labels::ftString);
     const std::vector<QString> programas = lista.MontarLayout({}, QStringLiteral("1"), 900);
     ASSERT_EQ(programas.size(), 1u);

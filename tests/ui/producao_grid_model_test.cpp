@@ -48,7 +48,7 @@ protected:
 // of the last load: the model keeps them, converted only when shown, equal to what the
 // query reads.
 TEST_F(ProducaoGridModelTest, KeepsTheRowsOfItsLoadWhileTheQueryIsReopenedOrClosed) {
-    db::Query mainTable;
+    db::Query mainTable(testing_support::conexaoSuite());
     mainTable.setSql(database::statementSql(QStringLiteral("MainTable")));
     abrir(mainTable, 0);
     const auto todas = lidas(mainTable);
@@ -77,14 +77,14 @@ TEST_F(ProducaoGridModelTest, KeepsTheRowsOfItsLoadWhileTheQueryIsReopenedOrClos
 }
 
 TEST_F(ProducaoGridModelTest, AStatementWithoutAGridColumnIsRefusedAndTheRowsStay) {
-    db::Query mainTable;
+    db::Query mainTable(testing_support::conexaoSuite());
     mainTable.setSql(database::statementSql(QStringLiteral("MainTable")));
     abrir(mainTable, 0);
     ui::ProducaoGridModel modelo;
     modelo.carregar(mainTable);
     const auto antes = doModelo(modelo);
 
-    db::Query outra;
+    db::Query outra(testing_support::conexaoSuite());
     outra.setSql(QStringLiteral("select 1 as id_producao_automatica, 'x' as mensagem"));
     outra.open();
     EXPECT_THROW(modelo.carregar(outra), db::Error);
@@ -104,13 +104,13 @@ TEST_F(ProducaoGridModelTest, PagesOfTheDayReadLikeTheWholeDay) {
         "norva_pcp.pre_etiqueta) end, null, current_date + g * interval '1 minute', "
         "'ERROR_0008: Peso abaixo do permitido', 1001, case when g % 5 = 0 then 0 else 1 end "
         "from generate_series(1, 40) g"));
-    db::Query dia;
+    db::Query dia(testing_support::conexaoSuite());
     dia.setSql(database::statementSql(QStringLiteral("MainTable")));
     abrir(dia, 0);
     const auto todas = lidas(dia);
     ASSERT_GT(todas.size(), 20u);
 
-    db::Query pagina;
+    db::Query pagina(testing_support::conexaoSuite());
     pagina.setSql(database::statementSql(QStringLiteral("MainTablePagina")));
     ui::ProducaoGridModel modelo;
     const int linhas = 7;

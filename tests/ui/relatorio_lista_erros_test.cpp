@@ -6,6 +6,7 @@
 #include "platform/barcode/simbolo_datamatrix.h"
 #include "platform/db/query.h"
 #include "support/pdf_tools.h"
+#include "support/test_database.h"
 #include "ui/station/relatorio_lista_erros.h"
 
 #include <QGuiApplication>
@@ -70,7 +71,7 @@ protected:
 };
 
 TEST_F(ErrorReport, PdfOfTheDemoDatabaseHoldsEveryCodeInOrderOnLetterPaper) {
-    db::Query consulta;
+    db::Query consulta(testing_support::conexaoSuite());
     consulta.setSql(database::statementSql(QStringLiteral("Q_ListError")));
     consulta.open();
     std::vector<LinhaEsperada> esperadas;
@@ -123,7 +124,7 @@ TEST_F(ErrorReport, PdfOfTheDemoDatabaseHoldsEveryCodeInOrderOnLetterPaper) {
 // The sheet is for scanning at the line: every reading of the table must come back from
 // the printed page exactly, from a symbol whose modules a reader at arm's length resolves.
 TEST_F(ErrorReport, EveryReadingScansBackFromThePrintedSheet) {
-    db::Query consulta;
+    db::Query consulta(testing_support::conexaoSuite());
     consulta.setSql(database::statementSql(QStringLiteral("Q_ListError")));
     consulta.open();
     std::vector<QByteArray> esperadas;

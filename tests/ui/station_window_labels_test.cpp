@@ -93,7 +93,7 @@ protected:
     }
 
     std::pair<QByteArray, QByteArray> pelaJanela() {
-        janela = std::make_unique<ui::TF_ProducaoAutomatizada>();
+        janela = std::make_unique<ui::TF_ProducaoAutomatizada>(testing_support::servicosSuite());
         janela->show();
         janela->activateWindow();
         if (!QTest::qWaitForWindowActive(janela.get()))

@@ -4,6 +4,7 @@
 #include "library/language_dispatcher.h"
 #include "linha_de_teste.h"
 #include "support/pdf_tools.h"
+#include "support/test_database.h"
 #include "ui/station/campo_data.h"
 #include "ui/station/painel_estado.h"
 #include "ui/station/producao_grid_model.h"
@@ -143,7 +144,7 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
             values (9101, 4, 9001, '2026-01-10 07:00', 'Gerado Lote Entrada'),
                    (9102, 4, null, '2026-01-10 08:00', 'ERROR_0008: Peso abaixo do permitido'),
                    (9103, 4, null, '2026-01-10 09:00', 'Conexão com o banco de dados perdida'))");
-    dialogs::TF_PesquisaGlobal5 pesquisa;
+    dialogs::TF_PesquisaGlobal5 pesquisa(testing_support::conexaoSuite());
     for (std::size_t i = 0; i < std::size(casos); ++i) {
         const Caso& c = casos[i];
         const Autoteste& a = autotestes[i];
@@ -234,7 +235,8 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
         // The line self-test is made when opened; refused while the station runs, it only
         // says so, in the chosen language, and touches no device.
         EXPECT_EQ(janela->btnAutoteste->toolTip(), a.dica);
-        ui::TF_AutotesteLinha autoteste(QStringLiteral("ESTACAO-DEMO-4"), 4,
+        ui::TF_AutotesteLinha autoteste(testing_support::servicosSuite(),
+                                        QStringLiteral("ESTACAO-DEMO-4"), 4,
                                         QStringLiteral("Balança e leitor"), [] { return true; });
         autoteste.show();
         autoteste.btnExecutar->click();

@@ -1,4 +1,5 @@
 #include "linha_de_teste.h"
+#include "support/test_database.h"
 #include "ui/library/station_opening.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ using OpeningTheStation = JanelaTest;
 
 TEST_F(OpeningTheStation, NonModalShowsTheWindowWhichFreesItselfOnClose) {
     ui::registrarJanelaProducaoAutomatizada();
-    ASSERT_TRUE(ui::abrirProducaoAutomatizada(false));
+    ASSERT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), false));
     QPointer<TF_ProducaoAutomatizada> aberta = janelaAberta();
     ASSERT_NE(aberta, nullptr);
     EXPECT_FALSE(aberta->isModal());
@@ -46,7 +47,7 @@ TEST_F(OpeningTheStation, ModalRunsTheWindowUntilItClosesAndThenDestroysIt) {
         }
     });
     const ui::Relogios relogios{[] { return 45000.5; }, [] { return 45000.5 + 0.125; }};
-    EXPECT_TRUE(ui::abrirProducaoAutomatizada(true, relogios));
+    EXPECT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), true, relogios));
     EXPECT_TRUE(modal);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vista.isNull());

@@ -42,7 +42,7 @@ protected:
         qputenv("ClientName", "ESTACAO-DEMO");
         // The operator's view: no service controls.
         library::setSettingsForTesting(library::StationSettings{});
-        janela = std::make_unique<ui::TF_ProducaoAutomatizada>();
+        janela = std::make_unique<ui::TF_ProducaoAutomatizada>(testing_support::servicosSuite());
         janela->show();
         janela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));

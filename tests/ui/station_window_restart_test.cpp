@@ -46,7 +46,7 @@ TEST(StationWindowAcrossAServerRestart, KeepsWorkingOnTheHostsSessionAfterTenSec
     db::Connection& database = db::connection(QStringLiteral("Data_Base"));
     database.attach(host);
 
-    auto janela = std::make_unique<ui::TF_ProducaoAutomatizada>();
+    auto janela = std::make_unique<ui::TF_ProducaoAutomatizada>(testing_support::servicosSuite());
     janela->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
     const int indice = janela->DBLookupComboBox1->findText(QStringLiteral("TODAS"));

@@ -3,6 +3,7 @@
 #include "library/settings.h"
 #include "linha_de_teste.h"
 #include "station/modelos_dispositivos.h"
+#include "support/test_database.h"
 #include "ui/library/station_opening.h"
 #include "ui/station/campo_data.h"
 #include "ui/station/producao_grid_model.h"
@@ -257,7 +258,7 @@ namespace {
 // stopped and joined before LibExit returns, so no reading thread outlives the library.
 TEST_F(StationRun, LibExitStopsAndJoinsTheRunsOfTheWindowsLeftOpen) {
     ui::registrarJanelaProducaoAutomatizada(fabrica());
-    ASSERT_TRUE(ui::abrirProducaoAutomatizada(false));
+    ASSERT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), false));
     QPointer<TF_ProducaoAutomatizada> aberta;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* j = qobject_cast<TF_ProducaoAutomatizada*>(w))

@@ -3,6 +3,7 @@
 #include "linha_de_teste.h"
 #include "platform/os/format_settings.h"
 #include "station/cor_mensagem.h"
+#include "support/test_database.h"
 #include "ui/station/campo_data.h"
 #include "ui/station/producao_grid_model.h"
 
@@ -49,8 +50,9 @@ TEST_F(StationWindow, ShowsTheLinesTheDateTheStationAndTheDaysGrid) {
                            "Linha 3 - Esteira Torfresma", "Linha 4 - Balança e leitor",
                            "Linha 5 - Desossa supervisão", "Linha 6 - Balança de rede", "TODAS"}));
     EXPECT_EQ(janela->DBLookupComboBox1->currentText(), QStringLiteral("Linha 1 - Esteira Asuan"));
-    EXPECT_EQ(janela->cxDateEdit1->date(),
-              platform::fromDayCount(library::DataHoraServidor()).date());
+    EXPECT_EQ(
+        janela->cxDateEdit1->date(),
+        platform::fromDayCount(library::DataHoraServidor(testing_support::conexaoSuite())).date());
     EXPECT_EQ(janela->edtestacao->text(), library::NomeEstacao());
     EXPECT_FALSE(janela->edtestacao->isEnabled());
     EXPECT_EQ(janela->contexto().nomeEstacao(), library::NomeEstacao());
@@ -163,7 +165,7 @@ TEST_F(StationWindow, TheStartButtonTakesTheColourOfEachState) {
 
 TEST_F(StationWindow, TheProgressFieldIsRedExactlyOnParado) {
     {
-        const TF_ProducaoAutomatizada nova;
+        const TF_ProducaoAutomatizada nova(testing_support::servicosSuite());
         EXPECT_EQ(nova.edtprogresso->text(), QStringLiteral("Parado"));
         EXPECT_EQ(nova.edtprogresso->palette().color(QPalette::Text), QColor(Qt::red));
     }

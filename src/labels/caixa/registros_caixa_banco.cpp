@@ -20,7 +20,7 @@ QString S(const char* texto) {
 }
 
 db::Connection& conexao(const ContextoEtiqueta& c) {
-    return db::connection(c.dataBaseNameThread);
+    return c.conexaoThread();
 }
 
 // Parameter helpers. Numbers are typed as numbers even when null, texts as texts; an
@@ -174,7 +174,8 @@ void RegistrosCaixaBanco::GerarLoteEntrada(ContextoEtiqueta& c) {
     e.idLoteEntradaGerado = db::Variant();
     try {
         db::Transaction transacao(conexao(c));
-        const double id = library::ProximoSequencial(QStringLiteral("norva_pcp.sq_lote_entrada"));
+        const double id = library::ProximoSequencial(c.conexaoPrincipal(),
+                                                     QStringLiteral("norva_pcp.sq_lote_entrada"));
         e.idLoteEntradaGerado = id;
         inserirCaixa(c, id);
         if (e.reprocessamento == 1)
@@ -203,7 +204,7 @@ void RegistrosCaixaBanco::AtualizarLoteAbate(ContextoEtiqueta& c) {
             numero(q.paramByName(QStringLiteral("QUANTIDADE_PECA")), lote.quantidadePeca);
             q.paramByName(QStringLiteral("ID_LOTE_ENTRADA_LOTE_ABATE"))
                 .setAsFloat(library::ProximoSequencial(
-                    QStringLiteral("NORVA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE")));
+                    c.conexaoPrincipal(), QStringLiteral("NORVA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE")));
             numero(q.paramByName(QStringLiteral("ID_LOTE_ENTRADA")),
                    c.etiqueta.idLoteEntradaGerado);
             numero(q.paramByName(QStringLiteral("ID_LOTE_ABATE")), lote.idLoteAbate);

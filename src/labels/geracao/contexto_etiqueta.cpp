@@ -35,6 +35,12 @@ ContextoEtiqueta::ContextoEtiqueta(const TEtiqueta& etq, bool etqInterna,
     dataBaseNameThread = platform::trim(etiqueta.dataBaseName);
     if (dataBaseNameThread.isEmpty())
         dataBaseNameThread = QStringLiteral("data_base");
+    conexaoPrincipal_ = servicos_->conexaoPrincipal ? servicos_->conexaoPrincipal
+                                                    : &db::connection(QString(db::kBaseSuite));
+    conexaoThread_ =
+        dataBaseNameThread.compare(conexaoPrincipal_->alias(), Qt::CaseInsensitive) == 0
+            ? conexaoPrincipal_
+            : &db::connection(dataBaseNameThread);
 }
 
 void ContextoEtiqueta::naThreadPrincipal(const std::function<void()>& fn) const {

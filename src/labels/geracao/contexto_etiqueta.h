@@ -18,6 +18,10 @@ public:
 
     TEtiqueta etiqueta;
     QString dataBaseNameThread;
+    // The connection of dataBaseNameThread, found once when the run starts.
+    db::Connection& conexaoThread() const { return *conexaoThread_; }
+    // The main database (the suite's session).
+    db::Connection& conexaoPrincipal() const { return *conexaoPrincipal_; }
     bool validouEtq = false;
     bool etiquetaImpressa = false;
     bool Impressaodll = false;
@@ -47,6 +51,8 @@ public:
 
 private:
     std::shared_ptr<const ServicosEtiqueta> servicos_;
+    db::Connection* conexaoPrincipal_ = nullptr;
+    db::Connection* conexaoThread_ = nullptr;
 };
 
 } // namespace labels

@@ -1,7 +1,6 @@
 #include "labels/geracao/gera_etiqueta_testeira.h"
 
 #include "database/statement_catalog.h"
-#include "labels/geracao/secao_critica_impressao.h"
 #include "labels/log_categories.h"
 #include "platform/db/query.h"
 
@@ -48,7 +47,7 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInter
 
 void TGeraEtiquetaTesteira::Execute() {
     // Runs that print straight to a port hold the print lock for their whole length.
-    std::unique_lock<TFixCriticalSection> travaImpressao(SecaoCriticaImpressao(), std::defer_lock);
+    std::unique_lock travaImpressao(*contexto_.servicos().SecaoCriticaImpressao, std::defer_lock);
     if (!etiqueta.usaSpoolImpressora)
         travaImpressao.lock();
     bool todasImpressas = false;
@@ -170,16 +169,14 @@ void TGeraEtiquetaTesteira::naTela(const std::function<void()>& fn) const {
 // Flags the box as a second copy (1, with the copy's reason) or takes the flag back (0)
 // after a failed print.
 void TGeraEtiquetaTesteira::segundaVia(int valor, bool registrarMotivo) {
-    db::Query marca;
-    marca.setDatabaseName(contexto_.dataBaseNameThread);
+    db::Query marca(contexto_.conexaoThread());
     marca.setSql(database::statementSql(QStringLiteral("MarcaSegundaViaCaixa")));
     marca.paramByName(QStringLiteral("segunda_via")).setAsFloat(valor);
     marca.paramByName(QStringLiteral("numero_caixa")).setAsString(etiqueta.numeroCaixa);
     marca.execSql();
     if (!registrarMotivo)
         return;
-    db::Query motivo;
-    motivo.setDatabaseName(contexto_.dataBaseNameThread);
+    db::Query motivo(contexto_.conexaoThread());
     motivo.setSql(database::statementSql(QStringLiteral("InsereSegundaVia")));
     motivo.paramByName(QStringLiteral("id_lote_entrada"))
         .setAsFloat(etiqueta.idLoteEntrada.toFloat());

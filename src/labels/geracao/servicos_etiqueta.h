@@ -1,6 +1,8 @@
 #pragma once
 
 #include "labels/geracao/passos_etiqueta.h"
+#include "platform/db/connection.h"
+#include "platform/print/secao_critica_impressao.h"
 
 #include <QString>
 #include <functional>
@@ -18,6 +20,17 @@ struct ServicosEtiqueta {
     // operator has confirmed it. Always called on the main thread. Empty: the process's
     // operator messages (a message window, or a log line for a headless station).
     std::function<void(const QString& texto, int tamanhoFonte, bool somErro)> mostrarMensagem;
+
+    // The suite's session, the main database of the look-ups, numbers and dates; a request
+    // that names its alias (its `dataBaseName`) runs its statements there too, one that
+    // names another database on the connection of that alias. Null: the connection of the
+    // suite's alias.
+    db::Connection* conexaoPrincipal = nullptr;
+    // Serialises the runs that print straight to a port: the station's one lock, shared
+    // by every window and headless run of the process; by default one of these services'
+    // own.
+    std::shared_ptr<platform::print::TFixCriticalSection> SecaoCriticaImpressao =
+        std::make_shared<platform::print::TFixCriticalSection>();
 
     // The steps; a run that needs a step which is not given ends with an error.
     std::shared_ptr<ValidacaoEtiqueta> validacao;

@@ -3,16 +3,21 @@
 #include "labels/caixa/registros_caixa_banco.h"
 #include "labels/layout/impressao_layouts.h"
 #include "labels/validacao/validacao_etiqueta_banco.h"
-#include "library/settings.h"
+#include "library/servicos.h"
 #include "platform/print/fila_impressao.h"
 
 #include <chrono>
 
 namespace labels {
 
-std::shared_ptr<const ServicosEtiqueta> servicosEtiquetaDaInstalacao() {
+std::shared_ptr<const ServicosEtiqueta>
+servicosEtiquetaDaInstalacao(library::Servicos& instalacao) {
     auto servicos = std::make_shared<ServicosEtiqueta>();
-    const library::StationSettings& ajustes = library::settings();
+    const library::StationSettings& ajustes = instalacao.configuracao();
+    servicos->conexaoPrincipal = &instalacao.conexao();
+    // Not owned: the installation's lock outlives every label run.
+    servicos->SecaoCriticaImpressao = std::shared_ptr<platform::print::TFixCriticalSection>(
+        std::shared_ptr<void>(), &instalacao.SecaoCriticaImpressao());
     platform::print::PrazosImpressao prazos;
     prazos.saida = std::chrono::milliseconds(ajustes.printerTimeoutMs);
     prazos.estado = std::chrono::milliseconds(ajustes.printerStatusTimeoutMs);

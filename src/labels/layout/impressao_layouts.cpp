@@ -62,7 +62,7 @@ bool ImpressaoLayouts::ImprimirEtiqueta(ContextoEtiqueta& contexto, bool secunda
         return true;
     const double id = secundaria ? etq.idLayoutImpressaoSecundaria : etq.idLayoutImpressao;
 
-    db::Query q(contexto.dataBaseNameThread);
+    db::Query q(contexto.conexaoThread());
     q.setSql(database::statementSql(QStringLiteral("LayoutCabecalho")));
     q.paramByName(QStringLiteral("id_layout_exp")).setAsFloat(id);
     q.open();
@@ -98,10 +98,11 @@ bool ImpressaoLayouts::imprimirModelo(ContextoEtiqueta& contexto, const Cabecalh
                                       CanaisSaida& canais) {
     const TEtiqueta& etq = contexto.etiqueta;
     try {
-        TParametrosEtiquetaList lista([&canais](const QString& texto, const QString& destino) {
-            canais.EnviarImpressora(texto, destino);
-        });
-        db::Query nomes(contexto.dataBaseNameThread);
+        TParametrosEtiquetaList lista(contexto.conexaoThread(),
+                                      [&canais](const QString& texto, const QString& destino) {
+                                          canais.EnviarImpressora(texto, destino);
+                                      });
+        db::Query nomes(contexto.conexaoThread());
         nomes.setSql(layout.sql);
         for (TParametrosEtiqueta& p :
              parametrosDoLayout(contexto, EstradaLayout::Modelo, nomeiaParametro(nomes)))
@@ -163,9 +164,9 @@ bool ImpressaoLayouts::imprimirListaCampos(ContextoEtiqueta& contexto,
         }
     } limpeza{contexto, arquivo};
     if (layout.id != 0)
-        library::SetarDataUtilizacaoLayout(contexto.dataBaseNameThread, layout.id);
+        library::SetarDataUtilizacaoLayout(contexto.conexaoThread(), layout.id);
     if (etq.setaImpressaoClassificacaoFinalRastreabilidade && !platform::trim(etq.cracha).isEmpty())
-        MarcarRegistroAbate(etq, contexto.dataBaseNameThread);
+        MarcarRegistroAbate(etq, contexto.conexaoThread());
     if (!contexto.Impressaodll) {
         const bool enviado = etq.usaSpoolImpressora
                                  ? canais.ImprimirArquivoSpool(arquivo, QString()) == 0
@@ -186,7 +187,7 @@ bool ImpressaoLayouts::montarEtiqueta(ContextoEtiqueta& contexto, const Cabecalh
     const QString sqlDados = sqlFixa.isEmpty() ? layout.sql : sqlFixa;
 
     const RenderListaCampos render = renderizarListaCampos(
-        contexto.dataBaseNameThread, sqlDados, layout.id,
+        contexto.conexaoThread(), sqlDados, layout.id,
         [&contexto](const std::function<bool(const QString&)>& nomeado) {
             return parametrosDoLayout(contexto, EstradaLayout::ListaCampos, nomeado);
         },

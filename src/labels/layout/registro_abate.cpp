@@ -5,8 +5,8 @@
 
 namespace labels {
 
-void MarcarRegistroAbate(const TEtiqueta& etiqueta, const QString& databaseName) {
-    db::Query q(databaseName);
+void MarcarRegistroAbate(const TEtiqueta& etiqueta, db::Connection& base) {
+    db::Query q(base);
     q.setSql(database::statementSql(etiqueta.seta2ViaImpressa
                                         ? QStringLiteral("MarcaRegistroAbateSegundaVia")
                                         : QStringLiteral("MarcaRegistroAbateImpresso")));

@@ -38,7 +38,7 @@ void vincularVocabulario(db::Query& q, const std::vector<TParametrosEtiqueta>& p
     }
 }
 
-std::vector<CampoLayout> camposDoLayout(const QString& base, double idLayout) {
+std::vector<CampoLayout> camposDoLayout(db::Connection& base, double idLayout) {
     db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("LayoutCampos")));
     q.paramByName(QStringLiteral("id_layout_exp")).setAsFloat(idLayout);
@@ -60,7 +60,7 @@ std::vector<CampoLayout> camposDoLayout(const QString& base, double idLayout) {
 
 } // namespace
 
-RenderListaCampos renderizarListaCampos(const QString& base, const QString& sqlDados,
+RenderListaCampos renderizarListaCampos(db::Connection& base, const QString& sqlDados,
                                         double idLayout, const ParametrosDoComando& parametros,
                                         const std::function<void(bool unicode)>& montado) {
     db::Query dados(base);

@@ -2,6 +2,7 @@
 
 #include "labels/parametros_etiqueta.h"
 #include "labels/preencher_zpl.h"
+#include "platform/db/connection.h"
 
 #include <QString>
 #include <functional>
@@ -28,7 +29,7 @@ using ParametrosDoComando =
 // Runs the layout's data statement `sqlDados` for its columns, builds the render
 // statement from the layout's fields (telling `montado` whether it is in Unicode mode) and
 // runs it with the same values. Raises what the database or the field rules raise.
-RenderListaCampos renderizarListaCampos(const QString& base, const QString& sqlDados,
+RenderListaCampos renderizarListaCampos(db::Connection& base, const QString& sqlDados,
                                         double idLayout, const ParametrosDoComando& parametros,
                                         const std::function<void(bool unicode)>& montado = {});
 

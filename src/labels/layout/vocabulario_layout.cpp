@@ -15,19 +15,19 @@ struct Entrada {
 
 // The company of the label's line, else the request's; the field-list road also falls
 // back to the request's when the line has none.
-db::Variant empresaDaEtiqueta(const TEtiqueta& etq, EstradaLayout estrada) {
+db::Variant empresaDaEtiqueta(db::Connection& base, const TEtiqueta& etq, EstradaLayout estrada) {
     if (etq.idLinhaProducao == 0)
         return etq.codigoEmpresa;
     db::Variant empresa = library::BuscaValorCampo(
-        QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+        base, QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
         QStringLiteral("ID_LINHA_PRODUCAO"), db::Variant(etq.idLinhaProducao));
     if (estrada == EstradaLayout::ListaCampos && empresa.toString().isEmpty())
         return etq.codigoEmpresa;
     return empresa;
 }
 
-db::Variant maquinaDaEstacao() {
-    return library::BuscaValorCampo(QStringLiteral("NORVA_PCP.PARAMETRO_BALANCA"),
+db::Variant maquinaDaEstacao(db::Connection& base) {
+    return library::BuscaValorCampo(base, QStringLiteral("NORVA_PCP.PARAMETRO_BALANCA"),
                                     QStringLiteral("ID_PARAMETRO_BALANCA"),
                                     QStringLiteral("upper(ESTACAO)"),
                                     db::Variant(library::NomeEstacao().toUpper()))
@@ -39,13 +39,13 @@ db::Variant maquinaDaEstacao() {
 std::vector<TParametrosEtiqueta>
 parametrosDoLayout(const ContextoEtiqueta& contexto, EstradaLayout estrada,
                    const std::function<bool(const QString& nome)>& nomeado) {
-    return parametrosDoLayout(contexto.etiqueta, contexto.quantidadeEtiquetasInternas, estrada,
-                              nomeado);
+    return parametrosDoLayout(contexto.conexaoPrincipal(), contexto.etiqueta,
+                              contexto.quantidadeEtiquetasInternas, estrada, nomeado);
 }
 
 std::vector<TParametrosEtiqueta>
-parametrosDoLayout(const TEtiqueta& etq, int quantidadeEtiquetasInternas, EstradaLayout estrada,
-                   const std::function<bool(const QString& nome)>& nomeado) {
+parametrosDoLayout(db::Connection& base, const TEtiqueta& etq, int quantidadeEtiquetasInternas,
+                   EstradaLayout estrada, const std::function<bool(const QString& nome)>& nomeado) {
     const bool modelo = estrada == EstradaLayout::Modelo;
     const bool interna = modelo && etq.etiquetaInterna;
     auto texto = [](const QString& v) { return [v] { return db::Variant(v); }; };
@@ -57,7 +57,7 @@ parametrosDoLayout(const TEtiqueta& etq, int quantidadeEtiquetasInternas, Estrad
         {"ID_LOTE_ENTRADA", ftFloat, variante(etq.idLoteEntrada)},
         {"NUMERO_CAIXA", ftString, texto(etq.numeroCaixa)},
         {"ID_IDIOMA", ftFloat, variante(etq.idIdioma)},
-        {"MAQUINA", ftString, maquinaDaEstacao},
+        {"MAQUINA", ftString, [&base] { return maquinaDaEstacao(base); }},
         {"DATA_IMPRESSA", ftDateTime, dataHora(etq.dataImpressa)},
         {"DATA_PRODUCAO", ftDateTime, dataHora(etq.dataProducao)},
     };
@@ -74,14 +74,16 @@ parametrosDoLayout(const TEtiqueta& etq, int quantidadeEtiquetasInternas, Estrad
         {"PESO_BRUTO", ftFloat, numero(etq.pesoBruto)},
         {"PESO_LIQUIDO", ftFloat, numero(etq.pesoLiquido)},
         {"SEQUENCIAL_PRODUTO", ftFloat, numero(etq.sequencialProduto)},
-        {"CODIGO_EMPRESA", ftFloat, [&etq, estrada] { return empresaDaEtiqueta(etq, estrada); }},
+        {"CODIGO_EMPRESA", ftFloat,
+         [&base, &etq, estrada] { return empresaDaEtiqueta(base, etq, estrada); }},
     };
     vocabulario.insert(vocabulario.end(), comuns.begin(), comuns.end());
     if (interna)
         vocabulario.push_back({"EMPRESA", ftString, texto(etq.codigoProduto)});
     else
-        vocabulario.push_back(
-            {"EMPRESA", ftFloat, [&etq, estrada] { return empresaDaEtiqueta(etq, estrada); }});
+        vocabulario.push_back({"EMPRESA", ftFloat, [&base, &etq, estrada] {
+                                   return empresaDaEtiqueta(base, etq, estrada);
+                               }});
     const std::vector<Entrada> demais = {
         {"CLIENTE", ftFloat, variante(etq.codigoCliente)},
         {"CODIGO_FABRICA", ftString, texto(etq.codigoFabricaCodBar)},
@@ -90,7 +92,7 @@ parametrosDoLayout(const TEtiqueta& etq, int quantidadeEtiquetasInternas, Estrad
         {"ID_CARCACA_PESAGEM", ftFloat, variante(etq.idCarcacaPesagem)},
         {"CRACHA", ftString, texto(etq.cracha)},
         {"DATA_ABATE", ftDateTime, variante(etq.dataAbate)},
-        {"EMPRESA_CONECTADA", ftFloat, [] { return library::EmpresaAtual(); }},
+        {"EMPRESA_CONECTADA", ftFloat, [&base] { return library::EmpresaAtual(base); }},
         {"ID_PALLET", ftFloat, variante(etq.idPallet)},
         {"ID_GANCHEIRA", ftFloat, variante(etq.idGancheira)},
         {"BANDA", ftInteger, [b = etq.banda] { return db::Variant(b); }},

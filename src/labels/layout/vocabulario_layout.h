@@ -28,7 +28,7 @@ parametrosDoLayout(const ContextoEtiqueta& contexto, EstradaLayout estrada,
                    const std::function<bool(const QString& nome)>& nomeado);
 // The same for a request outside a label run (a preview).
 std::vector<TParametrosEtiqueta>
-parametrosDoLayout(const TEtiqueta& etq, int quantidadeEtiquetasInternas, EstradaLayout estrada,
-                   const std::function<bool(const QString& nome)>& nomeado);
+parametrosDoLayout(db::Connection& base, const TEtiqueta& etq, int quantidadeEtiquetasInternas,
+                   EstradaLayout estrada, const std::function<bool(const QString& nome)>& nomeado);
 
 } // namespace labels

@@ -1,5 +1,6 @@
 #include "labels/previa/programa_etiqueta.h"
 
+#include "database/statement_catalog.h"
 #include "labels/layout/campos_layout.h"
 #include "labels/layout/render_lista_campos.h"
 #include "labels/layout/vocabulario_layout.h"
@@ -23,12 +24,10 @@ std::runtime_error erro(const QString& texto) {
 
 } // namespace
 
-ProgramaEtiqueta montarProgramaEtiqueta(const TEtiqueta& etiqueta, const QString& base) {
+ProgramaEtiqueta montarProgramaEtiqueta(const TEtiqueta& etiqueta, db::Connection& base) {
     const double id = etiqueta.idLayoutImpressao;
     db::Query q(base);
-    q.setSql(QStringLiteral("select sql, ativo, novo_layout\n"
-                            "  from norva_ven.layout_exp\n"
-                            " where id_layout_exp = :id_layout_exp"));
+    q.setSql(database::statementSql(QStringLiteral("LayoutPrevia")));
     q.paramByName(QStringLiteral("id_layout_exp")).setAsFloat(id);
     q.open();
     if (q.eof())
@@ -39,18 +38,17 @@ ProgramaEtiqueta montarProgramaEtiqueta(const TEtiqueta& etiqueta, const QString
     const bool ativo = q.fieldByName(QStringLiteral("ativo")).asFloat() != 0;
     q.close();
 
-    const QString resolucao = resolucaoImpressoraEstacao();
+    const QString resolucao = resolucaoImpressoraEstacao(base);
     ProgramaEtiqueta programa;
     programa.pontosPorMilimetro = pontosPorMilimetro(resolucao);
 
     if (modelo) {
-        TParametrosEtiquetaList lista([](const QString&, const QString&) {});
+        TParametrosEtiquetaList lista(base, [](const QString&, const QString&) {});
         db::Query nomes(base);
         nomes.setSql(sqlLayout);
-        for (TParametrosEtiqueta& p :
-             parametrosDoLayout(etiqueta, 0, EstradaLayout::Modelo, [&nomes](const QString& nome) {
-                 return nomes.findParam(nome) != nullptr;
-             }))
+        for (TParametrosEtiqueta& p : parametrosDoLayout(
+                 base, etiqueta, 0, EstradaLayout::Modelo,
+                 [&nomes](const QString& nome) { return nomes.findParam(nome) != nullptr; }))
             lista.Add(p.nome, p.valor, p.tipoDados);
         if (etiqueta.Q_ParametrosAdicionais) {
             for (const ParametroAdicional& p : *etiqueta.Q_ParametrosAdicionais)
@@ -68,8 +66,8 @@ ProgramaEtiqueta montarProgramaEtiqueta(const TEtiqueta& etiqueta, const QString
     const QString sqlFixa = platform::trim(etiqueta.sqlFixaImpressao);
     const RenderListaCampos render = renderizarListaCampos(
         base, sqlFixa.isEmpty() ? sqlLayout : sqlFixa, id,
-        [&etiqueta](const std::function<bool(const QString&)>& nomeado) {
-            return parametrosDoLayout(etiqueta, 0, EstradaLayout::ListaCampos, nomeado);
+        [&base, &etiqueta](const std::function<bool(const QString&)>& nomeado) {
+            return parametrosDoLayout(base, etiqueta, 0, EstradaLayout::ListaCampos, nomeado);
         });
     if (render.linhas.empty())
         throw erro(QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (%1) !")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/registro/etiqueta.h"
+#include "platform/db/connection.h"
 
 #include <QString>
 
@@ -16,6 +17,6 @@ struct ProgramaEtiqueta {
 // it, one after the other), made by the same filling or rendering as a print but neither
 // sent nor stamped as used, and with no box record touched. Raises with the operator's
 // text when the layout cannot make it.
-ProgramaEtiqueta montarProgramaEtiqueta(const TEtiqueta& etiqueta, const QString& base);
+ProgramaEtiqueta montarProgramaEtiqueta(const TEtiqueta& etiqueta, db::Connection& base);
 
 } // namespace labels

@@ -5,9 +5,9 @@
 
 namespace labels {
 
-void CarregarRastreioOrigem(TRastreioOrigem& rastreio, double idRastreio) {
+void CarregarRastreioOrigem(db::Connection& base, TRastreioOrigem& rastreio, double idRastreio) {
     rastreio = TRastreioOrigem{};
-    db::Query q(QString(db::kBaseSuite));
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("RastreioOrigem")));
     q.paramByName(QStringLiteral("id_recepcao_item_rastreado")).setAsFloat(idRastreio);
     q.open();

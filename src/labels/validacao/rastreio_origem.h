@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +21,6 @@ struct TRastreioOrigem {
 
 // Fills `rastreio` for the received item `idRastreio` (main database). An item that is
 // unknown or ignored leaves the record at zero. Database errors reach the caller.
-void CarregarRastreioOrigem(TRastreioOrigem& rastreio, double idRastreio);
+void CarregarRastreioOrigem(db::Connection& base, TRastreioOrigem& rastreio, double idRastreio);
 
 } // namespace labels

@@ -40,10 +40,10 @@ template <class Fn> void ignorandoFalhas(const char* verificacao, Fn&& fn) {
 }
 
 // A shared look-up whose failure counts as "not found".
-db::Variant buscaOuNulo(const QString& tabela, const QString& campo, const QString& chave,
-                        const db::Variant& valor) {
+db::Variant buscaOuNulo(db::Connection& base, const QString& tabela, const QString& campo,
+                        const QString& chave, const db::Variant& valor) {
     try {
-        return library::BuscaValorCampo(tabela, campo, chave, valor);
+        return library::BuscaValorCampo(base, tabela, campo, chave, valor);
     } catch (const std::exception& e) {
         qCInfo(lcLabelValidation) << "look-up of" << campo << "failed:" << e.what();
         return {};
@@ -94,7 +94,7 @@ private:
             return;
         db::Variant restante;
         try {
-            db::Query q(c_.dataBaseNameThread);
+            db::Query q(c_.conexaoThread());
             q.setSql(database::statementSql(QStringLiteral("Q_ValidarEtiqueta")));
             numeroOuNulo(q.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")), e_.idItemTabelaPcp);
             q.paramByName(QStringLiteral("CODIGO_PRODUTO"))
@@ -120,12 +120,13 @@ private:
     void ordemLoteProduto() {
         if (!valida())
             return;
-        const db::Variant ordem =
-            buscaOuNulo(QStringLiteral("NORVA_PCP.TABELA_PCP"), QStringLiteral("ID_TABELA_PCP"),
-                        QStringLiteral("ID_TABELA_PCP"), e_.idTabelaPcp);
+        const db::Variant ordem = buscaOuNulo(
+            c_.conexaoPrincipal(), QStringLiteral("NORVA_PCP.TABELA_PCP"),
+            QStringLiteral("ID_TABELA_PCP"), QStringLiteral("ID_TABELA_PCP"), e_.idTabelaPcp);
         const db::Variant lote =
-            buscaOuNulo(QStringLiteral("NORVA_PCP.PARAMETRO_LOTE"), QStringLiteral("Numero_Lote"),
-                        QStringLiteral("Numero_Lote"), db::Variant(e_.numeroLote));
+            buscaOuNulo(c_.conexaoPrincipal(), QStringLiteral("NORVA_PCP.PARAMETRO_LOTE"),
+                        QStringLiteral("Numero_Lote"), QStringLiteral("Numero_Lote"),
+                        db::Variant(e_.numeroLote));
         if (ordem.isNull())
             falhar(S("Ordem de Produção não informada!") + CR + S("É necessário Informar!"), 24);
         else if (lote.isNull())
@@ -214,7 +215,7 @@ private:
             // The language id is bound, not written into the condition.
             db::Variant descricao;
             try {
-                db::Query q(QString(db::kBaseSuite));
+                db::Query q(c_.conexaoPrincipal());
                 q.setSql(database::statementSql(QStringLiteral("DescricaoProdutoIdioma")));
                 q.paramByName(QStringLiteral("sequencial_produto"))
                     .setAsFloat(e_.sequencialProduto);
@@ -314,7 +315,7 @@ private:
         if (!valida() || e_.idRastreioOrigem.isNull())
             return;
         TRastreioOrigem rastreio;
-        CarregarRastreioOrigem(rastreio, e_.idRastreioOrigem.toFloat());
+        CarregarRastreioOrigem(c_.conexaoPrincipal(), rastreio, e_.idRastreioOrigem.toFloat());
         if (e_.pesoLiquido > rastreio.saldoProduzir && rastreio.unidadeMedida.toUpper() == u"KG")
             falhar(S("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") +
                        formatarDecimais(rastreio.pesoRecepcionado, 2) +
@@ -335,11 +336,12 @@ private:
 } // namespace
 
 ValidacaoEtiquetaBanco::ValidacaoEtiquetaBanco(std::function<double()> relogio)
-    : relogio_(relogio ? std::move(relogio) : [] { return library::DataHoraServidor(); }) {}
+    : relogio_(std::move(relogio)) {}
 
 QString ValidacaoEtiquetaBanco::GeraNumeroCaixaEtiqueta(ContextoEtiqueta& contexto) {
     rules::RegraNumeroCaixa regra;
-    regra.databaseName = contexto.dataBaseNameThread;
+    regra.conexao = &contexto.conexaoThread();
+    regra.conexaoPrincipal = &contexto.conexaoPrincipal();
     regra.semParametrosUsaMascaraPadrao = true;
     const rules::NumeroCaixaGerado gerado =
         rules::gerarNumeroCaixa(contexto.etiqueta.idLinhaProducao, regra);
@@ -349,7 +351,9 @@ QString ValidacaoEtiquetaBanco::GeraNumeroCaixaEtiqueta(ContextoEtiqueta& contex
 }
 
 void ValidacaoEtiquetaBanco::ValidarEtiqueta(ContextoEtiqueta& contexto) {
-    Verificacao(contexto, relogio_()).executar();
+    Verificacao(contexto,
+                relogio_ ? relogio_() : library::DataHoraServidor(contexto.conexaoPrincipal()))
+        .executar();
 }
 
 } // namespace labels

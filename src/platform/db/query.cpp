@@ -34,16 +34,13 @@ void Param::setValue(const Variant& v) {
     }
 }
 
-Query::Query(QString databaseName)
-    : databaseName_(std::move(databaseName)) {}
-
 Query::~Query() {
     close();
 }
 
-void Query::setDatabaseName(const QString& name) {
+void Query::setConnection(Connection& connection) {
     close();
-    databaseName_ = name;
+    connection_ = &connection;
 }
 
 void Query::setSql(const QString& sql) {
@@ -91,7 +88,7 @@ void Query::execSql() {
 
 void Query::run(bool expectRows) {
     close();
-    Connection& c = connection(databaseName_);
+    Connection& c = *connection_;
     std::vector<BoundParam> bound;
     bound.reserve(params_.size());
     for (const Param& p : params_)

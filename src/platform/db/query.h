@@ -66,17 +66,18 @@ private:
     Variant value_;
 };
 
-// A statement with named parameters on a connection named by alias. open() runs it and
+// A statement with named parameters on the connection it is given. open() runs it and
 // fetches every row under the connection's lock; the rows are then read without it.
 class Query {
 public:
-    explicit Query(QString databaseName = QString(db::kBaseSuite));
+    explicit Query(Connection& connection)
+        : connection_(&connection) {}
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
-    const QString& databaseName() const { return databaseName_; }
-    void setDatabaseName(const QString& name);
+    Connection& connection() const { return *connection_; }
+    void setConnection(Connection& connection);
 
     // Planned by the server for every run with the values bound (see
     // Connection::execute), instead of once per session.
@@ -119,7 +120,7 @@ private:
     void run(bool expectRows);
     int fieldIndex(const QString& name) const { return result_.columnOf(name); }
 
-    QString databaseName_;
+    Connection* connection_;
     bool planoPorExecucao_ = false;
     QString sql_;
     QString positionalSql_;

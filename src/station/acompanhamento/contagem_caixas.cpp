@@ -64,10 +64,9 @@ void ContagemCaixas::registrar(const ResultadoCaixa& resultado) {
     doTurno_.contar(resultado.texto);
 }
 
-void lerContagemDia(ContagemCaixas& contagem, const QDate& dia, double idLinhaProducao,
-                    const QDateTime& agora) {
-    db::Query q;
-    q.setDatabaseName(QString(db::kBaseSuite));
+void lerContagemDia(db::Connection& base, ContagemCaixas& contagem, const QDate& dia,
+                    double idLinhaProducao, const QDateTime& agora) {
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("ContagemDia")));
     q.paramByName(QStringLiteral("data_criacao")).setAsDate(dia);
     q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaProducao);

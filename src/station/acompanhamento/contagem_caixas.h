@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/connection.h"
 #include "station/ciclo/resultado_caixa.h"
 
 #include <QDate>
@@ -58,8 +59,8 @@ private:
 
 // The day's and the shift's counts of a line (0: every line) as the production log holds
 // them now: one statement over the day's rows (ContagemDia). Raises when the database does.
-void lerContagemDia(ContagemCaixas& contagem, const QDate& dia, double idLinhaProducao,
-                    const QDateTime& agora);
+void lerContagemDia(db::Connection& base, ContagemCaixas& contagem, const QDate& dia,
+                    double idLinhaProducao, const QDateTime& agora);
 
 // Where the plant's shifts begin, from the shifts setting ("06:00-14:00;14:00-22:00;...",
 // see turnosDaPlanta); a setting that does not read gives the default shifts.

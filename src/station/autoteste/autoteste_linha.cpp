@@ -84,9 +84,12 @@ QString descreverPeso(const devices::TBalanca& balanca) {
 
 class Autoteste {
 public:
-    Autoteste(const OpcoesAutoteste& opcoes, ResultadoAutoteste& resultado)
+    Autoteste(library::Servicos& servicos, const OpcoesAutoteste& opcoes,
+              ResultadoAutoteste& resultado)
         : opcoes_(opcoes)
-        , r_(resultado) {}
+        , r_(resultado)
+        , contexto_(std::make_shared<StationContext>(servicos))
+        , consultas_(servicos.conexao()) {}
 
     void executar();
 
@@ -119,7 +122,7 @@ private:
 
     const OpcoesAutoteste& opcoes_;
     ResultadoAutoteste& r_;
-    std::shared_ptr<StationContext> contexto_ = std::make_shared<StationContext>();
+    std::shared_ptr<StationContext> contexto_;
     ConsultasThread consultas_;
     CamposLeitura campos_;
     std::unique_ptr<EntradaLinha> entrada_;
@@ -195,7 +198,7 @@ std::unique_ptr<EntradaLinha> criarEntrada(const OpcoesAutoteste& opcoes, TipoEq
                                            const OrigemEquipamento& origem) {
     if (opcoes.equipamentos)
         return opcoes.equipamentos->criar(tipo, origem);
-    return servicosDaInstalacao().equipamentos.criar(tipo, origem);
+    return servicosDaInstalacao(origem.contexto.servicos()).equipamentos.criar(tipo, origem);
 }
 
 void Autoteste::abrirLeitorBalanca(const OrigemEquipamento& origem) {
@@ -275,7 +278,7 @@ void Autoteste::abrirTorfresma(const OrigemEquipamento& origem) {
     entrada_ = criarEntrada(opcoes_, TipoEquipamento::Torfresma, origem);
     auto* entrada = dynamic_cast<EntradaTorfresma*>(entrada_.get());
     QTcpServer* servidor = entrada ? entrada->ssServerAutomatizacao() : nullptr;
-    const QString endereco = library::settings().controllerBindAddress.trimmed();
+    const QString endereco = contexto_->servicos().configuracao().controllerBindAddress.trimmed();
     sondar(
         QStringLiteral("Controlador Torfresma"), QStringLiteral("TCP servidor"),
         (endereco.isEmpty() ? QStringLiteral("*") : endereco) + u':' +
@@ -396,7 +399,7 @@ void Autoteste::imprimirEtiqueta() {
     const QString zpl = etiquetaComissionamento(r_, QDateTime::currentDateTime());
     DispositivoAutoteste& impressora = r_.dispositivos.back();
 
-    const library::StationSettings& ajustes = library::settings();
+    const library::StationSettings& ajustes = contexto_->servicos().configuracao();
     platform::print::PrazosImpressao prazos;
     prazos.saida = std::chrono::milliseconds(ajustes.printerTimeoutMs);
     prazos.estado = std::chrono::milliseconds(ajustes.printerStatusTimeoutMs);
@@ -437,9 +440,9 @@ int ResultadoAutoteste::codigoSaida() const {
     return passou() ? 0 : 1;
 }
 
-ResultadoAutoteste executarAutoteste(const OpcoesAutoteste& opcoes) {
+ResultadoAutoteste executarAutoteste(library::Servicos& servicos, const OpcoesAutoteste& opcoes) {
     ResultadoAutoteste resultado;
-    Autoteste(opcoes, resultado).executar();
+    Autoteste(servicos, opcoes, resultado).executar();
     return resultado;
 }
 

@@ -6,6 +6,10 @@
 #include <chrono>
 #include <vector>
 
+namespace library {
+class Servicos;
+}
+
 namespace station {
 
 class FabricaEquipamentos;
@@ -61,7 +65,7 @@ struct OpcoesAutoteste {
 // station's label printer as a box label goes. Runs an event loop of its own meanwhile.
 // Books nothing and writes no production-log row. Operator messages of the devices become
 // `avisos` instead of message boxes.
-ResultadoAutoteste executarAutoteste(const OpcoesAutoteste& opcoes);
+ResultadoAutoteste executarAutoteste(library::Servicos& servicos, const OpcoesAutoteste& opcoes);
 
 // The result as a table for a terminal: device, kind, where, result, detail, time to the
 // first sign; then a summary line and the warnings.

@@ -10,8 +10,9 @@
 
 namespace station {
 
-CapturaPortaBalanca::CapturaPortaBalanca(QObject* parent)
-    : QObject(parent) {}
+CapturaPortaBalanca::CapturaPortaBalanca(db::Connection& base, QObject* parent)
+    : QObject(parent)
+    , base_(base) {}
 
 CapturaPortaBalanca::~CapturaPortaBalanca() {
     fechar();
@@ -22,7 +23,7 @@ CapturaPortaBalanca::Abertura CapturaPortaBalanca::abrir(const QString& estacao)
     captura_ = {};
     captura_.estacao = estacao.isEmpty() ? library::NomeEstacao() : estacao;
     devices::TParametrizacaoPeriferico& p = captura_.parametros;
-    devices::CarregarParametrosPeriferico(qint32(library::EmpresaAtual().toInteger()),
+    devices::CarregarParametrosPeriferico(base_, qint32(library::EmpresaAtual(base_).toInteger()),
                                           captura_.estacao, 0, p);
     if (!p.Parametrizado)
         return Abertura::SemBalanca;

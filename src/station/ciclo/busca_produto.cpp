@@ -15,7 +15,6 @@
 namespace station {
 
 namespace {
-const QString kAlias = QString(db::kBaseSuite);
 constexpr int kChaveCandidatas = 9;
 
 QString S(const char* texto) {
@@ -50,7 +49,7 @@ void CicloProducao::BuscaProduto(const QString& codigo, CamposLeitura& campos) {
     detalhes.open();
     const auto detalhe = [&](const char* nome) { return valorCampo(detalhes, S(nome)); };
 
-    db::Query item(kAlias);
+    db::Query item(q_.conexao());
     item.setSql(database::statementSql(QStringLiteral("SituacaoItemTabelaPcp")));
     item.paramByName(QStringLiteral("id_item_tabela_pcp"))
         .setAsInteger(detalhe("id_item_tabela_pcp").toInteger());
@@ -94,10 +93,11 @@ void CicloProducao::BuscaProduto(const QString& codigo, CamposLeitura& campos) {
             validade = diasParaData(caixa_.p_data, dias);
         else
             validade = diasParaData(
-                caixa_.p_data, library::BuscaValorCampo(QStringLiteral("norva_ven.produto"),
-                                                        QStringLiteral("dias_validade"),
-                                                        QStringLiteral("codigo_produto"), codigo)
-                                   .toFloat());
+                caixa_.p_data,
+                library::BuscaValorCampo(q_.conexao(), QStringLiteral("norva_ven.produto"),
+                                         QStringLiteral("dias_validade"),
+                                         QStringLiteral("codigo_produto"), codigo)
+                    .toFloat());
         caixa_.data_Validade = platform::fromDayCount(validade);
         caixa_.sexo = detalhe("sexo").toString();
     }
@@ -114,7 +114,7 @@ void CicloProducao::verificarControlePecas() {
     if (valorCampo(detalhes, QStringLiteral("OPERACAO")).toString() != u"P")
         return;
     try {
-        db::Query destino(kAlias);
+        db::Query destino(q_.conexao());
         const db::Variant ordemVenda = valorCampo(detalhes, QStringLiteral("ID_ORDEM_VENDA"));
         if (ordemVenda.isNull()) {
             destino.setSql(database::statementSql(QStringLiteral("DestinoAbateMercadoInterno")));
@@ -136,11 +136,11 @@ void CicloProducao::verificarControlePecas() {
 }
 
 void CicloProducao::substituirCandidatas(db::Query& origem) {
-    library::ApagaClausulaIn(kChaveCandidatas);
+    library::ApagaClausulaIn(q_.conexao(), kChaveCandidatas);
     for (origem.first(); !origem.eof(); origem.next()) {
         const db::Variant ordem = origem.fieldByName(QStringLiteral("id_tabela_pcp")).value();
         if (!ordem.isNull())
-            library::InsereClausulaIn(kChaveCandidatas, db::Variant(ordem.toFloat()));
+            library::InsereClausulaIn(q_.conexao(), kChaveCandidatas, db::Variant(ordem.toFloat()));
     }
     origem.first();
 }

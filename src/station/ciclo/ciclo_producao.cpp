@@ -20,7 +20,6 @@
 namespace station {
 
 namespace {
-const QString kAlias = QString(db::kBaseSuite);
 const QString kGeradoLoteEntrada = QStringLiteral("Gerado Lote Entrada");
 const QString kFalhaImpressao = QStringLiteral("04-Falha na impressão");
 // Weights are compared in kilograms after a tare was subtracted; a difference far below a
@@ -46,7 +45,8 @@ CicloProducao::CicloProducao(StationContext& contexto, ConsultasThread& consulta
                              SeparacaoLote* separacao)
     : contexto_(contexto)
     , q_(consultas)
-    , relogio_(relogio ? std::move(relogio) : RelogioServidor(&library::DataHoraServidor))
+    , relogio_(relogio ? std::move(relogio)
+                       : [&base = contexto.conexao()] { return library::DataHoraServidor(base); })
     , etiquetas_(etiquetas)
     , separacao_(separacao) {}
 
@@ -139,7 +139,7 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
 
     if (!campos.vERRO.isEmpty()) {
         if (!transacao || !transacao->active())
-            transacao.emplace(db::connection(kAlias));
+            transacao.emplace(contexto_.conexao());
         // A box booked whose label then failed is taken back in the same transaction as
         // its rejection, so that the box can be read again and labelled.
         if (gravada) {
@@ -300,8 +300,8 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
         caixa_.reprocessa = false;
         caixa_.reimpressao = false;
         if (caixa_.utiliza_rendimento.isNull() || caixa_.utiliza_rendimento.toString().isEmpty()) {
-            const db::Variant valor =
-                library::ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
+            const db::Variant valor = library::ValorConfiguracao(
+                contexto_.conexao(), QStringLiteral("utiliza_rendimento"));
             caixa_.utiliza_rendimento = valor.isNull() ? db::Variant(0) : valor;
         }
     }
@@ -367,7 +367,7 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
 
     // From the lot separation to the production-log row, the turn's writes are one
     // transaction.
-    transacao.emplace(db::connection(kAlias));
+    transacao.emplace(contexto_.conexao());
     if (campos.vERRO.isEmpty() && !reservarPreEtiqueta(numeroCampo(caixa_.FNumeroCaixa)))
         campos.vERRO = erros::ERROR_0005;
     contexto_.Monitoragem(S("Inicio Processo se utiliza exportação EUA"));
@@ -473,13 +473,13 @@ void CicloProducao::gravarCaixa(CamposLeitura& campos) {
                                          QStringLiteral("id_lote_entrada"));
 
     caixa_.v_especieMovimento =
-        library::BuscaValorCampo(QStringLiteral("NORVA_MAT.TIPO_MOVIMENTACAO"),
+        library::BuscaValorCampo(contexto_.conexao(), QStringLiteral("NORVA_MAT.TIPO_MOVIMENTACAO"),
                                  QStringLiteral("CODIGO_ESPECIE"),
                                  QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), janela_.producao)
             .toString();
 
     contexto_.Monitoragem(S("Gerando Numero Caixa"));
-    caixa_.numero_caixa = rules::GeraNumeroCaixa(campos.vLinhaProducao);
+    caixa_.numero_caixa = rules::GeraNumeroCaixa(contexto_.conexao(), campos.vLinhaProducao);
     contexto_.Monitoragem(S("Gerado Numero Caixa:") + caixa_.numero_caixa);
 
     contexto_.Monitoragem(S("Gerando Lote Entrada"));

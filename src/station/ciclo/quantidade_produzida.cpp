@@ -9,15 +9,11 @@
 
 namespace station {
 
-namespace {
-const QString kAlias = QString(db::kBaseSuite);
-} // namespace
-
 void CicloProducao::VerificaQuantidadeProduzida() {
     const db::Query& detalhes = q_.Q_DetalhesProduto;
     const bool unidades =
         valorCampo(detalhes, QStringLiteral("tipo_unidade_medida")).toString() == u"U";
-    db::Query q(kAlias);
+    db::Query q(q_.conexao());
     q.setSql(database::statementSql(unidades ? QStringLiteral("QuantidadeProduzidaCaixas")
                                              : QStringLiteral("QuantidadeProduzidaPeso")));
     const double item = valorCampo(detalhes, QStringLiteral("id_item_tabela_pcp")).toFloat();
@@ -29,7 +25,7 @@ void CicloProducao::VerificaQuantidadeProduzida() {
     if (aProduzir > produzido)
         return;
 
-    db::Query conclui(kAlias);
+    db::Query conclui(q_.conexao());
     conclui.setSql(database::statementSql(QStringLiteral("ConcluiItemProduzido")));
     conclui.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
     conclui.paramByName(QStringLiteral("sequencial_produto"))
@@ -39,7 +35,7 @@ void CicloProducao::VerificaQuantidadeProduzida() {
 
 double CicloProducao::SugerePesoPadrao(const db::Variant& codigoProduto) {
     try {
-        db::Query q(kAlias);
+        db::Query q(q_.conexao());
         q.setSql(database::statementSql(QStringLiteral("PesoPadraoProduto")));
         // The column is text; a number given as the code is compared as its text.
         q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(codigoProduto.toString());

@@ -31,7 +31,7 @@ ControladorEstacao::ControladorEstacao(std::shared_ptr<StationContext> contexto,
     reinicio_->setObjectName(QStringLiteral("ReinicioAposFalha"));
     reinicio_->setSingleShot(true);
     connect(reinicio_, &QTimer::timeout, this, [this] { protegido([this] { reiniciar(); }); });
-    timer_->setInterval(library::settings().restartIntervalMs);
+    timer_->setInterval(contexto_->servicos().configuracao().restartIntervalMs);
     connect(timer_, &QTimer::timeout, this, [this] { protegido([this] { TimerThreadTimer(); }); });
     connect(contexto_.get(), &StationContext::paradaSolicitada, this, [this] {
         protegido([this] {
@@ -139,7 +139,8 @@ void ControladorEstacao::ControlarProcesso(Processo acao) {
         // Read before anything changes, so that a failure leaves the station stopped.
         db::Variant rendimento;
         if (iniciarRun) {
-            rendimento = library::ValorConfiguracao(QStringLiteral("utiliza_rendimento"));
+            rendimento =
+                library::ValorConfiguracao(ctx.conexao(), QStringLiteral("utiliza_rendimento"));
             if (rendimento.isNull())
                 rendimento = db::Variant(0);
         }

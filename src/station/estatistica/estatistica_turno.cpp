@@ -7,14 +7,14 @@
 
 namespace station {
 
-EstatisticaTurno lerEstatisticaTurno(double idLinhaProducao, const Turno& turno, const QDate& dia,
-                                     const QDateTime& agora) {
+EstatisticaTurno lerEstatisticaTurno(db::Connection& base, double idLinhaProducao,
+                                     const Turno& turno, const QDate& dia, const QDateTime& agora) {
     EstatisticaTurno e;
     e.turno = turno;
     e.inicio = turno.inicioNoDia(dia);
     e.fim = turno.fimNoDia(dia);
 
-    db::Query q;
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("Q_EstatisticaTurno")));
     q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaProducao);
     q.paramByName(QStringLiteral("inicio")).setAsDateTime(e.inicio);

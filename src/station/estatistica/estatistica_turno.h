@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/connection.h"
 #include "station/estatistica/turnos.h"
 
 #include <QDateTime>
@@ -35,7 +36,7 @@ struct EstatisticaTurno {
 // Reads one shift of a line on the station's session (one statement, Q_EstatisticaTurno).
 // `agora` is the server's time: a shift still running is counted up to it. Database
 // failures raise as every statement's do.
-EstatisticaTurno lerEstatisticaTurno(double idLinhaProducao, const Turno& turno, const QDate& dia,
-                                     const QDateTime& agora);
+EstatisticaTurno lerEstatisticaTurno(db::Connection& base, double idLinhaProducao,
+                                     const Turno& turno, const QDate& dia, const QDateTime& agora);
 
 } // namespace station

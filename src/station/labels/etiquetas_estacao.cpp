@@ -175,7 +175,7 @@ labels::TEtiqueta EtiquetasEstacao::etiquetaDeErro(int qtd, double idioma,
     e.portaImpressora = platform::trim(janela.portaImpressora);
     e.idLayoutImpressao =
         valorCampo(q_.Q_LinhaProducao, QStringLiteral("id_layout_pre_etq_erro")).toFloat();
-    e.codigoEmpresa = library::EmpresaAtual();
+    e.codigoEmpresa = library::EmpresaAtual(contexto_.conexao());
     e.idIdioma = idioma != 0 ? idioma : 14.0;
     e.qtdEtiquetas = qtd;
     e.usaSpoolImpressora = true;

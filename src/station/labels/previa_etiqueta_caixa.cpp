@@ -33,7 +33,7 @@ labels::TEtiqueta etiquetaDaCaixaGravada(const db::Query& q) {
     e.idItemTabelaPcp = campo("id_item_tabela_pcp").value();
     e.idOrdemVenda = campo("id_ordem_venda").value();
     e.codigoSif = campo("codigo_sif").asString();
-    e.codigoEmpresa = campo("codigo_empresa").isNull() ? library::EmpresaAtual()
+    e.codigoEmpresa = campo("codigo_empresa").isNull() ? library::EmpresaAtual(q.connection())
                                                        : campo("codigo_empresa").value();
     e.idLayoutImpressao = campo("id_layout_exp").asFloat();
     return e;
@@ -41,8 +41,8 @@ labels::TEtiqueta etiquetaDaCaixaGravada(const db::Query& q) {
 
 } // namespace
 
-PreviaEtiquetaCaixa previaEtiquetaCaixa(double idProducaoAutomatica) {
-    db::Query q(QString(db::kBaseSuite));
+PreviaEtiquetaCaixa previaEtiquetaCaixa(db::Connection& base, double idProducaoAutomatica) {
+    db::Query q(base);
     q.setSql(database::statementSql(QStringLiteral("PreviaEtiquetaCaixa")));
     q.paramByName(QStringLiteral("id_producao_automatica")).setAsFloat(idProducaoAutomatica);
     q.open();
@@ -57,7 +57,7 @@ PreviaEtiquetaCaixa previaEtiquetaCaixa(double idProducaoAutomatica) {
 
     PreviaEtiquetaCaixa previa;
     previa.numeroCaixa = etiqueta.numeroCaixa;
-    previa.programa = labels::montarProgramaEtiqueta(etiqueta, QString(db::kBaseSuite));
+    previa.programa = labels::montarProgramaEtiqueta(etiqueta, base);
     previa.etiquetas =
         zpl::renderProgram(previa.programa.texto, previa.programa.pontosPorMilimetro);
     if (previa.etiquetas.empty())

@@ -19,6 +19,6 @@ struct PreviaEtiquetaCaixa {
 // as booked and the layout its label was made with, and draws it; nothing is printed,
 // stamped or written. Raises with the operator's text when the row is no booked box (a
 // rejected box has no label) or its layout cannot make the label.
-PreviaEtiquetaCaixa previaEtiquetaCaixa(double idProducaoAutomatica);
+PreviaEtiquetaCaixa previaEtiquetaCaixa(db::Connection& base, double idProducaoAutomatica);
 
 } // namespace station

@@ -1,18 +1,37 @@
 #include "station/leitura/consultas_thread.h"
 
 #include "database/statement_catalog.h"
-#include "platform/db/connection.h"
 
 namespace station {
 
 namespace {
 void copiar(db::Query& consulta, const char* nome) {
-    consulta.setDatabaseName(QString(db::kBaseSuite));
     consulta.setSql(database::statementSql(QString::fromLatin1(nome)));
 }
 } // namespace
 
-ConsultasThread::ConsultasThread() {
+ConsultasThread::ConsultasThread(db::Connection& base)
+    : Q_DetalhesProduto(base)
+    , Q_OrdemProducao(base)
+    , Q_Prioridade_OP(base)
+    , Q_OrdemProducaoDefault(base)
+    , Q_InsereLoteEntrada(base)
+    , Q_Tara(base)
+    , Q_Aux(base)
+    , Q_InsereProducao_Automatica(base)
+    , Q_Layout_Ordem(base)
+    , Q_Layout(base)
+    , Q_Balanca(base)
+    , Q_ListaBalanca(base)
+    , Q_LinhaProducao(base)
+    , Q_ValidarEtiqueta(base)
+    , Q_DestinoOP(base)
+    , Q_LoteSeparacao(base)
+    , Q_PreEtiquetaQtdAmostra(base)
+    , Q_PreEtiqueta(base)
+    , Q_BuscaOPAtiva(base)
+    , Q_InsereLoteSeparacao(base)
+    , Q_AlteraPreEtiqueta(base) {
 #define STATION_COPIAR(q) copiar(q, #q)
     STATION_COPIAR(Q_DetalhesProduto);
     STATION_COPIAR(Q_OrdemProducao);
@@ -35,7 +54,6 @@ ConsultasThread::ConsultasThread() {
     STATION_COPIAR(Q_InsereLoteSeparacao);
     STATION_COPIAR(Q_AlteraPreEtiqueta);
 #undef STATION_COPIAR
-    Q_Aux.setDatabaseName(QString(db::kBaseSuite));
 }
 
 } // namespace station

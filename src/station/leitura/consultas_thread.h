@@ -5,9 +5,12 @@
 namespace station {
 
 // The reading thread's own copies of the window's queries (same statements, bound to the
-// library's connection). Q_Aux is the scratch query whose statement is replaced per use.
+// station's connection). Q_Aux is the scratch query whose statement is replaced per use.
 struct ConsultasThread {
-    ConsultasThread();
+    explicit ConsultasThread(db::Connection& base);
+
+    // The connection every one of them runs on.
+    db::Connection& conexao() const { return Q_Aux.connection(); }
 
     db::Query Q_DetalhesProduto;
     db::Query Q_OrdemProducao;

@@ -83,7 +83,7 @@ void EntradaLeitorBalanca::VerificarPerifericos(const ConfiguracaoLeitorBalanca&
 
     parametrizado_ = true;
     devices::CarregarParametrosPeriferico(
-        codigoEmpresa_, contexto_.nomeEstacao(),
+        contexto_.conexao(), codigoEmpresa_, contexto_.nomeEstacao(),
         qint32(Q_Balanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asInteger()),
         parametroPeriferico_);
     CriaListaBalanca();
@@ -110,7 +110,7 @@ void EntradaLeitorBalanca::CriaListaBalanca() {
     for (; !Q_ListaBalanca.eof(); Q_ListaBalanca.next()) {
         devices::TParametrizacaoPeriferico item;
         devices::CarregarParametrosPeriferico(
-            codigoEmpresa_, contexto_.nomeEstacao(),
+            contexto_.conexao(), codigoEmpresa_, contexto_.nomeEstacao(),
             qint32(Q_ListaBalanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"))
                        .asInteger()),
             item);
@@ -155,7 +155,7 @@ void EntradaLeitorBalanca::SetarConfiguracaoBalanca() {
             Q_Balanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asFloat();
         if (auto* serial = qobject_cast<QSerialPort*>(ComPortBalanca_);
             serial && parametroPeriferico_.detectar_porta_serial == 1)
-            devices::DetectarPortaBalanca(parametroPeriferico_, *serial);
+            devices::DetectarPortaBalanca(contexto_.conexao(), parametroPeriferico_, *serial);
         dispositivos_.manterAberto(ComPortBalanca_, contexto_);
     } else if (parametroPeriferico_.balancaComunicacao == u"I" &&
                ssClientBalanca_->state() != QAbstractSocket::ConnectedState) {

@@ -121,7 +121,9 @@ void dataHoraOuNulo(db::Param& p, const db::Variant& valor) {
 SeparacaoLoteAmostragem::SeparacaoLoteAmostragem(ConsultasThread& consultas,
                                                  RelogioServidor relogio)
     : q_(consultas)
-    , relogio_(relogio ? std::move(relogio) : RelogioServidor(&library::DataHoraServidor)) {}
+    , relogio_(relogio ? std::move(relogio) : [&base = consultas.conexao()] {
+        return library::DataHoraServidor(base);
+    }) {}
 
 void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeitura& campos) {
     const double ordem = q_.Q_DetalhesProduto.paramByName(S("ORDEM_PRODUCAO")).value().toFloat();
@@ -226,7 +228,8 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
         const double maiorSequencia = numero(aux, "sequencia_lote");
         aux.close();
 
-        const double novo = library::ProximoSequencial(S("NORVA_PCP.SQ_LOTE_SEPARACAO"));
+        const double novo =
+            library::ProximoSequencial(q_.conexao(), S("NORVA_PCP.SQ_LOTE_SEPARACAO"));
         db::Query& insere = q_.Q_InsereLoteSeparacao;
         insere.close();
         insere.paramByName(S("SITUACAO")).setAsString(S("A"));
@@ -276,7 +279,7 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
             amostra = S("S");
             amostraAutomatica = 1;
             dataSeparacao = platform::fromDayCount(agora);
-            usuarioSeparacao = library::UsuarioBanco();
+            usuarioSeparacao = library::UsuarioBanco(q_.conexao());
             campos.vERRO = erros::ERROR_0020;
         }
     }

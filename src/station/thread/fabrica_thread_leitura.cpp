@@ -1,7 +1,7 @@
 #include "station/thread/fabrica_thread_leitura.h"
 
 #include "labels/geracao/servicos_instalacao.h"
-#include "library/settings.h"
+#include "library/servicos.h"
 #include "station/ciclo/ciclo_producao.h"
 #include "station/labels/etiquetas_estacao.h"
 #include "station/leitura/entrada_aplipack.h"
@@ -47,7 +47,7 @@ private:
 // Where the station listens for the line's controller and which peers it reads (settings
 // controller_bind_address and controller_peers).
 ConfiguracaoTorfresma configuracaoTorfresma(StationContext& contexto, int porta) {
-    const library::StationSettings& ajustes = library::settings();
+    const library::StationSettings& ajustes = contexto.servicos().configuracao();
     QStringList invalidos;
     ConfiguracaoTorfresma configuracao{porta, ajustes.controllerBindAddress,
                                        enderecosPermitidos(ajustes.controllerPeers,
@@ -60,7 +60,7 @@ ConfiguracaoTorfresma configuracaoTorfresma(StationContext& contexto, int porta)
 }
 } // namespace
 
-ServicosLeitura servicosDaInstalacao() {
+ServicosLeitura servicosDaInstalacao(library::Servicos& instalacao) {
     ServicosLeitura servicos;
     servicos.equipamentos
         .registrar(TipoEquipamento::LeitorBalanca,
@@ -84,7 +84,7 @@ ServicosLeitura servicosDaInstalacao() {
             return criarEntradaAsuan(o.contexto, o.consultas, o.campos,
                                      QCoreApplication::applicationDirPath());
         });
-    servicos.processador = [etiquetas = labels::servicosEtiquetaDaInstalacao()](
+    servicos.processador = [etiquetas = labels::servicosEtiquetaDaInstalacao(instalacao)](
                                StationContext& contexto, ConsultasThread& consultas) {
         return std::make_unique<CicloDaInstalacao>(contexto, consultas, etiquetas);
     };

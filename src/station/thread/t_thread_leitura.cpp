@@ -38,7 +38,8 @@ db::Variant numeroComoTexto(const QString& texto) {
 
 TThreadLeitura::TThreadLeitura(std::shared_ptr<StationContext> contexto,
                                const ServicosLeitura& servicos)
-    : contexto_(std::move(contexto)) {
+    : contexto_(std::move(contexto))
+    , consultas_(contexto_->conexao()) {
     StationContext& ctx = *contexto_;
     const LinhaAtual linha = ctx.linhaAtual();
     if (!linha.existe)

@@ -2,6 +2,7 @@
 
 #include "library/clock_check.h"
 #include "library/database_functions.h"
+#include "library/servicos.h"
 #include "platform/os/format_settings.h"
 
 #include <QCoreApplication>
@@ -38,10 +39,10 @@ void setStationWindowFactory(StationWindowFactory f) {
     factory() = std::move(f);
 }
 
-bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios) {
+bool abrirProducaoAutomatizada(library::Servicos& servicos, bool modal, const Relogios& relogios) {
     if (!factory())
         throw library::LibraryError(QStringLiteral("Janela de produção automática indisponível."));
-    std::unique_ptr<QDialog> window(factory()());
+    std::unique_ptr<QDialog> window(factory()(servicos));
     if (!modal) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
@@ -49,7 +50,8 @@ bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios) {
         janelasAbertas().emplace_back(window.release());
         return true;
     }
-    const double servidor = relogios.servidor ? relogios.servidor() : library::DataHoraServidor();
+    const double servidor =
+        relogios.servidor ? relogios.servidor() : library::DataHoraServidor(servicos.conexao());
     const double local =
         relogios.local ? relogios.local() : platform::toDayCount(QDateTime::currentDateTime());
     if (!library::relogiosConferem(servidor, local)) {

@@ -3,6 +3,10 @@
 #include <QDialog>
 #include <functional>
 
+namespace library {
+class Servicos;
+}
+
 namespace ui {
 
 // Where the two clocks of the modal opening come from; tests inject both.
@@ -11,7 +15,7 @@ struct Relogios {
     std::function<double()> local;    // default: the local clock as a day count
 };
 
-using StationWindowFactory = std::function<QDialog*()>;
+using StationWindowFactory = std::function<QDialog*(library::Servicos& servicos)>;
 
 // The window that Ex_F_ProducaoAutomatizada opens; the station window registers itself.
 void setStationWindowFactory(StationWindowFactory factory);
@@ -19,7 +23,8 @@ void setStationWindowFactory(StationWindowFactory factory);
 // Opens the station window: non-modal at once (it frees itself on close); modal only
 // after the clock check, destroying the window when it closes or when the clocks
 // disagree (then the warning is shown instead). Returns whether the window was shown.
-bool abrirProducaoAutomatizada(bool modal, const Relogios& relogios = {});
+bool abrirProducaoAutomatizada(library::Servicos& servicos, bool modal,
+                               const Relogios& relogios = {});
 
 // Destroys every station window still open (non-modal ones the operator left open), each
 // stopping and joining its runs: LibExit must leave no reading thread behind.

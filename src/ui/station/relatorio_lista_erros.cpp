@@ -102,7 +102,7 @@ void RelatorioListaErros::BeforePrint() {
     ppImage2Tag = 1;
     // Without a logo, or when it cannot be read, the report prints with an empty image.
     try {
-        std::unique_ptr<QImage> logotipo = library::LogotipoEmpresa();
+        std::unique_ptr<QImage> logotipo = library::LogotipoEmpresa(dados_.connection());
         ppImage2 = logotipo ? *logotipo : QImage();
     } catch (const std::exception&) {
         ppImage2 = QImage();

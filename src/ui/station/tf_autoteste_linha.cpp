@@ -18,10 +18,11 @@
 
 namespace ui {
 
-TF_AutotesteLinha::TF_AutotesteLinha(QString estacao, double idLinhaProducao,
-                                     const QString& descricaoLinha,
+TF_AutotesteLinha::TF_AutotesteLinha(library::Servicos& servicos, QString estacao,
+                                     double idLinhaProducao, const QString& descricaoLinha,
                                      std::function<bool()> emExecucao, QWidget* parent)
     : QDialog(parent)
+    , servicos_(servicos)
     , estacao_(std::move(estacao))
     , idLinhaProducao_(idLinhaProducao)
     , emExecucao_(std::move(emExecucao)) {
@@ -113,7 +114,7 @@ void TF_AutotesteLinha::btnExecutarClick() {
     opcoes.prazo = std::chrono::seconds(spnSegundos->value());
     station::ResultadoAutoteste r;
     try {
-        r = station::executarAutoteste(opcoes);
+        r = station::executarAutoteste(servicos_, opcoes);
     } catch (...) {
         executando_ = false;
         btnExecutar->setEnabled(true);

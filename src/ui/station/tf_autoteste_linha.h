@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/servicos.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -18,8 +20,9 @@ class TF_AutotesteLinha final : public QDialog {
     Q_OBJECT
 public:
     // `emExecucao` tells whether the station is running now.
-    TF_AutotesteLinha(QString estacao, double idLinhaProducao, const QString& descricaoLinha,
-                      std::function<bool()> emExecucao, QWidget* parent = nullptr);
+    TF_AutotesteLinha(library::Servicos& servicos, QString estacao, double idLinhaProducao,
+                      const QString& descricaoLinha, std::function<bool()> emExecucao,
+                      QWidget* parent = nullptr);
 
     void btnExecutarClick();
     // Not while a check runs: its event loop is still on the stack (Esc, the close box).
@@ -38,6 +41,7 @@ signals:
     void autotesteTerminado();
 
 private:
+    library::Servicos& servicos_;
     QString estacao_;
     double idLinhaProducao_;
     std::function<bool()> emExecucao_;

@@ -43,9 +43,11 @@ void preencher(QTableWidget* tabela, const QStringList& titulos,
 }
 } // namespace
 
-TF_EstatisticaTurno::TF_EstatisticaTurno(double idLinhaProducao, QString descricaoLinha, QDate dia,
+TF_EstatisticaTurno::TF_EstatisticaTurno(db::Connection& base, double idLinhaProducao,
+                                         QString descricaoLinha, QDate dia,
                                          std::vector<station::Turno> turnos, QWidget* parent)
     : QDialog(parent)
+    , base_(base)
     , idLinhaProducao_(idLinhaProducao)
     , descricaoLinha_(std::move(descricaoLinha))
     , dia_(dia)
@@ -89,7 +91,7 @@ TF_EstatisticaTurno::TF_EstatisticaTurno(double idLinhaProducao, QString descric
 void TF_EstatisticaTurno::carregar(const QDateTime& agora) {
     std::vector<station::EstatisticaTurno> lidas;
     for (const station::Turno& turno : turnos_)
-        lidas.push_back(station::lerEstatisticaTurno(idLinhaProducao_, turno, dia_, agora));
+        lidas.push_back(station::lerEstatisticaTurno(base_, idLinhaProducao_, turno, dia_, agora));
     estatisticas_ = std::move(lidas);
 
     std::vector<QStringList> linhas;

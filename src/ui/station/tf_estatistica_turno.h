@@ -17,8 +17,8 @@ namespace ui {
 class TF_EstatisticaTurno final : public QDialog {
     Q_OBJECT
 public:
-    TF_EstatisticaTurno(double idLinhaProducao, QString descricaoLinha, QDate dia,
-                        std::vector<station::Turno> turnos, QWidget* parent = nullptr);
+    TF_EstatisticaTurno(db::Connection& base, double idLinhaProducao, QString descricaoLinha,
+                        QDate dia, std::vector<station::Turno> turnos, QWidget* parent = nullptr);
 
     // Reads every shift again (server time from `agora`); raises what the database raises.
     void carregar(const QDateTime& agora);
@@ -32,6 +32,7 @@ public:
     QPushButton* btnSair;
 
 private:
+    db::Connection& base_;
     double idLinhaProducao_;
     QString descricaoLinha_;
     QDate dia_;

@@ -9,8 +9,9 @@
 
 namespace ui {
 
-TF_PreviaEtiqueta::TF_PreviaEtiqueta(QWidget* parent)
+TF_PreviaEtiqueta::TF_PreviaEtiqueta(db::Connection& base, QWidget* parent)
     : QDialog(parent)
+    , base_(base)
     , imagem_(new QLabel(this))
     , aviso_(new QLabel(this)) {
     setObjectName(QStringLiteral("F_PreviaEtiqueta"));
@@ -35,7 +36,7 @@ TF_PreviaEtiqueta::TF_PreviaEtiqueta(QWidget* parent)
 void TF_PreviaEtiqueta::mostrarCaixa(double idProducaoAutomatica) {
     try {
         const station::PreviaEtiquetaCaixa previa =
-            station::previaEtiquetaCaixa(idProducaoAutomatica);
+            station::previaEtiquetaCaixa(base_, idProducaoAutomatica);
         setWindowTitle(tr("Etiqueta da caixa %1").arg(previa.numeroCaixa));
         etiqueta_ = previa.etiquetas.front().image;
         QStringList avisos = previa.etiquetas.front().warnings;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -12,7 +14,7 @@ namespace ui {
 class TF_PreviaEtiqueta final : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_PreviaEtiqueta(QWidget* parent = nullptr);
+    explicit TF_PreviaEtiqueta(db::Connection& base, QWidget* parent = nullptr);
 
     // Shows the label of the production log's row; a row without a label (a rejected box)
     // or a label that cannot be made shows why instead.
@@ -31,6 +33,7 @@ protected:
 private:
     void ajustarImagem();
 
+    db::Connection& base_;
     QLabel* imagem_;
     QLabel* aviso_;
     QImage etiqueta_;

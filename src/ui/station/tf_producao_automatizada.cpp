@@ -105,28 +105,33 @@ const QColor TF_ProducaoAutomatizada::corPronto{0, 128, 0};
 const QColor TF_ProducaoAutomatizada::corNaoPronto{160, 160, 164};
 const QColor TF_ProducaoAutomatizada::corExecutando{204, 0, 0};
 
-TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(station::FabricaCorpoLeitura fabrica,
+TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(library::Servicos& servicos,
+                                                 station::FabricaCorpoLeitura fabrica,
                                                  QWidget* parent)
     : QDialog(parent)
-    , contexto_(std::make_shared<station::StationContext>())
+    , servicos_(servicos)
+    , contexto_(std::make_shared<station::StationContext>(servicos))
     , controlador_(new station::ControladorEstacao(
-          contexto_, fabrica ? std::move(fabrica) : station::fabricaThreadLeitura(), this))
+          contexto_,
+          fabrica ? std::move(fabrica)
+                  : station::fabricaThreadLeitura(station::servicosDaInstalacao(servicos)),
+          this))
+    , MainTable(servicos.conexao())
+    , Q_ListError(servicos.conexao())
     , gridModel_(new ProducaoGridModel(this))
-    , situacao_(station::iniciosTurno(library::settings().shifts)) {
+    , situacao_(station::iniciosTurno(servicos.configuracao().shifts)) {
     setObjectName(QStringLiteral("F_ProducaoAutomatizada"));
     setWindowTitle(QCoreApplication::translate("ui::TF_ProducaoAutomatizada", kCaptionAsuan));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     resize(1100, 700);
-    MainTable.setDatabaseName(QString(db::kBaseSuite));
     // The day's rows a page at a time, so that the refresh after every box reads a
     // screenful whatever the size of the day and of the history.
     MainTable.setSql(database::statementSql(QStringLiteral("MainTablePagina")));
     // Whether the day's newest page is found by walking the index or by sorting the day
     // depends on the day's size, which a plan made once for unknown values cannot know.
     MainTable.setPlanoPorExecucao(true);
-    Q_ListError.setDatabaseName(QString(db::kBaseSuite));
     Q_ListError.setSql(database::statementSql(QStringLiteral("Q_ListError")));
     ppRListError = std::make_unique<RelatorioListaErros>(Q_ListError);
     montarControles();
@@ -329,7 +334,7 @@ void TF_ProducaoAutomatizada::montarControles() {
     log->addWidget(mmMonitorar);
     raiz->addWidget(pnlLog);
 
-    const bool servico = library::settings().serviceControls;
+    const bool servico = servicos_.configuracao().serviceControls;
     cbReiniciaThread->setVisible(servico);
     cbMonitorar->setVisible(servico);
     pnlLog->setVisible(servico);
@@ -429,8 +434,8 @@ void TF_ProducaoAutomatizada::lerContagem() {
     situacao_.esquecer();
     const station::LinhaAtual linha = contexto_->linhaAtual();
     if (linha.existe && cxDateEdit1->date().isValid())
-        station::lerContagemDia(situacao_.contagem(), cxDateEdit1->date(), linha.id_linha_producao,
-                                QDateTime::currentDateTime());
+        station::lerContagemDia(servicos_.conexao(), situacao_.contagem(), cxDateEdit1->date(),
+                                linha.id_linha_producao, QDateTime::currentDateTime());
     pnEstado->mostrar(situacao_);
 }
 
@@ -527,7 +532,8 @@ void TF_ProducaoAutomatizada::FormShow() {
                                            : kCaptionSerial));
     AtualizarBotaoInicio();
 
-    cxDateEdit1->setDate(platform::fromDayCount(library::DataHoraServidor()).date());
+    cxDateEdit1->setDate(
+        platform::fromDayCount(library::DataHoraServidor(servicos_.conexao())).date());
     const QString estacao = library::NomeEstacao();
     edtestacao->setText(estacao);
     contexto_->setNomeEstacao(estacao);
@@ -539,7 +545,7 @@ void TF_ProducaoAutomatizada::FormShow() {
 
     contexto_->definirProgresso(QStringLiteral("Aguardando iniciar o processo..."));
     TimerThread->stop();
-    TimerThread->setInterval(library::settings().restartIntervalMs);
+    TimerThread->setInterval(servicos_.configuracao().restartIntervalMs);
 
     // The operator sees the day's log as soon as the window opens.
     btnatualizarClick();
@@ -705,7 +711,7 @@ void TF_ProducaoAutomatizada::cxGrid1CellClick(int linha) {
         return;
     }
     if (!previaEtiqueta_)
-        previaEtiqueta_ = new TF_PreviaEtiqueta(this);
+        previaEtiqueta_ = new TF_PreviaEtiqueta(servicos_.conexao(), this);
     previaEtiqueta_->mostrarCaixa(
         gridModel_->campo(linha, QStringLiteral("id_producao_automatica")).toFloat());
     previaEtiqueta_->show();
@@ -731,11 +737,12 @@ void TF_ProducaoAutomatizada::btnEstatisticaTurnoClick() {
     const station::LinhaAtual linha = contexto_->linhaAtual();
     if (!linha.existe || !cxDateEdit1->date().isValid())
         return;
-    QPointer<TF_EstatisticaTurno> F_Estatistica =
-        new TF_EstatisticaTurno(linha.id_linha_producao, linha.descricao, cxDateEdit1->date(),
-                                station::turnosDaPlanta(library::settings().shifts), this);
+    QPointer<TF_EstatisticaTurno> F_Estatistica = new TF_EstatisticaTurno(
+        servicos_.conexao(), linha.id_linha_producao, linha.descricao, cxDateEdit1->date(),
+        station::turnosDaPlanta(servicos_.configuracao().shifts), this);
     try {
-        F_Estatistica->carregar(platform::fromDayCount(library::DataHoraServidor()));
+        F_Estatistica->carregar(
+            platform::fromDayCount(library::DataHoraServidor(servicos_.conexao())));
         F_Estatistica->exec();
     } catch (...) {
         delete F_Estatistica.data();
@@ -746,7 +753,7 @@ void TF_ProducaoAutomatizada::btnEstatisticaTurnoClick() {
 
 void TF_ProducaoAutomatizada::btnServicoBalancaClick() {
     QPointer<TF_ServicoBalanca> F_Servico = new TF_ServicoBalanca(
-        contexto_->nomeEstacao(), [this] { return executando(); }, this);
+        servicos_.conexao(), contexto_->nomeEstacao(), [this] { return executando(); }, this);
     F_Servico->exec();
     delete F_Servico.data();
 }
@@ -754,7 +761,7 @@ void TF_ProducaoAutomatizada::btnServicoBalancaClick() {
 void TF_ProducaoAutomatizada::btnAutotesteClick() {
     const station::LinhaAtual linha = contexto_->linhaAtual();
     QPointer<TF_AutotesteLinha> F_Autoteste = new TF_AutotesteLinha(
-        contexto_->nomeEstacao(), linha.id_linha_producao, linha.descricao,
+        servicos_, contexto_->nomeEstacao(), linha.id_linha_producao, linha.descricao,
         [this] { return executando(); }, this);
     F_Autoteste->exec();
     delete F_Autoteste.data();
@@ -769,8 +776,9 @@ bool TF_ProducaoAutomatizada::PortIsOpen(int APort, const QString& AAddress) con
 }
 
 void registrarJanelaProducaoAutomatizada(station::FabricaCorpoLeitura fabrica) {
-    setStationWindowFactory(
-        [fabrica = std::move(fabrica)] { return new TF_ProducaoAutomatizada(fabrica); });
+    setStationWindowFactory([fabrica = std::move(fabrica)](library::Servicos& servicos) {
+        return new TF_ProducaoAutomatizada(servicos, fabrica);
+    });
     // LibExit destroys the windows still open, each joining its runs, before the data
     // module goes.
     library::registrarObjetoGlobal(

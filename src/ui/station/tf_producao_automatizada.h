@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/servicos.h"
 #include "platform/db/query.h"
 #include "station/acompanhamento/situacao_linha.h"
 #include "station/controle/controlador_estacao.h"
@@ -50,7 +51,8 @@ public:
     static const QColor corExecutando;
 
     // Runs are made by `fabrica`; without one, by the reading thread of the line equipment.
-    explicit TF_ProducaoAutomatizada(station::FabricaCorpoLeitura fabrica = {},
+    explicit TF_ProducaoAutomatizada(library::Servicos& servicos,
+                                     station::FabricaCorpoLeitura fabrica = {},
                                      QWidget* parent = nullptr);
     ~TF_ProducaoAutomatizada() override;
 
@@ -149,6 +151,7 @@ private:
     // escape.
     void protegido(const std::function<void()>& operacao);
 
+    library::Servicos& servicos_;
     std::shared_ptr<station::StationContext> contexto_;
     station::ControladorEstacao* controlador_;
     db::Query MainTable;

@@ -23,9 +23,10 @@
 
 namespace ui {
 
-TF_ServicoBalanca::TF_ServicoBalanca(QString estacao, std::function<bool()> emExecucao,
-                                     QWidget* parent)
+TF_ServicoBalanca::TF_ServicoBalanca(db::Connection& base, QString estacao,
+                                     std::function<bool()> emExecucao, QWidget* parent)
     : QDialog(parent)
+    , base_(base)
     , estacao_(std::move(estacao))
     , emExecucao_(std::move(emExecucao))
     , fimCaptura_(new QTimer(this)) {
@@ -109,7 +110,7 @@ void TF_ServicoBalanca::btnCapturarClick() {
         lblSituacao->setText(tr("Pare a estação antes de capturar a balança."));
         return;
     }
-    auto captura = std::make_unique<station::CapturaPortaBalanca>();
+    auto captura = std::make_unique<station::CapturaPortaBalanca>(base_);
     switch (captura->abrir(estacao_)) {
     case station::CapturaPortaBalanca::Abertura::SemBalanca:
         lblSituacao->setText(tr("A estação %1 não tem balança parametrizada.").arg(estacao_));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -25,7 +27,8 @@ class TF_ServicoBalanca final : public QDialog {
     Q_OBJECT
 public:
     // `emExecucao` tells whether the station is running now.
-    TF_ServicoBalanca(QString estacao, std::function<bool()> emExecucao, QWidget* parent = nullptr);
+    TF_ServicoBalanca(db::Connection& base, QString estacao, std::function<bool()> emExecucao,
+                      QWidget* parent = nullptr);
     ~TF_ServicoBalanca() override;
 
     void btnCapturarClick();
@@ -48,6 +51,7 @@ private:
     void terminarCaptura();
     void protegido(const std::function<void()>& operacao);
 
+    db::Connection& base_;
     QString estacao_;
     std::function<bool()> emExecucao_;
     std::unique_ptr<station::CapturaPortaBalanca> captura_;

@@ -28,7 +28,7 @@ class CicloTest : public testing_support::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        contexto = std::make_unique<station::StationContext>();
+        contexto = std::make_unique<station::StationContext>(testing_support::servicosSuite());
         contexto->monitorando = true;
         contexto->setNomeEstacao(QStringLiteral("ESTACAO-TESTE"));
         QObject::connect(contexto.get(), &station::StationContext::linhaMonitorada,
@@ -37,7 +37,7 @@ protected:
         exec(QStringLiteral("delete from norva_pcp.producao_automatica; "
                             "delete from norva_pcp.lote_entrada; "
                             "select setval('norva_pcp.sq_numero_caixa', 1, false)"));
-        consultas = std::make_unique<station::ConsultasThread>();
+        consultas = std::make_unique<station::ConsultasThread>(testing_support::conexaoSuite());
         criarCiclo();
         selecionarLinha(4);
     }
@@ -53,8 +53,11 @@ protected:
                     station::SeparacaoLote* separacao = nullptr) {
         ciclo = std::make_unique<station::CicloProducao>(
             *contexto, *consultas,
-            [this] { return relogio ? *relogio : library::DataHoraServidor(); }, etiquetas,
-            separacao);
+            [this] {
+                return relogio ? *relogio
+                               : library::DataHoraServidor(testing_support::conexaoSuite());
+            },
+            etiquetas, separacao);
     }
 
     // The window's line picker on line `id`, its company's parameters and its process.

@@ -5,6 +5,7 @@
 #include "station/ciclo/producao_automatica.h"
 #include "station/ciclo/requisicoes_ciclo.h"
 #include "station/leitura/consulta_pre_etiqueta.h"
+#include "support/test_database.h"
 
 #include <algorithm>
 #include <functional>
@@ -43,8 +44,8 @@ protected:
 // The statements the station's session sends while it is installed.
 class Enviados final : public db::StatementObserver {
 public:
-    Enviados() { db::connection(QString(db::kBaseSuite)).setStatementObserver(this); }
-    ~Enviados() override { db::connection(QString(db::kBaseSuite)).setStatementObserver(nullptr); }
+    Enviados() { testing_support::conexaoSuite().setStatementObserver(this); }
+    ~Enviados() override { testing_support::conexaoSuite().setStatementObserver(nullptr); }
     void statementSent(const QString& sql, const std::vector<db::BoundParam>&) override {
         textos << sql;
     }

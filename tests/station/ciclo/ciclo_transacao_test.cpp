@@ -4,6 +4,7 @@
 #include "station/ciclo/codigos_erro.h"
 #include "station/ciclo/producao_automatica.h"
 #include "station/ciclo/requisicoes_ciclo.h"
+#include "support/test_database.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,7 +31,7 @@ private:
 };
 
 void executarNoBanco(const QString& sql) {
-    db::Query q;
+    db::Query q(testing_support::conexaoSuite());
     q.setSql(sql);
     q.execSql();
 }

@@ -2,6 +2,7 @@
 #include "station/ciclo/codigos_erro.h"
 #include "station/lote/separacao_lote_amostragem.h"
 #include "station/thread/fabrica_thread_leitura.h"
+#include "support/test_database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -142,7 +143,8 @@ TEST_F(SeparacaoLote, TheInstallationsTurnRulesSeparateLotsAndTakeSamples) {
         c.Q_ParametrosProducao.open();
     });
     const std::unique_ptr<station::ProcessadorTurno> processador =
-        station::servicosDaInstalacao().processador(*contexto, *consultas);
+        station::servicosDaInstalacao(testing_support::servicosSuite())
+            .processador(*contexto, *consultas);
     QStringList erros;
     for (const char* preEtiqueta : {"1000000001", "1000000002"}) {
         campos.vERRO.clear();

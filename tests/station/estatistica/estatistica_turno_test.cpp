@@ -69,7 +69,8 @@ protected:
     std::vector<EstatisticaTurno> dia(const QDateTime& agora) {
         std::vector<EstatisticaTurno> turnos;
         for (const Turno& t : station::turnosDaPlanta(QString()))
-            turnos.push_back(station::lerEstatisticaTurno(4, t, kDia, agora));
+            turnos.push_back(
+                station::lerEstatisticaTurno(testing_support::conexaoSuite(), 4, t, kDia, agora));
         return turnos;
     }
 };

@@ -1,5 +1,7 @@
 #include "asuan_fixture.h"
 
+#include "support/test_database.h"
+
 #include <QCoreApplication>
 #include <QObject>
 
@@ -12,7 +14,7 @@ QString pastaWTClient() {
 void AsuanTest::SetUp() {
     DatabaseTest::SetUp();
     mensagensAnteriores_ = platform::setOperatorMessages(&mensagens);
-    contexto = std::make_shared<station::StationContext>();
+    contexto = std::make_shared<station::StationContext>(testing_support::servicosSuite());
     contexto->setNomeEstacao(QStringLiteral("ESTACAO-DEMO"));
     contexto->monitorando = true;
     contexto->vReiniciaThread = true;

@@ -60,7 +60,7 @@ protected:
     QStringList monitor();
 
     std::shared_ptr<station::StationContext> contexto;
-    station::ConsultasThread consultas;
+    station::ConsultasThread consultas{testing_support::conexaoSuite()};
     station::CamposLeitura campos;
     std::unique_ptr<sim::OpcConveyorSimulator> esteira;
     MensagensGuardadas mensagens;

@@ -217,8 +217,7 @@ TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     QTest::qWait(2500);
     EXPECT_EQ(controlador.answers().size(), enviadas - 5) << "a held turn was answered";
     exec(QStringLiteral("commit"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return controlador.answers().size() >= enviadas; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.answers().size() >= enviadas; }, 30000))
         << saida().toStdString();
     QTest::qWait(300);
     EXPECT_EQ(controlador.answers(), QStringList(enviadas, kOk));

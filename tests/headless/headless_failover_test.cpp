@@ -57,7 +57,8 @@ protected:
         QString saida;
         ASSERT_TRUE(clusters(QStringLiteral("start"), pasta_->path(), &saida))
             << saida.toStdString();
-        hosts_ = pasta_->filePath(QStringLiteral("a")) + u',' + pasta_->filePath(QStringLiteral("b"));
+        hosts_ =
+            pasta_->filePath(QStringLiteral("a")) + u',' + pasta_->filePath(QStringLiteral("b"));
         admin_ = PQconnectdb(QStringLiteral("host=%1 dbname=station_failover user=postgres")
                                  .arg(pasta_->filePath(QStringLiteral("a")))
                                  .toUtf8());
@@ -72,8 +73,8 @@ protected:
                                      "1e12 where id_item_tabela_pcp = 10031; "
                                      "update norva_pcp.parametro_balanca set porta_impressora_1 = "
                                      "'%2' where estacao = 'ESTACAO-DEMO'")
-                              .arg(porta_)
-                              .arg(pasta_->filePath(QStringLiteral("etiquetas.zpl"))));
+                          .arg(porta_)
+                          .arg(pasta_->filePath(QStringLiteral("etiquetas.zpl"))));
     }
 
     void TearDown() override {
@@ -150,12 +151,10 @@ TEST_F(HeadlessFailover, EveryBoxIsBookedOrRejectedOnceAcrossThePromotionOfTheSt
         if (n == 6) {
             // The standby takes over while the box that met the dead primary is in flight.
             QString s;
-            ASSERT_TRUE(clusters(QStringLiteral("promote"), pasta_->path(), &s))
-                << s.toStdString();
+            ASSERT_TRUE(clusters(QStringLiteral("promote"), pasta_->path(), &s)) << s.toStdString();
             promovido = true;
         }
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return controlador_.answers().size() > antes; }, 120000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controlador_.answers().size() > antes; }, 120000))
             << "box " << n << " not answered\n"
             << saida().toStdString();
         ASSERT_EQ(controlador_.answers().size(), antes + 1) << saida().toStdString();
@@ -183,11 +182,13 @@ TEST_F(HeadlessFailover, EveryBoxIsBookedOrRejectedOnceAcrossThePromotionOfTheSt
                         .arg(it.key()));
         // rows | booked rows | entry lots
         if (it.value() == kOk) {
-            EXPECT_EQ(linhas, QStringLiteral("1|1|1")) << it.key() << " " << it.value().toStdString();
+            EXPECT_EQ(linhas, QStringLiteral("1|1|1"))
+                << it.key() << " " << it.value().toStdString();
         } else {
             ++rejeitadas;
             EXPECT_TRUE(it.value().startsWith(QStringLiteral("400: "))) << it.value().toStdString();
-            EXPECT_EQ(linhas, QStringLiteral("1|0|0")) << it.key() << " " << it.value().toStdString();
+            EXPECT_EQ(linhas, QStringLiteral("1|0|0"))
+                << it.key() << " " << it.value().toStdString();
         }
     }
     std::cout << respostas.size() << " boxes sent, " << rejeitadas

@@ -56,9 +56,7 @@ protected:
         return texto;
     }
 
-    int contar(const QString& sql) {
-        return testing_support::scalar(admin(), sql).toInt();
-    }
+    int contar(const QString& sql) { return testing_support::scalar(admin(), sql).toInt(); }
 
     std::vector<std::unique_ptr<Estacao>> estacoes;
     QTemporaryDir pasta;
@@ -117,8 +115,8 @@ TEST_P(EstacoesConcorrentes, LotsOfOneProductStayWhatOneStationWouldLeave) {
             e->controlador.present(sim::TorfresmaSimulator::stationReading(
                 100102, linhas.preEtiqueta(i, e->enviadas), 2, 25000 + 10 * e->enviadas));
         };
-        QObject::connect(&e->controlador, &sim::TorfresmaSimulator::answerReceived,
-                         &e->controlador, [e, enviar, caixas] {
+        QObject::connect(&e->controlador, &sim::TorfresmaSimulator::answerReceived, &e->controlador,
+                         [e, enviar, caixas] {
                              if (e->enviadas < caixas)
                                  enviar();
                          });

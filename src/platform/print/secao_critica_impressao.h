@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-namespace labels {
+namespace platform::print {
 
 // The lock that serialises label runs printing straight to a port. Padded to a cache line
 // pair of its own so that the threads contending for it do not also contend for whatever
@@ -19,8 +19,4 @@ private:
     std::mutex mutex_;
 };
 
-// The one print lock of the process: made on first use, never destroyed, so a run still
-// ending while the process exits never finds it gone.
-TFixCriticalSection& SecaoCriticaImpressao();
-
-} // namespace labels
+} // namespace platform::print

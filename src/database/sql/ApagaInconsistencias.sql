@@ -1,0 +1,1 @@
+delete from norva_fis.inconsistencia_contabilizacao

@@ -1,0 +1,1 @@
+select norva_fis.pkg_inconsistencia_contabil__zera_inconsistencia()

@@ -1,0 +1,9 @@
+#include "library/servicos.h"
+
+namespace library {
+
+Servicos::Servicos(db::Connection& conexao, const StationSettings& configuracao)
+    : conexao_(conexao)
+    , configuracao_(configuracao) {}
+
+} // namespace library
