@@ -8,6 +8,10 @@
 #include <memory>
 #include <stdexcept>
 
+namespace db {
+class Query;
+} // namespace db
+
 namespace library {
 
 // The plain failures raised by the shared database functions ("Sequence ... não existe!",
@@ -33,6 +37,10 @@ QString NomeEmpresa(double codigoEmpresa);
 std::unique_ptr<QImage> LogotipoEmpresa();
 void InsereClausulaIn(int chave, const db::Variant& valor);
 void ApagaClausulaIn(int chave);
+// The statements of InsereClausulaIn and ApagaClausulaIn bound on `q` and not sent, for a
+// caller that sends them together with others.
+void prepararInsereClausulaIn(db::Query& q, int chave, const db::Variant& valor);
+void prepararApagaClausulaIn(db::Query& q, int chave);
 QString HexParaTexto(const QByteArray& hexadecimal);
 void SetarDataUtilizacaoLayout(const QString& databaseName, double idLayout);
 

@@ -10,8 +10,10 @@
 // box send the rest of their recorded statements with the same values, no more and no
 // fewer; a once-per-run statement is sent exactly once in the whole run, with the values
 // the boxes had recorded for it.
+#include "database/statement_catalog.h"
 #include "library/database_functions.h"
 #include "platform/db/connection.h"
+#include "platform/db/param_scanner.h"
 #include "platform/db/value_codec.h"
 #include "station/controle/controlador_estacao.h"
 #include "station/preparacao_estacao.h"
@@ -37,7 +39,12 @@ namespace {
 // sent: what they read cannot change while a run lasts (docs/architecture.md, "What a run
 // reads once").
 QStringList umaVezPorExecucao() {
-    return {};
+    return {
+        db::scanParameters(database::statementSql(QStringLiteral("Q_LinhaProducao")))
+            .text.simplified(),
+        QStringLiteral("SELECT CODIGO_ESPECIE FROM NORVA_MAT.TIPO_MOVIMENTACAO WHERE "
+                       "CODIGO_TIPO_MOVIMENTACAO = $1"),
+    };
 }
 
 // One statement as sent: its text on one line, then each bound value with its type.
