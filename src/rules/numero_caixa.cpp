@@ -94,28 +94,47 @@ QString GeraNumeroCaixa(double idLinhaProducao) {
 
 NumeroCaixaGerado gerarNumeroCaixa(double idLinhaProducao, const RegraNumeroCaixa& regra) {
     NumeroCaixaGerado gerado;
-    gerado.codigoFabrica = codigoFabrica(idLinhaProducao, regra.databaseName);
+    std::optional<ConfiguracaoNumeroCaixa>* guardada = regra.configuracaoDaExecucao;
+    const bool lida =
+        guardada && guardada->has_value() && (*guardada)->idLinhaProducao == idLinhaProducao;
+    gerado.codigoFabrica = lida ? std::optional<QString>((*guardada)->codigoFabrica)
+                                : codigoFabrica(idLinhaProducao, regra.databaseName);
     const QString fabrica = gerado.codigoFabrica.value_or(QString());
     db::Savepoint savepoint(db::connection(regra.databaseName));
     try {
-        const db::Variant empresa = library::BuscaValorCampo(
-            QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
-            QStringLiteral("ID_LINHA_PRODUCAO"), db::Variant(idLinhaProducao));
+        ConfiguracaoNumeroCaixa configuracao;
+        if (lida) {
+            configuracao = **guardada;
+        } else {
+            const db::Variant empresa = library::BuscaValorCampo(
+                QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+                QStringLiteral("ID_LINHA_PRODUCAO"), db::Variant(idLinhaProducao));
 
-        db::Query parametros(regra.databaseName);
-        parametros.setSql(database::statementSql(QStringLiteral("ParametroNumeroEtiqueta")));
-        parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toFloat());
-        parametros.open();
-        if (parametros.eof() && !regra.semParametrosUsaMascaraPadrao)
+            db::Query parametros(regra.databaseName);
+            parametros.setSql(database::statementSql(QStringLiteral("ParametroNumeroEtiqueta")));
+            parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toFloat());
+            parametros.open();
+            configuracao.idLinhaProducao = idLinhaProducao;
+            configuracao.codigoFabrica = fabrica;
+            configuracao.temParametros = !parametros.eof();
+            configuracao.formatoNumeroCaixa =
+                parametros.fieldByName(QStringLiteral("formato_numero_caixa")).asString();
+            configuracao.imprimeEmpresa =
+                parametros.fieldByName(QStringLiteral("imprime_empresa")).asInteger();
+            // A factory code that could not be read is read again at the next box.
+            if (guardada && gerado.codigoFabrica)
+                *guardada = configuracao;
+        }
+        if (!configuracao.temParametros && !regra.semParametrosUsaMascaraPadrao)
             throw std::runtime_error("no box number settings for the line's company");
 
         const double sequencial =
             library::ProximoSequencial(QStringLiteral("NORVA_PCP.SQ_NUMERO_CAIXA"));
-        QString mascara = parametros.fieldByName(QStringLiteral("formato_numero_caixa")).asString();
+        QString mascara = configuracao.formatoNumeroCaixa;
         if (mascara.isEmpty())
             mascara = kMascaraPadrao;
         QString numero = formatarComMascara(sequencial, mascara);
-        if (parametros.fieldByName(QStringLiteral("imprime_empresa")).asInteger() == 1) {
+        if (configuracao.imprimeEmpresa == 1) {
             const auto codigo = platform::strToFloat(fabrica);
             if (!codigo)
                 throw std::runtime_error("factory code is not a number");

@@ -9,7 +9,8 @@
 // reads once per run instead of once per box (umaVezPorExecucao). The run's start and each
 // box send the rest of their recorded statements with the same values, no more and no
 // fewer; a once-per-run statement is sent exactly once in the whole run, with the values
-// the boxes had recorded for it.
+// the boxes had recorded for it, and what goes with it (a savepoint) goes from the boxes
+// with it.
 #include "database/statement_catalog.h"
 #include "library/database_functions.h"
 #include "platform/db/connection.h"
@@ -35,16 +36,45 @@
 
 namespace {
 
-// Statements the station sends once per run rather than once per box, by their text as
-// sent: what they read cannot change while a run lasts (docs/architecture.md, "What a run
-// reads once").
-QStringList umaVezPorExecucao() {
-    return {
-        db::scanParameters(database::statementSql(QStringLiteral("Q_LinhaProducao")))
-            .text.simplified(),
-        QStringLiteral("SELECT CODIGO_ESPECIE FROM NORVA_MAT.TIPO_MOVIMENTACAO WHERE "
-                       "CODIGO_TIPO_MOVIMENTACAO = $1"),
+QString doCatalogo(const char* nome) {
+    return db::scanParameters(database::statementSql(QString::fromLatin1(nome))).text.simplified();
+}
+
+// A statement the station sends once per run rather than once per box, by its text as sent
+// (what it reads cannot change while a run lasts: docs/architecture.md, "What a run reads
+// once"), with the statements that go with it wherever it is sent (the savepoint that
+// confines it).
+struct UmaVez {
+    QString texto;
+    QStringList acompanhantes;
+};
+
+const std::vector<UmaVez>& umaVezPorExecucao() {
+    static const std::vector<UmaVez> lista{
+        {doCatalogo("Q_LinhaProducao"), {}},
+        {QStringLiteral("SELECT CODIGO_ESPECIE FROM NORVA_MAT.TIPO_MOVIMENTACAO WHERE "
+                        "CODIGO_TIPO_MOVIMENTACAO = $1"),
+         {}},
+        {doCatalogo("CodigoFabricaLinha"),
+         {QStringLiteral("savepoint station_passo"),
+          QStringLiteral("release savepoint station_passo")}},
+        {QStringLiteral("SELECT CODIGO_EMPRESA FROM NORVA_PCP.LINHA_PRODUCAO WHERE "
+                        "ID_LINHA_PRODUCAO = $1"),
+         {}},
+        {doCatalogo("ParametroNumeroEtiqueta"), {}},
     };
+    return lista;
+}
+
+QString textoDe(const QString& linha) {
+    return linha.section(QStringLiteral(" | "), 0, 0);
+}
+
+const UmaVez* umaVez(const QString& linha) {
+    for (const UmaVez& u : umaVezPorExecucao())
+        if (u.texto == textoDe(linha))
+            return &u;
+    return nullptr;
 }
 
 // One statement as sent: its text on one line, then each bound value with its type.
@@ -115,15 +145,22 @@ QStringList ordenada(QStringList l) {
     return l;
 }
 
-bool umaVezPorExecucao(const QStringList& textos, const QString& linha) {
-    return textos.contains(linha.section(QStringLiteral(" | "), 0, 0));
-}
-
-QStringList semUmaVezPorExecucao(const QStringList& textos, const QStringList& secao) {
+// A section without its once-per-run statements and what goes with each of them, sorted.
+QStringList semUmaVezPorExecucao(const QStringList& secao) {
     QStringList resto;
-    for (const QString& linha : secao)
-        if (!umaVezPorExecucao(textos, linha))
+    QStringList acompanhantes;
+    for (const QString& linha : secao) {
+        if (const UmaVez* u = umaVez(linha))
+            acompanhantes += u->acompanhantes;
+        else
             resto << linha;
+    }
+    for (const QString& texto : acompanhantes) {
+        const auto it = std::find_if(resto.begin(), resto.end(),
+                                     [&](const QString& l) { return textoDe(l) == texto; });
+        if (it != resto.end())
+            resto.erase(it);
+    }
     return ordenada(resto);
 }
 
@@ -262,11 +299,9 @@ TEST_F(ComandosCaixa, EachBoxSendsItsRecordedStatementsWithTheSameValues) {
     ASSERT_EQ(gravadas.size(), std::size(kTitulos));
 
     // Per section, the statements with their values as recorded, in any order.
-    const QStringList porExecucao = umaVezPorExecucao();
     for (std::size_t i = 0; i < gravadas.size(); ++i) {
         SCOPED_TRACE(kTitulos[i]);
-        EXPECT_EQ(semUmaVezPorExecucao(porExecucao, atuais[i]),
-                  semUmaVezPorExecucao(porExecucao, gravadas[i]));
+        EXPECT_EQ(semUmaVezPorExecucao(atuais[i]), semUmaVezPorExecucao(gravadas[i]));
     }
     // A statement read once per run is sent exactly once in the whole run (its start or a
     // box), with each set of values any box had recorded for it.
@@ -274,10 +309,10 @@ TEST_F(ComandosCaixa, EachBoxSendsItsRecordedStatementsWithTheSameValues) {
     QStringList enviadas;
     for (std::size_t i = 0; i < gravadas.size(); ++i) {
         for (const QString& linha : gravadas[i])
-            if (umaVezPorExecucao(porExecucao, linha))
+            if (umaVez(linha))
                 esperadas.insert(linha);
         for (const QString& linha : atuais[i])
-            if (umaVezPorExecucao(porExecucao, linha))
+            if (umaVez(linha))
                 enviadas << linha;
     }
     EXPECT_EQ(ordenada(enviadas), QStringList(esperadas.begin(), esperadas.end()));

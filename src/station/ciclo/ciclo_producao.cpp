@@ -506,7 +506,9 @@ void CicloProducao::gravarCaixa(CamposLeitura& campos, db::Transaction& transaca
     caixa_.v_especieMovimento = especieMovimento_->second;
 
     contexto_.Monitoragem(S("Gerando Numero Caixa"));
-    caixa_.numero_caixa = rules::GeraNumeroCaixa(campos.vLinhaProducao);
+    rules::RegraNumeroCaixa regra;
+    regra.configuracaoDaExecucao = &configuracaoNumeroCaixa_;
+    caixa_.numero_caixa = rules::gerarNumeroCaixa(campos.vLinhaProducao, regra).numero;
     contexto_.Monitoragem(S("Gerado Numero Caixa:") + caixa_.numero_caixa);
 
     contexto_.Monitoragem(S("Gerando Lote Entrada"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/numero_caixa.h"
 #include "station/ciclo/contexto_producao.h"
 #include "station/ciclo/processador_turno.h"
 
@@ -125,6 +126,8 @@ private:
     // The species of the production movement type, by that type, read once per run (the
     // cycle lives as long as its run).
     std::optional<std::pair<db::Variant, QString>> especieMovimento_;
+    // The line's factory code and its company's box-number settings, read once per run.
+    std::optional<rules::ConfiguracaoNumeroCaixa> configuracaoNumeroCaixa_;
 };
 
 } // namespace station
