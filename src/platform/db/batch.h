@@ -30,8 +30,8 @@ public:
     Batch& operator=(const Batch&) = delete;
 
     // The query's statement with the values bound now; run() hands it its rows as
-    // Query::open() would (open) or only its count of affected rows (execSql). A query
-    // may be in a batch once.
+    // Query::open() would (open) or only its count of affected rows (execSql). The query
+    // works on the batch's connection; it may be in a batch once.
     void open(Query& query);
     void execSql(Query& query);
     // A statement of no query, with positional placeholders; its rows are run()'s result

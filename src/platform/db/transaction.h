@@ -25,7 +25,8 @@ public:
 
     void commit();
     // COMMIT goes in the round trip of the transaction's last statements. When one of them
-    // fails the transaction stays open (aborted) for the rollback.
+    // fails the transaction stays open (aborted) for the rollback. A transaction no longer
+    // active sends nothing, not even the batch: its statements belonged inside it.
     void commit(Batch& ultimos);
     // Rolls back when the session still has the transaction open; never throws.
     void rollback() noexcept;
