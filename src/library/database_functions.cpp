@@ -117,7 +117,7 @@ std::unique_ptr<QImage> LogotipoEmpresa(db::Connection& base) {
     }
 }
 
-void InsereClausulaIn(db::Connection& base, int chave, const db::Variant& valor) {
+void prepararInsereClausulaIn(db::Query& q, int chave, const db::Variant& valor) {
     // The value always travels as text, in the process's format (decimal comma,
     // "dd/mm/yyyy"); the statement reads it back in that same format whatever the
     // session's own settings are.
@@ -137,17 +137,25 @@ void InsereClausulaIn(db::Connection& base, int chave, const db::Variant& valor)
     default:
         throw LibraryError(QStringLiteral("Tipo de dado inválido!"));
     }
-    db::Query q(base);
     q.setSql(database::statementSql(statement));
     q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     q.paramByName(QStringLiteral("DADOS")).setAsString(valor.toString());
+}
+
+void InsereClausulaIn(db::Connection& base, int chave, const db::Variant& valor) {
+    db::Query q(base);
+    prepararInsereClausulaIn(q, chave, valor);
     q.execSql();
+}
+
+void prepararApagaClausulaIn(db::Query& q, int chave) {
+    q.setSql(database::statementSql(QStringLiteral("ApagaClausulaIn")));
+    q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
 }
 
 void ApagaClausulaIn(db::Connection& base, int chave) {
     db::Query q(base);
-    q.setSql(database::statementSql(QStringLiteral("ApagaClausulaIn")));
-    q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
+    prepararApagaClausulaIn(q, chave);
     q.execSql();
 }
 

@@ -9,6 +9,10 @@
 #include <memory>
 #include <stdexcept>
 
+namespace db {
+class Query;
+} // namespace db
+
 namespace library {
 
 // The plain failures raised by the shared database functions ("Sequence ... não existe!",
@@ -35,6 +39,10 @@ QString NomeEmpresa(db::Connection& base, double codigoEmpresa);
 std::unique_ptr<QImage> LogotipoEmpresa(db::Connection& base);
 void InsereClausulaIn(db::Connection& base, int chave, const db::Variant& valor);
 void ApagaClausulaIn(db::Connection& base, int chave);
+// The statements of InsereClausulaIn and ApagaClausulaIn bound on `q` and not sent, for a
+// caller that sends them together with others.
+void prepararInsereClausulaIn(db::Query& q, int chave, const db::Variant& valor);
+void prepararApagaClausulaIn(db::Query& q, int chave);
 QString HexParaTexto(const QByteArray& hexadecimal);
 void SetarDataUtilizacaoLayout(db::Connection& base, double idLayout);
 

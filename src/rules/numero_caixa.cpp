@@ -98,28 +98,48 @@ NumeroCaixaGerado gerarNumeroCaixa(double idLinhaProducao, const RegraNumeroCaix
     NumeroCaixaGerado gerado;
     db::Connection& base = *regra.conexao;
     db::Connection& principal = regra.conexaoPrincipal ? *regra.conexaoPrincipal : base;
-    gerado.codigoFabrica = codigoFabrica(idLinhaProducao, base);
+    std::optional<ConfiguracaoNumeroCaixa>* guardada = regra.configuracaoDaExecucao;
+    const bool lida =
+        guardada && guardada->has_value() && (*guardada)->idLinhaProducao == idLinhaProducao;
+    gerado.codigoFabrica = lida ? std::optional<QString>((*guardada)->codigoFabrica)
+                                : codigoFabrica(idLinhaProducao, base);
     const QString fabrica = gerado.codigoFabrica.value_or(QString());
     db::Savepoint savepoint(base);
     try {
-        const db::Variant empresa = library::BuscaValorCampo(
-            principal, QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
-            QStringLiteral("ID_LINHA_PRODUCAO"), db::Variant(idLinhaProducao));
+        ConfiguracaoNumeroCaixa configuracao;
+        if (lida) {
+            configuracao = **guardada;
+        } else {
+            const db::Variant empresa = library::BuscaValorCampo(
+                principal, QStringLiteral("NORVA_PCP.LINHA_PRODUCAO"),
+                QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("ID_LINHA_PRODUCAO"),
+                db::Variant(idLinhaProducao));
 
-        db::Query parametros(base);
-        parametros.setSql(database::statementSql(QStringLiteral("ParametroNumeroEtiqueta")));
-        parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toFloat());
-        parametros.open();
-        if (parametros.eof() && !regra.semParametrosUsaMascaraPadrao)
+            db::Query parametros(base);
+            parametros.setSql(database::statementSql(QStringLiteral("ParametroNumeroEtiqueta")));
+            parametros.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toFloat());
+            parametros.open();
+            configuracao.idLinhaProducao = idLinhaProducao;
+            configuracao.codigoFabrica = fabrica;
+            configuracao.temParametros = !parametros.eof();
+            configuracao.formatoNumeroCaixa =
+                parametros.fieldByName(QStringLiteral("formato_numero_caixa")).asString();
+            configuracao.imprimeEmpresa =
+                parametros.fieldByName(QStringLiteral("imprime_empresa")).asInteger();
+            // A factory code that could not be read is read again at the next box.
+            if (guardada && gerado.codigoFabrica)
+                *guardada = configuracao;
+        }
+        if (!configuracao.temParametros && !regra.semParametrosUsaMascaraPadrao)
             throw std::runtime_error("no box number settings for the line's company");
 
         const double sequencial =
             library::ProximoSequencial(principal, QStringLiteral("NORVA_PCP.SQ_NUMERO_CAIXA"));
-        QString mascara = parametros.fieldByName(QStringLiteral("formato_numero_caixa")).asString();
+        QString mascara = configuracao.formatoNumeroCaixa;
         if (mascara.isEmpty())
             mascara = kMascaraPadrao;
         QString numero = formatarComMascara(sequencial, mascara);
-        if (parametros.fieldByName(QStringLiteral("imprime_empresa")).asInteger() == 1) {
+        if (configuracao.imprimeEmpresa == 1) {
             const auto codigo = platform::strToFloat(fabrica);
             if (!codigo)
                 throw std::runtime_error("factory code is not a number");

@@ -21,6 +21,16 @@ QString formatarComMascara(double valor, const QString& mascara);
 // sequence); never raises. Inside a transaction its failures are confined to a savepoint.
 QString GeraNumeroCaixa(db::Connection& base, double idLinhaProducao);
 
+// What the rule reads of a line and its company besides the sequence: the line's factory
+// code and the company's number settings, the plant's configuration.
+struct ConfiguracaoNumeroCaixa {
+    double idLinhaProducao = 0;
+    QString codigoFabrica;
+    bool temParametros = false;
+    QString formatoNumeroCaixa;
+    qint64 imprimeEmpresa = 0;
+};
+
 // Where the box-number rule reads the line and its settings, and what it makes of a
 // company that has no number settings: the cycle gives such a box no number, the label
 // run numbers it with the default mask and no factory code.
@@ -30,6 +40,9 @@ struct RegraNumeroCaixa {
     db::Connection* conexao = nullptr;
     db::Connection* conexaoPrincipal = nullptr;
     bool semParametrosUsaMascaraPadrao = false;
+    // Where a caller keeps the configuration for its run (the production cycle reads it on
+    // a run's first box only); null reads it every time.
+    std::optional<ConfiguracaoNumeroCaixa>* configuracaoDaExecucao = nullptr;
 };
 
 struct NumeroCaixaGerado {

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/error.h"
+#include "platform/db/pq_support.h"
 #include "platform/db/query.h"
 #include "platform/db/value_codec.h"
 #include "platform/log_categories.h"
@@ -27,48 +28,6 @@ using Clock = std::chrono::steady_clock;
 // "role" is what SET ROLE changes.
 constexpr const char* kSharedSessionSettings[] = {"role", "DateStyle", "IntervalStyle", "TimeZone",
                                                   "norva.pkg_norva__empresa"};
-
-// SQLSTATEs after which a prepared statement must be prepared again: it vanished with a
-// session renewed behind our back (26000), or a table under a "select *" changed shape
-// (0A000, "cached plan must not change result type").
-bool needsNewPlan(const QString& sqlState) {
-    return sqlState == u"26000" || sqlState == u"0A000";
-}
-
-Error errorFrom(PGconn* handle, const PGresult* result) {
-    if (result) {
-        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-        if (primary)
-            return Error(QString::fromUtf8(primary), QString::fromLatin1(state ? state : ""));
-    }
-    return Error(
-        QString::fromUtf8(handle ? PQerrorMessage(handle) : "no database session").trimmed());
-}
-
-bool succeeded(const PGresult* result) {
-    const auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-}
-
-// Waits until the socket has something to read or the deadline passes; false on time-out.
-bool waitReadable(PGconn* handle, Clock::time_point deadline) {
-    const int socket = PQsocket(handle);
-    if (socket < 0)
-        return true; // nothing to wait on: the next read reports the broken connection
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd fd{socket, POLLIN, 0};
-        const int ready = ::poll(&fd, 1, int(std::min<long long>(left, 1'000'000)));
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return true;
-    }
-}
 
 // Reads every result of the statement sent last. The first failed result wins, as the
 // server stops the statement there. Returns nullopt-like empty pointer with timedOut set

@@ -109,6 +109,9 @@ public:
     void setStatementObserver(StatementObserver* observer) { observer_.store(observer); }
 
 private:
+    // Sends statements of its own on the session, under the same rules.
+    friend class Batch;
+
     QString prepare(const QString& sql, const std::vector<BoundParam>& params);
     void forgetStatement(const QString& sql, const std::vector<BoundParam>& params);
     void ensureUsableSession();

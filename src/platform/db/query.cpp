@@ -102,6 +102,25 @@ void Query::run(bool expectRows) {
     }
 }
 
+std::vector<BoundParam> Query::boundParams() const {
+    std::vector<BoundParam> bound;
+    bound.reserve(params_.size());
+    for (const Param& p : params_)
+        bound.push_back(BoundParam{p.type(), p.value()});
+    return bound;
+}
+
+void Query::takeResult(Connection& connection, ResultSet rows, bool expectRows) {
+    close();
+    result_ = std::move(rows);
+    current_ = 0;
+    if (expectRows) {
+        active_ = true;
+        connection.registerDataset(this);
+        registeredWith_ = &connection;
+    }
+}
+
 void Query::close() {
     if (registeredWith_) {
         registeredWith_->unregisterDataset(this);

@@ -116,6 +116,14 @@ public:
     // Every row of the last open, for a reader that walks them by column index (a grid).
     const ResultSet& rows() const { return result_; }
 
+    // For a db::Batch that sends the statement with others: its text with positional
+    // placeholders and the values bound now, then the rows it got, taken as open() or
+    // execSql() takes them.
+    const QString& positionalSql() const { return positionalSql_; }
+    bool planoPorExecucao() const { return planoPorExecucao_; }
+    std::vector<BoundParam> boundParams() const;
+    void takeResult(Connection& connection, ResultSet rows, bool expectRows);
+
 private:
     void run(bool expectRows);
     int fieldIndex(const QString& name) const { return result_.columnOf(name); }

@@ -1,5 +1,6 @@
 #include "platform/db/transaction.h"
 
+#include "platform/db/batch.h"
 #include "platform/log_categories.h"
 
 #include <QLoggingCategory>
@@ -32,6 +33,13 @@ Transaction::Transaction(Connection& connection)
     active_ = true;
 }
 
+Transaction::Transaction(Connection& connection, Batch& primeiros)
+    : connection_(connection)
+    , lock_(connection.lock()) {
+    primeiros.addFirst(QStringLiteral("begin"));
+    active_ = true;
+}
+
 Transaction::~Transaction() {
     rollback();
 }
@@ -41,6 +49,14 @@ void Transaction::commit() {
         return;
     active_ = false;
     run(connection_, "commit");
+}
+
+void Transaction::commit(Batch& ultimos) {
+    if (!active_)
+        return;
+    ultimos.add(QStringLiteral("commit"));
+    ultimos.run();
+    active_ = false;
 }
 
 void Transaction::rollback() noexcept {

@@ -9,14 +9,25 @@ namespace db {
 // One transaction on a shared connection. The connection's lock is held from BEGIN to
 // COMMIT or ROLLBACK, so that no other thread's statement runs inside the transaction or
 // is rolled back with it. Leaving the scope without commit() rolls back.
+class Batch;
+
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
+    // BEGIN goes first in `primeiros`, in the round trip of the transaction's first
+    // statements: the caller runs the batch next, before anything else is sent (an empty
+    // batch sends BEGIN alone). A failure of the batch leaves the transaction open for
+    // the rollback, as a failed statement after BEGIN would.
+    Transaction(Connection& connection, Batch& primeiros);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // COMMIT goes in the round trip of the transaction's last statements. When one of them
+    // fails the transaction stays open (aborted) for the rollback. A transaction no longer
+    // active sends nothing, not even the batch: its statements belonged inside it.
+    void commit(Batch& ultimos);
     // Rolls back when the session still has the transaction open; never throws.
     void rollback() noexcept;
     bool active() const { return active_; }

@@ -1,5 +1,6 @@
 #include "database/statement_catalog.h"
 #include "library/database_functions.h"
+#include "platform/db/batch.h"
 #include "platform/db/connection.h"
 #include "platform/os/format_settings.h"
 #include "platform/os/trim.h"
@@ -11,6 +12,8 @@
 #include "station/log_categories.h"
 
 #include <QLoggingCategory>
+#include <memory>
+#include <vector>
 
 namespace station {
 
@@ -135,14 +138,30 @@ void CicloProducao::verificarControlePecas() {
     }
 }
 
-void CicloProducao::substituirCandidatas(db::Query& origem) {
-    library::ApagaClausulaIn(q_.conexao(), kChaveCandidatas);
+void CicloProducao::buscarOrdemEntreCandidatas(db::Query& origem) {
+    // The candidate orders replace the session's list and the order is read from it in
+    // one round trip: the list is the session's own, so nothing else runs in between.
+    db::Batch lote(q_.conexao());
+    std::vector<std::unique_ptr<db::Query>> lista;
+    lista.push_back(std::make_unique<db::Query>(q_.conexao()));
+    library::prepararApagaClausulaIn(*lista.back(), kChaveCandidatas);
+    lote.execSql(*lista.back());
     for (origem.first(); !origem.eof(); origem.next()) {
         const db::Variant ordem = origem.fieldByName(QStringLiteral("id_tabela_pcp")).value();
-        if (!ordem.isNull())
-            library::InsereClausulaIn(q_.conexao(), kChaveCandidatas, db::Variant(ordem.toFloat()));
+        if (ordem.isNull())
+            continue;
+        lista.push_back(std::make_unique<db::Query>(q_.conexao()));
+        library::prepararInsereClausulaIn(*lista.back(), kChaveCandidatas,
+                                          db::Variant(ordem.toFloat()));
+        lote.execSql(*lista.back());
     }
     origem.first();
+    db::Query& ordem = q_.Q_OrdemProducao;
+    ordem.close();
+    ordem.paramByName(QStringLiteral("codigo_produto")).setAsString(caixa_.FCodigoProduto);
+    lote.open(ordem);
+    lote.run();
+    ordem.first();
 }
 
 void CicloProducao::BuscaOrdemProducao(const QString& codigo, CamposLeitura& campos) {
@@ -171,7 +190,7 @@ void CicloProducao::BuscaOrdemProducao(const QString& codigo, CamposLeitura& cam
         valorCampo(q_.Q_LinhaProducao, QStringLiteral("tipo_processo")).toString() != u"I";
     if (temPadrao) {
         caixa_.generica = valorCampo(padrao, QStringLiteral("generica")).toFloat();
-        substituirCandidatas(padrao);
+        buscarOrdemEntreCandidatas(padrao);
     } else {
         prioridade.paramByName(QStringLiteral("id_linha_producao"))
             .setAsFloat(campos.vLinhaProducao);
@@ -183,15 +202,9 @@ void CicloProducao::BuscaOrdemProducao(const QString& codigo, CamposLeitura& cam
             caixa_.generica = valorCampo(prioridade, QStringLiteral("generica")).toFloat();
         else
             BuscaPrioridadeOP(campos);
-        substituirCandidatas(prioridade);
+        buscarOrdemEntreCandidatas(prioridade);
     }
-
-    db::Query& ordem = q_.Q_OrdemProducao;
-    ordem.close();
-    ordem.paramByName(QStringLiteral("codigo_produto")).setAsString(caixa_.FCodigoProduto);
-    ordem.open();
-    ordem.first();
-    if (valorCampo(ordem, QStringLiteral("ID_TABELA_PCP")).toFloat() == 0)
+    if (valorCampo(q_.Q_OrdemProducao, QStringLiteral("ID_TABELA_PCP")).toFloat() == 0)
         campos.vERRO = erros::ERROR_0006;
 }
 

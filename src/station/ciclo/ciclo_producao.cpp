@@ -3,6 +3,7 @@
 #include "database/statement_catalog.h"
 #include "devices/numeric_text.h"
 #include "library/database_functions.h"
+#include "platform/db/batch.h"
 #include "platform/db/transaction.h"
 #include "platform/os/format_settings.h"
 #include "rules/numero_caixa.h"
@@ -30,14 +31,15 @@ QString S(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-double proximoValor(db::Query& aux, const QString& nome, const QString& coluna) {
-    aux.close();
-    aux.setSql(database::statementSql(nome));
-    aux.open();
-    const double valor = aux.fieldByName(coluna).asFloat();
-    aux.close();
-    return valor;
+// The line row is read once per run (the run's start reads the station's own line, and
+// the queries live as long as the run): settings of a line changed meanwhile are taken at
+// the next run. A line that was not found is looked for again at every box.
+bool linhaLidaNestaExecucao(db::Query& linha, double idLinhaProducao) {
+    const db::Param& id = linha.paramByName(QStringLiteral("id_linha_producao"));
+    return linha.active() && !linha.eof() && id.type() == db::ParamType::Float && !id.isNull() &&
+           id.value().toFloat() == idLinhaProducao;
 }
+
 } // namespace
 
 CicloProducao::CicloProducao(StationContext& contexto, ConsultasThread& consultas,
@@ -138,27 +140,35 @@ ResultadoTurno CicloProducao::processar(CamposLeitura& campos) {
             campos.vERRO.isEmpty() ? EtiquetaCaixa::Impressa : EtiquetaCaixa::Falhou;
 
     if (!campos.vERRO.isEmpty()) {
+        // The row's key is drawn in the round trip that begins the transaction, when the
+        // rejection begins one.
+        db::Query chave(q_.conexao());
+        prepararChaveProducaoAutomatica(chave);
+        db::Batch inicio(q_.conexao());
+        inicio.open(chave);
         if (!transacao || !transacao->active())
-            transacao.emplace(contexto_.conexao());
+            transacao.emplace(q_.conexao(), inicio);
+        inicio.run();
         // A box booked whose label then failed is taken back in the same transaction as
         // its rejection, so that the box can be read again and labelled.
         if (gravada) {
             desfazerReserva(campos);
             resultado.aceita = false;
         }
-        const QString chave = rejeitarCaixa(campos);
-        transacao->commit();
+        const QString chaveTexto =
+            rejeitarCaixa(campos, chaveProducaoAutomatica(chave), *transacao);
         transacao.reset();
         // A run told to end now (a stop, SIGTERM) records the box but does not wait for an
         // error label too: the stop must end within the service's stop time.
         if (campos.vImprimiEtiquetaErro == 1 && !campos.interrompido) {
             contexto_.Monitoragem(QStringLiteral("Inicio Impressao Erro"));
             if (etiquetas_ && resultado.caixa.etiqueta == EtiquetaCaixa::Nenhuma)
-                resultado.caixa.etiqueta = etiquetas_->ImpressaoErro(1, caixa_.idioma_padrao, chave)
-                                               ? EtiquetaCaixa::ErroImpressa
-                                               : EtiquetaCaixa::ErroFalhou;
+                resultado.caixa.etiqueta =
+                    etiquetas_->ImpressaoErro(1, caixa_.idioma_padrao, chaveTexto)
+                        ? EtiquetaCaixa::ErroImpressa
+                        : EtiquetaCaixa::ErroFalhou;
             else if (etiquetas_)
-                etiquetas_->ImpressaoErro(1, caixa_.idioma_padrao, chave);
+                etiquetas_->ImpressaoErro(1, caixa_.idioma_padrao, chaveTexto);
             contexto_.Monitoragem(QStringLiteral("Fim Impressao Erro"));
         }
     }
@@ -209,19 +219,6 @@ bool CicloProducao::caixaJaUtilizada(double preEtiqueta) {
     const bool usada = !aux.eof();
     aux.close();
     return usada;
-}
-
-bool CicloProducao::reservarPreEtiqueta(double preEtiqueta) {
-    // The pre-label's row is locked until the booking commits: a second station that read
-    // the same box waits here, then finds it booked. Without the lock both pass the
-    // first check and both book.
-    db::Query& aux = q_.Q_Aux;
-    aux.close();
-    aux.setSql(database::statementSql(QStringLiteral("ReservaPreEtiqueta")));
-    aux.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(preEtiqueta);
-    aux.open();
-    aux.close();
-    return !caixaJaUtilizada(preEtiqueta);
 }
 
 void CicloProducao::desfazerReserva(CamposLeitura& campos) {
@@ -300,8 +297,8 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
         caixa_.reprocessa = false;
         caixa_.reimpressao = false;
         if (caixa_.utiliza_rendimento.isNull() || caixa_.utiliza_rendimento.toString().isEmpty()) {
-            const db::Variant valor = library::ValorConfiguracao(
-                contexto_.conexao(), QStringLiteral("utiliza_rendimento"));
+            const db::Variant valor =
+                library::ValorConfiguracao(q_.conexao(), QStringLiteral("utiliza_rendimento"));
             caixa_.utiliza_rendimento = valor.isNull() ? db::Variant(0) : valor;
         }
     }
@@ -366,9 +363,23 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
     }
 
     // From the lot separation to the production-log row, the turn's writes are one
-    // transaction.
-    transacao.emplace(contexto_.conexao());
-    if (campos.vERRO.isEmpty() && !reservarPreEtiqueta(numeroCampo(caixa_.FNumeroCaixa)))
+    // transaction. The pre-label's row is locked until the booking commits: a second
+    // station that read the same box waits there, then finds it booked (C5 again). Without
+    // the lock both pass the first check and both book. Lock and check travel with BEGIN.
+    db::Batch inicio(q_.conexao());
+    db::Query reserva(q_.conexao()), usada(q_.conexao());
+    if (campos.vERRO.isEmpty()) {
+        const double preEtiqueta = numeroCampo(caixa_.FNumeroCaixa);
+        reserva.setSql(database::statementSql(QStringLiteral("ReservaPreEtiqueta")));
+        reserva.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(preEtiqueta);
+        usada.setSql(database::statementSql(QStringLiteral("CaixaJaUtilizada")));
+        usada.paramByName(QStringLiteral("id_pre_etiqueta")).setAsFloat(preEtiqueta);
+        inicio.open(reserva);
+        inicio.open(usada);
+    }
+    transacao.emplace(q_.conexao(), inicio);
+    inicio.run();
+    if (campos.vERRO.isEmpty() && !usada.eof())
         campos.vERRO = erros::ERROR_0005;
     contexto_.Monitoragem(S("Inicio Processo se utiliza exportação EUA"));
     if (campos.vERRO.isEmpty() && separacao_)
@@ -377,8 +388,7 @@ bool CicloProducao::verificar(CamposLeitura& campos, std::optional<db::Transacti
     if (!campos.vERRO.isEmpty())
         return false;
 
-    gravarCaixa(campos);
-    transacao->commit();
+    gravarCaixa(campos, *transacao);
     transacao.reset();
 
     contexto_.Monitoragem(S("Entrando na Rotina Impressão"));
@@ -421,9 +431,11 @@ void CicloProducao::verificarPreEtiqueta(CamposLeitura& campos) {
     contexto_.Monitoragem(S("vEmpresa: ") + platform::floatToStr(caixa_.vEmpresa));
 
     db::Query& linha = q_.Q_LinhaProducao;
-    linha.close();
-    linha.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(campos.vLinhaProducao);
-    linha.open();
+    if (!linhaLidaNestaExecucao(linha, campos.vLinhaProducao)) {
+        linha.close();
+        linha.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(campos.vLinhaProducao);
+        linha.open();
+    }
     if (!linha.eof())
         campos.vImprimiEtiquetaErro =
             qint32(linha.fieldByName(QStringLiteral("imprime_etiqueta_erro")).asInteger());
@@ -468,18 +480,36 @@ void CicloProducao::definirOrigemEAlmoxarifado() {
 }
 
 // The booking of an accepted box, inside the turn's transaction.
-void CicloProducao::gravarCaixa(CamposLeitura& campos) {
-    campos.vIdLoteEntrada = proximoValor(q_.Q_Aux, QStringLiteral("ProximoLoteEntrada"),
-                                         QStringLiteral("id_lote_entrada"));
+void CicloProducao::gravarCaixa(CamposLeitura& campos, db::Transaction& transacao) {
+    db::Connection& conexao = q_.conexao();
+    // The keys of the entry lot and of the production-log row, drawn together.
+    db::Query& aux = q_.Q_Aux;
+    aux.close();
+    aux.setSql(database::statementSql(QStringLiteral("ProximoLoteEntrada")));
+    db::Query chave(q_.conexao());
+    prepararChaveProducaoAutomatica(chave);
+    db::Batch chaves(conexao);
+    chaves.open(aux);
+    chaves.open(chave);
+    chaves.run();
+    campos.vIdLoteEntrada = aux.fieldByName(QStringLiteral("id_lote_entrada")).asFloat();
+    aux.close();
 
-    caixa_.v_especieMovimento =
-        library::BuscaValorCampo(contexto_.conexao(), QStringLiteral("NORVA_MAT.TIPO_MOVIMENTACAO"),
-                                 QStringLiteral("CODIGO_ESPECIE"),
-                                 QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), janela_.producao)
-            .toString();
+    // The movement type's species is the plant's configuration: read once per run.
+    if (!especieMovimento_ || especieMovimento_->first != janela_.producao)
+        especieMovimento_.emplace(
+            janela_.producao,
+            library::BuscaValorCampo(q_.conexao(), QStringLiteral("NORVA_MAT.TIPO_MOVIMENTACAO"),
+                                     QStringLiteral("CODIGO_ESPECIE"),
+                                     QStringLiteral("CODIGO_TIPO_MOVIMENTACAO"), janela_.producao)
+                .toString());
+    caixa_.v_especieMovimento = especieMovimento_->second;
 
     contexto_.Monitoragem(S("Gerando Numero Caixa"));
-    caixa_.numero_caixa = rules::GeraNumeroCaixa(contexto_.conexao(), campos.vLinhaProducao);
+    rules::RegraNumeroCaixa regra;
+    regra.conexao = &q_.conexao();
+    regra.configuracaoDaExecucao = &configuracaoNumeroCaixa_;
+    caixa_.numero_caixa = rules::gerarNumeroCaixa(campos.vLinhaProducao, regra).numero;
     contexto_.Monitoragem(S("Gerado Numero Caixa:") + caixa_.numero_caixa);
 
     contexto_.Monitoragem(S("Gerando Lote Entrada"));
@@ -528,11 +558,20 @@ void CicloProducao::gravarCaixa(CamposLeitura& campos) {
     data(p("data_abate"), caixa_.data_abate, false);
     p("peso_padrao_real").setAsFloat(caixa_.vPesoPadraoReal);
     p("id_processo").setAsFloat(caixa_.vIdProcesso);
-    ins.execSql();
+    // The item's quantity is read after the entry lot is written, in its round trip.
+    db::Batch lote(conexao);
+    lote.execSql(ins);
+    db::Query quantidade(q_.conexao());
+    const bool verificaQuantidade = campos.equipamento() != TipoEquipamento::Asuan;
+    if (verificaQuantidade) {
+        prepararQuantidadeProduzida(quantidade);
+        lote.open(quantidade);
+    }
+    lote.run();
     contexto_.Monitoragem(S("Lote Entrada Gerado"));
 
-    if (campos.equipamento() != TipoEquipamento::Asuan)
-        VerificaQuantidadeProduzida();
+    if (verificaQuantidade)
+        concluirItemProduzido(quantidade);
 
     contexto_.Monitoragem(S("Gerando Producao Automatizada"));
     LinhaProducaoAutomatica linha;
@@ -545,12 +584,16 @@ void CicloProducao::gravarCaixa(CamposLeitura& campos) {
     linha.string_plc = campos.FRetorno.texto;
     linha.mensagem_erro = kGeradoLoteEntrada;
     linha.id_tabela_pcp = campos.numero_op;
-    gravarProducaoAutomatica(q_, linha);
+    prepararProducaoAutomatica(q_, chaveProducaoAutomatica(chave), linha);
+    db::Batch fim(conexao);
+    fim.execSql(q_.Q_InsereProducao_Automatica);
+    transacao.commit(fim);
     contexto_.Monitoragem(S("Producao Automatizada Gerado"));
 }
 
 // The production-log row of a rejected box; returns its key as text.
-QString CicloProducao::rejeitarCaixa(CamposLeitura& campos) {
+QString CicloProducao::rejeitarCaixa(CamposLeitura& campos, double chave,
+                                     db::Transaction& transacao) {
     contexto_.Monitoragem(S("Processo de ERRO"));
     LinhaProducaoAutomatica linha;
     linha.id_linha_producao =
@@ -567,7 +610,10 @@ QString CicloProducao::rejeitarCaixa(CamposLeitura& campos) {
     if (!campos.data_producao.isNull())
         linha.data_producao = campos.data_producao.toString();
     contexto_.Monitoragem(S("Gerando Producao Automatica"));
-    const double chave = gravarProducaoAutomatica(q_, linha);
+    prepararProducaoAutomatica(q_, chave, linha);
+    db::Batch fim(q_.conexao());
+    fim.execSql(q_.Q_InsereProducao_Automatica);
+    transacao.commit(fim);
     contexto_.Monitoragem(S("Producao Automatica Gerado"));
     return platform::floatToStr(chave);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "rules/numero_caixa.h"
 #include "station/ciclo/contexto_producao.h"
 #include "station/ciclo/processador_turno.h"
 
 #include <QDate>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace db {
 class Query;
@@ -86,13 +88,16 @@ private:
     void verificarPreEtiqueta(CamposLeitura& campos);
     void verificarPeso(CamposLeitura& campos);
     void definirOrigemEAlmoxarifado();
-    void gravarCaixa(CamposLeitura& campos);
-    QString rejeitarCaixa(CamposLeitura& campos);
+    // Books the box and commits the turn's transaction with its production-log row.
+    void gravarCaixa(CamposLeitura& campos, db::Transaction& transacao);
+    // Writes the rejected box's production-log row under `chave` and commits.
+    QString rejeitarCaixa(CamposLeitura& campos, double chave, db::Transaction& transacao);
     // Check C5: the pre-label already has a booking.
     bool caixaJaUtilizada(double preEtiqueta);
-    // Inside the booking's transaction: locks the pre-label's row and checks C5 again;
-    // false when another station booked the box meanwhile.
-    bool reservarPreEtiqueta(double preEtiqueta);
+    // VerificaQuantidadeProduzida in two halves, for the booking that reads the quantity
+    // in the round trip of the entry lot's insert.
+    void prepararQuantidadeProduzida(db::Query& q) const;
+    void concluirItemProduzido(const db::Query& q);
     // Inside the rejection's transaction: takes back the booking of a box whose label did
     // not come out (entry lot deleted with the reason "04-Falha na impressão", recorded by
     // the delete trigger; the booking's row deleted).
@@ -102,7 +107,9 @@ private:
     void BuscaPrioridadeOP(CamposLeitura& campos);
     void CalculaTara();
     void verificarControlePecas();
-    void substituirCandidatas(db::Query& origem);
+    // The candidate orders of `origem` become the session's list, then Q_OrdemProducao
+    // is read from it.
+    void buscarOrdemEntreCandidatas(db::Query& origem);
 
     double agora() const;
 
@@ -116,6 +123,11 @@ private:
     // No store came from the process or the line, and no order was held yet: the box's
     // own order gives it once it is found.
     bool almoxarifadoDaOrdem_ = false;
+    // The species of the production movement type, by that type, read once per run (the
+    // cycle lives as long as its run).
+    std::optional<std::pair<db::Variant, QString>> especieMovimento_;
+    // The line's factory code and its company's box-number settings, read once per run.
+    std::optional<rules::ConfiguracaoNumeroCaixa> configuracaoNumeroCaixa_;
 };
 
 } // namespace station

@@ -32,14 +32,17 @@ db::Variant textoDaLinha(const db::Variant& valor) {
 }
 } // namespace
 
-double gravarProducaoAutomatica(ConsultasThread& consultas, const LinhaProducaoAutomatica& linha) {
-    db::Query& aux = consultas.Q_Aux;
-    aux.close();
-    aux.setSql(database::statementSql(QStringLiteral("ProximaProducaoAutomatica")));
-    aux.open();
-    const double chave = aux.fieldByName(QStringLiteral("id_producao_automatica")).asFloat();
-    aux.close();
+void prepararChaveProducaoAutomatica(db::Query& query) {
+    query.close();
+    query.setSql(database::statementSql(QStringLiteral("ProximaProducaoAutomatica")));
+}
 
+double chaveProducaoAutomatica(const db::Query& query) {
+    return query.fieldByName(QStringLiteral("id_producao_automatica")).asFloat();
+}
+
+void prepararProducaoAutomatica(ConsultasThread& consultas, double chave,
+                                const LinhaProducaoAutomatica& linha) {
     db::Query& q = consultas.Q_InsereProducao_Automatica;
     q.close();
     q.paramByName(QStringLiteral("id_producao_automatica")).setAsFloat(chave);
@@ -50,7 +53,16 @@ double gravarProducaoAutomatica(ConsultasThread& consultas, const LinhaProducaoA
     q.paramByName(QStringLiteral("string_plc")).setValue(textoDaLinha(linha.string_plc));
     q.paramByName(QStringLiteral("mensagem_erro")).setValue(textoDaLinha(linha.mensagem_erro));
     q.paramByName(QStringLiteral("id_tabela_pcp")).setValue(linha.id_tabela_pcp);
-    q.execSql();
+}
+
+double gravarProducaoAutomatica(ConsultasThread& consultas, const LinhaProducaoAutomatica& linha) {
+    db::Query& aux = consultas.Q_Aux;
+    prepararChaveProducaoAutomatica(aux);
+    aux.open();
+    const double chave = chaveProducaoAutomatica(aux);
+    aux.close();
+    prepararProducaoAutomatica(consultas, chave, linha);
+    consultas.Q_InsereProducao_Automatica.execSql();
     return chave;
 }
 

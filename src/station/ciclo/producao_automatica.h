@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace db {
+class Query;
+} // namespace db
+
 namespace station {
 
 struct ConsultasThread;
@@ -32,5 +36,13 @@ QString textoParaColuna(const QString& texto, qsizetype tamanho);
 // Takes a new key from norva_pcp.sq_producao_automatica on Q_Aux and inserts the row with
 // Q_InsereProducao_Automatica; returns the key.
 double gravarProducaoAutomatica(ConsultasThread& consultas, const LinhaProducaoAutomatica& linha);
+
+// The two halves of gravarProducaoAutomatica, for a caller that sends them with other
+// statements: the query that draws the key (ProximaProducaoAutomatica, on `query`), and
+// Q_InsereProducao_Automatica bound for the row under that key, not yet sent.
+void prepararChaveProducaoAutomatica(db::Query& query);
+double chaveProducaoAutomatica(const db::Query& query);
+void prepararProducaoAutomatica(ConsultasThread& consultas, double chave,
+                                const LinhaProducaoAutomatica& linha);
 
 } // namespace station

@@ -10,21 +10,31 @@
 namespace station {
 
 void CicloProducao::VerificaQuantidadeProduzida() {
+    db::Query q(q_.conexao());
+    prepararQuantidadeProduzida(q);
+    q.open();
+    concluirItemProduzido(q);
+}
+
+void CicloProducao::prepararQuantidadeProduzida(db::Query& q) const {
     const db::Query& detalhes = q_.Q_DetalhesProduto;
     const bool unidades =
         valorCampo(detalhes, QStringLiteral("tipo_unidade_medida")).toString() == u"U";
-    db::Query q(q_.conexao());
     q.setSql(database::statementSql(unidades ? QStringLiteral("QuantidadeProduzidaCaixas")
                                              : QStringLiteral("QuantidadeProduzidaPeso")));
     const double item = valorCampo(detalhes, QStringLiteral("id_item_tabela_pcp")).toFloat();
     q.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);
     q.paramByName(QStringLiteral("codigo_produto")).setAsString(caixa_.FCodigoProduto);
-    q.open();
+}
+
+void CicloProducao::concluirItemProduzido(const db::Query& q) {
     const double aProduzir = valorCampo(q, QStringLiteral("quantidade_produzir")).toFloat();
     const double produzido = valorCampo(q, QStringLiteral("quantidade_produzida")).toFloat();
     if (aProduzir > produzido)
         return;
 
+    const db::Query& detalhes = q_.Q_DetalhesProduto;
+    const double item = valorCampo(detalhes, QStringLiteral("id_item_tabela_pcp")).toFloat();
     db::Query conclui(q_.conexao());
     conclui.setSql(database::statementSql(QStringLiteral("ConcluiItemProduzido")));
     conclui.paramByName(QStringLiteral("id_item_tabela_pcp")).setAsFloat(item);

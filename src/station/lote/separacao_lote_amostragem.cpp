@@ -2,6 +2,7 @@
 
 #include "database/statement_catalog.h"
 #include "library/database_functions.h"
+#include "platform/db/batch.h"
 #include "platform/os/format_float.h"
 #include "platform/os/format_settings.h"
 #include "rules/regras_amostragem.h"
@@ -62,27 +63,28 @@ struct Lote {
     double totalAmostras = 0;
 };
 
-// The current lot of the product and day (lote 0), or the lot with that key.
-Lote abrirLote(db::Query& q, double produto, double lote, const QDate& dia) {
+// The current lot of the product and day (lote 0), or the lot with that key: bound, then
+// read once the query was sent.
+void prepararLote(db::Query& q, double produto, double lote, const QDate& dia) {
     q.close();
     q.paramByName(S("SEQUENCIAL_PRODUTO")).setAsFloat(produto);
     q.paramByName(S("ID_LOTE_SEPARACAO")).setAsFloat(lote);
     q.paramByName(S("DATA_PRODUCAO")).setAsDate(dia);
-    q.open();
+}
+
+Lote lerLote(const db::Query& q) {
     return {numero(q, "ID_LOTE_SEPARACAO"), numero(q, "PESO_LIMITE_LOTE"),
             numero(q, "PESO_PRODUZIDO"), numero(q, "TOTAL_AMOSTRAS")};
 }
 
 // The booked pre-labels of the day, newest lot and newest label first.
-void abrirPreEtiqueta(db::Query& q, double produto, double preEtiqueta, double ordem,
-                      const QDate& dia) {
+void prepararPreEtiqueta(db::Query& q, double produto, double preEtiqueta, double ordem,
+                         const QDate& dia) {
     q.close();
     q.paramByName(S("SEQUENCIAL_PRODUTO")).setAsFloat(produto);
     q.paramByName(S("ID_PRE_ETIQUETA")).setAsFloat(preEtiqueta);
     q.paramByName(S("ID_TABELA_PCP")).setAsFloat(ordem);
     q.paramByName(S("DATA_PRODUCAO")).setAsDate(dia);
-    q.open();
-    q.first();
 }
 
 struct TotaisOrdem {
@@ -140,19 +142,35 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
         return;
     const Destino destino = lerDestino(destinoOp);
 
+    db::Connection& conexao = q_.conexao();
     // Other stations packing the product wait here until this box's transaction ends, so
-    // that what is read next is what they wrote.
-    lote::travarLotesDoProduto(q_.Q_Aux, produto, dia);
-    Lote lote = abrirLote(q_.Q_LoteSeparacao, produto, 0, dia);
+    // that what is read next is what they wrote: the lot is read after the lock, in the
+    // lock's round trip.
+    {
+        db::Query trava(q_.conexao());
+        lote::prepararTravaLotesDoProduto(trava, produto, dia);
+        prepararLote(q_.Q_LoteSeparacao, produto, 0, dia);
+        db::Batch b(conexao);
+        b.execSql(trava);
+        b.open(q_.Q_LoteSeparacao);
+        b.run();
+    }
+    Lote lote = lerLote(q_.Q_LoteSeparacao);
 
+    // The lot's samples and the newest pre-label of the newest lot of this order, product
+    // and day.
     db::Query& qtdAmostra = q_.Q_PreEtiquetaQtdAmostra;
     qtdAmostra.close();
     qtdAmostra.paramByName(S("ID_LOTE_SEPARACAO")).setAsFloat(lote.id);
-    qtdAmostra.open();
+    prepararPreEtiqueta(q_.Q_PreEtiqueta, produto, 0, ordem, dia);
+    {
+        db::Batch b(conexao);
+        b.open(qtdAmostra);
+        b.open(q_.Q_PreEtiqueta);
+        b.run();
+    }
     const double qtdAmostras = numero(qtdAmostra, "QTD_AMOSTRAS");
-
-    // The newest pre-label of the newest lot of this order, product and day.
-    abrirPreEtiqueta(q_.Q_PreEtiqueta, produto, 0, ordem, dia);
+    q_.Q_PreEtiqueta.first();
     const TotaisOrdem totais = lerTotais(q_.Q_PreEtiqueta);
     const double media = totais.mediaPesoLiquido;
 
@@ -203,6 +221,9 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
     const bool cabe = total <= lote.pesoLimite || lote.totalAmostras != qtdAmostras;
     const bool semParada = agora - totais.dataCriacao <= destino.tempoParada;
     db::Query& aux = q_.Q_Aux;
+    // The box's own pre-label, read in the round trip of the lot's writes (after them).
+    db::Query& preEtiqueta = q_.Q_PreEtiqueta;
+    const double numeroPreEtiqueta = numeroCampo(caixa.FNumeroCaixa);
     double chaveLote = 0;
     double sequenciaEtiqueta = 0;
     double amostrasAutomaticas = 0;
@@ -215,18 +236,28 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
         aux.paramByName(S("SITUACAO"))
             .setAsString(arredondarPeso(total + media) > lote.pesoLimite ? S("F") : S("A"));
         aux.paramByName(S("ID_LOTE_SEPARACAO")).setAsFloat(lote.id);
-        aux.execSql();
+        prepararPreEtiqueta(preEtiqueta, produto, numeroPreEtiqueta, 0, dia);
+        db::Batch b(conexao);
+        b.execSql(aux);
+        b.open(preEtiqueta);
+        b.run();
     } else {
+        // The lot is closed, then the day's sequences are locked and the highest read.
         prepararAux(aux, database::statementSql(S("FechaLoteSeparacao")));
         aux.paramByName(S("ID_LOTE_SEPARACAO")).setAsFloat(lote.id);
-        aux.execSql();
-
-        lote::travarSequenciasDoDia(aux, dia);
-        prepararAux(aux, database::statementSql(S("MaiorSequenciaLoteDia")));
-        aux.paramByName(S("data_lote")).setAsDate(dia);
-        aux.open();
-        const double maiorSequencia = numero(aux, "sequencia_lote");
-        aux.close();
+        db::Query trava(aux.connection());
+        lote::prepararTravaSequenciasDoDia(trava, dia);
+        db::Query maior(aux.connection());
+        maior.setSql(database::statementSql(S("MaiorSequenciaLoteDia")));
+        maior.paramByName(S("data_lote")).setAsDate(dia);
+        {
+            db::Batch b(conexao);
+            b.execSql(aux);
+            b.execSql(trava);
+            b.open(maior);
+            b.run();
+        }
+        const double maiorSequencia = numero(maior, "sequencia_lote");
 
         const double novo =
             library::ProximoSequencial(q_.conexao(), S("NORVA_PCP.SQ_LOTE_SEPARACAO"));
@@ -241,20 +272,25 @@ void SeparacaoLoteAmostragem::executar(const ContextoProducao& caixa, CamposLeit
         insere.paramByName(S("PESO_LIMITE_LOTE")).setAsFloat(destino.pesoLimiteNovoLote());
         insere.paramByName(S("PESO_PRODUZIDO")).setAsFloat(peso);
         insere.paramByName(S("TOTAL_AMOSTRAS")).setAsFloat(destino.amostrasPorLote());
-        insere.execSql();
+        // The new lot is read back after its insert.
+        prepararLote(q_.Q_LoteSeparacao, produto, novo, dia);
+        prepararPreEtiqueta(preEtiqueta, produto, numeroPreEtiqueta, 0, dia);
+        db::Batch b(conexao);
+        b.execSql(insere);
+        b.open(q_.Q_LoteSeparacao);
+        b.open(preEtiqueta);
+        b.run();
 
         chaveLote = novo;
         sequenciaEtiqueta = 1;
         amostrasAutomaticas = 0;
         // QTD_AMOSTRAS stays the count of the lot that was current when the box came.
-        lote = abrirLote(q_.Q_LoteSeparacao, produto, novo, dia);
+        lote = lerLote(q_.Q_LoteSeparacao);
     }
 
     // The box's own pre-label, when it already belongs to a lot of the day, keeps its
     // automatic-sample marks unless the box is chosen again.
-    db::Query& preEtiqueta = q_.Q_PreEtiqueta;
-    const double numeroPreEtiqueta = numeroCampo(caixa.FNumeroCaixa);
-    abrirPreEtiqueta(preEtiqueta, produto, numeroPreEtiqueta, 0, dia);
+    preEtiqueta.first();
     QString amostra = S("N");
     db::Variant amostraAutomatica = valorCampo(preEtiqueta, S("AMOSTRA_AUTOMATICA"));
     db::Variant dataSeparacao = valorCampo(preEtiqueta, S("DATA_SEPARACAO_AMOSTRA"));

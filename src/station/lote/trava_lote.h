@@ -14,11 +14,14 @@ namespace station::lote {
 // Both are held until the box's transaction ends (they need one) and are taken in this
 // order, so two stations never wait on each other in a circle.
 
+// Each binds the lock's statement on `q`; the lock is taken when `q` is sent (with the
+// reads it guards, in one round trip: they run after it, in order).
+
 // The lots of `produto` on `dia`: taken before the current lot is read.
-void travarLotesDoProduto(db::Query& aux, double produto, const QDate& dia);
+void prepararTravaLotesDoProduto(db::Query& q, double produto, const QDate& dia);
 
 // The lot sequences of `dia` (they count over all products): taken before the day's
 // highest sequence is read for a new lot.
-void travarSequenciasDoDia(db::Query& aux, const QDate& dia);
+void prepararTravaSequenciasDoDia(db::Query& q, const QDate& dia);
 
 } // namespace station::lote

@@ -60,6 +60,14 @@ protected:
             etiquetas, separacao);
     }
 
+    // A new run, as the station starts one every 25 minutes and after a failure: the
+    // thread's queries and the cycle are made again, so what a run reads once is read anew.
+    void novaExecucao() {
+        ciclo.reset();
+        consultas = std::make_unique<station::ConsultasThread>(testing_support::conexaoSuite());
+        criarCiclo();
+    }
+
     // The window's line picker on line `id`, its company's parameters and its process.
     void selecionarLinha(int id) {
         contexto->comConsultas([&](station::ConsultasJanela& c) {

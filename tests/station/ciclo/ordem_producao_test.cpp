@@ -49,9 +49,11 @@ TEST_F(OrdemProducao, DefaultOrderUnlessTheLineWorksThroughThePriorityList) {
     turno(leitura(kPicanha, "1000000001", "10", "20000"));
     EXPECT_EQ(campos.numero_op, QStringLiteral("1000"));
 
+    // The line's row is read once per run: the change is the next run's.
     exec(QStringLiteral("update norva_pcp.linha_producao set tipo_processo = 'I' "
                         "where id_linha_producao = 4; update norva_pcp.tabela_pcp set origem = 'I' "
                         "where id_tabela_pcp in (1000, 1001)"));
+    novaExecucao();
     turno(leitura(kPicanha, "1000000002", "10", "20000"));
     EXPECT_EQ(campos.numero_op, QStringLiteral("1001"));
     // Key 9 holds this box's candidates only.
