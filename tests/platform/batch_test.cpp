@@ -7,6 +7,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "support/sessao_servidor.h"
 #include "support/test_database.h"
 
 #include <chrono>
@@ -41,22 +42,8 @@ protected:
             admin(), QStringLiteral("select coalesce(string_agg(n::text, ',' order by n), '') "
                                     "from public.lote_teste"));
     }
-    QString backend() const {
-        db::Query q(testing_support::conexaoSuite());
-        q.setSql(QStringLiteral("select pg_backend_pid() as pid"));
-        q.open();
-        return q.fieldByName(QStringLiteral("pid")).asString();
-    }
-    void terminate(const QString& pid) const {
-        testing_support::exec(admin(), QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-        for (int i = 0; i < 100; ++i) {
-            if (testing_support::scalar(
-                    admin(), QStringLiteral("select count(*) from pg_stat_activity where pid = %1")
-                                 .arg(pid)) == u"0")
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
+    QString backend() const { return testing_support::backendOf(conexao()); }
+    void terminate(const QString& pid) const { testing_support::terminateBackend(admin(), pid); }
 
     Recorder recorder;
 };

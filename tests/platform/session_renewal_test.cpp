@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "support/sessao_servidor.h"
 #include "support/test_database.h"
 
 #include <QElapsedTimer>
@@ -17,10 +18,7 @@ namespace {
 using testing_support::DatabaseTest;
 
 QString backendOf(const QString& alias = QStringLiteral("Data_Base")) {
-    db::Query q(db::connection(alias));
-    q.setSql(QStringLiteral("select pg_backend_pid() as pid"));
-    q.open();
-    return q.fieldByName(QStringLiteral("pid")).asString();
+    return testing_support::backendOf(db::connection(alias));
 }
 
 // The statement every case runs again after the session changed under it.
@@ -35,17 +33,7 @@ double twice(double value, const QString& alias = QStringLiteral("Data_Base")) {
 class SessionRenewal : public DatabaseTest {
 protected:
     db::Connection& connection() const { return db::connection(QStringLiteral("Data_Base")); }
-    void terminate(const QString& pid) const {
-        testing_support::exec(admin(), QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-        // The server ends the backend asynchronously.
-        for (int i = 0; i < 100; ++i) {
-            if (testing_support::scalar(
-                    admin(), QStringLiteral("select count(*) from pg_stat_activity where pid = %1")
-                                 .arg(pid)) == u"0")
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
+    void terminate(const QString& pid) const { testing_support::terminateBackend(admin(), pid); }
 };
 
 TEST_F(SessionRenewal, AHandleTheHostResetsPreparesItsStatementsAgain) {
