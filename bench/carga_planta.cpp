@@ -13,6 +13,7 @@
 // it runs for minutes.
 #include "support/linhas_planta.h"
 #include "support/planta_bench.h"
+#include "support/porta_reservada.h"
 #include "torfresma_simulator.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -55,13 +55,6 @@ std::string texto(PGconn* c, const std::string& sql) {
 long numero(PGconn* c, const std::string& sql) {
     const std::string v = texto(c, sql);
     return v.empty() ? 0 : std::stol(v);
-}
-
-quint16 portaLivre() {
-    QTcpServer s;
-    if (!s.listen(QHostAddress::LocalHost))
-        throw std::runtime_error("no free TCP port");
-    return s.serverPort();
 }
 
 // Clock ticks of user and system time of a process and, with `filhos`, of every process
@@ -139,7 +132,7 @@ int executar(const Opcoes& o) {
     QTemporaryDir pasta;
     testing_support::LinhasPlanta linhas;
     for (int i = 0; i < o.estacoes; ++i)
-        linhas.portas.push_back(portaLivre());
+        linhas.portas.push_back(testing_support::portaReservada());
     linhas.compartilhadas = o.estacoes / 2;
     linhas.caixasPorLinha = caixasPorLinha;
     PGconn* admin = conectar(copia.nome());

@@ -20,13 +20,13 @@
 // database named by STATION_TEST_TEMPLATE); a copy of the template is made and dropped.
 #include "support/delay_proxy.h"
 #include "support/planta_bench.h"
+#include "support/porta_reservada.h"
 #include "torfresma_simulator.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -54,13 +54,6 @@ constexpr qint64 kCodigoProduto = 100102;
 constexpr int kPecas = 2;
 constexpr qint64 kGramas = 25'000;
 constexpr qint64 kPrimeiraPreEtiqueta = 3'100'000'001;
-
-quint16 portaLivre() {
-    QTcpServer s;
-    if (!s.listen(QHostAddress::LocalHost))
-        throw std::runtime_error("no free TCP port");
-    return s.serverPort();
-}
 
 // Runs the event loop until `pronto` holds or `ms` pass; the simulator's signals wake it,
 // so nothing spins while the station works.
@@ -93,7 +86,7 @@ public:
     // doDia: production-log rows of line 3 already written today (booked boxes of
     // pre-labels of their own), as a station finds them late in a working day.
     Planta(int caixas, bool naFila, int doDia = 0)
-        : porta_(portaLivre()) {
+        : porta_(testing_support::portaReservada()) {
         PGconn* s = conectar(copia_.nome());
         if (doDia > 0) {
             const std::string n = std::to_string(doDia);

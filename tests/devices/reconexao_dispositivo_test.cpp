@@ -6,6 +6,7 @@
 #include "devices/serial_port.h"
 #include "pseudo_terminal.h"
 #include "scale_simulator.h"
+#include "support/porta_reservada.h"
 #include "tcp_scale_server.h"
 
 #include <QFile>
@@ -69,12 +70,6 @@ TParametrizacaoPeriferico balancaDeRede(quint16 porta) {
     p.balancaIP = QStringLiteral("127.0.0.1");
     p.balancaIpPorta = porta;
     return p;
-}
-
-quint16 portaLivre() {
-    QTcpServer sonda;
-    sonda.listen(QHostAddress::LocalHost, 0);
-    return sonda.serverPort();
 }
 
 // A watcher owned by its device, with spies on what it reports.
@@ -167,7 +162,7 @@ TEST(ReconexaoSocket, AScaleThatWentAwayIsConnectedAgainAndItsWeightsArrive) {
 
 TEST(ReconexaoSocket, APeerMissingAtTheStartIsConnectedOnceItListens) {
     device_tests::RecordedMessages mensagens;
-    const quint16 porta = portaLivre();
+    const quint16 porta = testing_support::portaReservada();
     QTcpSocket socket;
     ConfigurarBalanca(&socket, balancaDeRede(porta));
     EXPECT_FALSE(AguardarConexaoSocket(&socket));
@@ -193,7 +188,7 @@ TEST(ReconexaoSocket, APeerMissingAtTheStartIsConnectedOnceItListens) {
 // closed by the station itself while it was up: either stays closed.
 TEST(ReconexaoSocket, NothingIsReopenedAfterAStopOrWhatTheStationClosedItself) {
     device_tests::RecordedMessages mensagens;
-    const quint16 porta = portaLivre();
+    const quint16 porta = testing_support::portaReservada();
     QTcpSocket ausente;
     ConfigurarBalanca(&ausente, balancaDeRede(porta));
     ASSERT_FALSE(AguardarConexaoSocket(&ausente));

@@ -2,10 +2,10 @@
 #include "devices/balanca.h"
 #include "devices/port_setup.h"
 #include "scale_simulator.h"
+#include "support/porta_reservada.h"
 #include "tcp_scale_server.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -111,12 +111,7 @@ TEST(TcpScale, GarbageOnTheLineStillYieldsTheWeightAndNothingElse) {
 
 TEST(TcpScale, ClosedPortGivesThePortUnavailableMessage) {
     device_tests::RecordedMessages messages;
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closedPort = probe.serverPort();
-    }
+    const quint16 closedPort = testing_support::portaReservada();
     QTcpSocket socket;
     ConfigurarBalanca(&socket, balancaDeRede(closedPort));
     EXPECT_FALSE(AguardarConexaoSocket(&socket));

@@ -5,11 +5,11 @@
 #include "host_tool_fixture.h"
 #include "opc_conveyor_simulator.h"
 #include "support/equipamento_demo.h"
+#include "support/porta_reservada.h"
 #include "torfresma_simulator.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -173,10 +173,7 @@ TEST_F(Autoteste, TheConveyorPassesWhenItsOpcServerAnswersItsHandshakeItem) {
         EXPECT_TRUE(linhaDe("Esteira").contains(QStringLiteral("Esteira.Identificador = ")))
             << saida.toStdString();
     }
-    QTcpServer livre;
-    ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-    const quint16 porta = livre.serverPort();
-    livre.close();
+    const quint16 porta = testing_support::portaReservada();
     servidor(QStringLiteral("Demo.Esteira.Servidor@127.0.0.1:%1").arg(porta));
     EXPECT_EQ(executar(argumentos), 1) << saida.toStdString();
     EXPECT_TRUE(linhaDe("Esteira").contains(QStringLiteral(" FALHOU "))) << saida.toStdString();

@@ -5,12 +5,12 @@
 // open or added to once a newer one exists.
 
 #include "support/linhas_planta.h"
+#include "support/porta_reservada.h"
 #include "support/test_database.h"
 #include "torfresma_simulator.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -20,12 +20,6 @@ namespace {
 using testing_support::LinhasPlanta;
 
 const QString kOk = QStringLiteral("200: Transação OK");
-
-quint16 portaLivre() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
-}
 
 struct Estacao {
     QProcess host;
@@ -68,7 +62,7 @@ TEST_P(EstacoesConcorrentes, LotsOfOneProductStayWhatOneStationWouldLeave) {
     const int caixas = quantas == 2 ? 30 : 10;
     LinhasPlanta linhas;
     for (int i = 0; i < quantas; ++i)
-        linhas.portas.push_back(portaLivre());
+        linhas.portas.push_back(testing_support::portaReservada());
     linhas.compartilhadas = quantas;
     linhas.caixasPorLinha = caixas;
     ASSERT_TRUE(pasta.isValid());

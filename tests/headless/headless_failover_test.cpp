@@ -4,13 +4,13 @@
 // the station renews its session on the new primary by itself and goes on, and every box
 // the controller sent ends booked once or rejected once, with its row.
 
+#include "support/porta_reservada.h"
 #include "torfresma_simulator.h"
 
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -63,10 +63,7 @@ protected:
                                  .arg(pasta_->filePath(QStringLiteral("a")))
                                  .toUtf8());
         ASSERT_EQ(PQstatus(admin_), CONNECTION_OK) << PQerrorMessage(admin_);
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        porta_ = livre.serverPort();
-        livre.close();
+        porta_ = testing_support::portaReservada();
         valor(admin_, QStringLiteral("update norva_pcp.linha_producao set port_automatizacao = %1 "
                                      "where id_linha_producao = 3; "
                                      "update norva_pcp.item_tabela_pcp set quantidade_produzir = "

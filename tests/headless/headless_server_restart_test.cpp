@@ -1,6 +1,7 @@
 // The database server stopped and started under a running headless station with the
 // restart option: the station comes back by itself and books the next box.
 
+#include "support/porta_reservada.h"
 #include "support/restart_server.h"
 #include "support/test_database.h"
 #include "torfresma_simulator.h"
@@ -8,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <iostream>
@@ -31,10 +31,7 @@ protected:
             GTEST_SKIP() << "run under ./run test, which starts the renewal tests' server";
         admin_ = PQconnectdb((RestartServer::connectionString() + " user=postgres").toUtf8());
         ASSERT_EQ(PQstatus(admin_), CONNECTION_OK) << PQerrorMessage(admin_);
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        porta_ = livre.serverPort();
-        livre.close();
+        porta_ = testing_support::portaReservada();
         ASSERT_TRUE(pasta_.isValid());
         // Pre-labels of this test alone, free whatever ran before on this server.
         testing_support::exec(

@@ -6,6 +6,7 @@
 #include "station/leitura/consultas_thread.h"
 #include "station/leitura/entrada_linha.h"
 #include "station/station_context.h"
+#include "support/porta_reservada.h"
 #include "support/test_database.h"
 
 #include <QCoreApplication>
@@ -64,11 +65,9 @@ private:
     std::future<QString> resultado_;
 };
 
-// A TCP port nobody listens on right now.
+// A TCP port nobody listens on, and nobody else is given, until this test listens on it.
 inline quint16 portaLivre() {
-    QTcpServer sonda;
-    sonda.listen(QHostAddress::LocalHost, 0);
-    return sonda.serverPort();
+    return testing_support::portaReservada();
 }
 
 // The demo plant, the station "ESTACAO-DEMO", a station context and the reading

@@ -1,4 +1,5 @@
 #include "station/port_is_open.h"
+#include "support/porta_reservada.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@ TEST(PortIsOpen, TrueForAListeningPortAndFalseOtherwise) {
     const int aberta = servidor.serverPort();
     EXPECT_TRUE(station::PortIsOpen(aberta, QStringLiteral("127.0.0.1")));
 
-    QTcpServer outro;
-    ASSERT_TRUE(outro.listen(QHostAddress::LocalHost));
-    const int fechada = outro.serverPort();
-    outro.close();
+    const int fechada = testing_support::portaReservada();
     EXPECT_FALSE(station::PortIsOpen(fechada, QStringLiteral("127.0.0.1")));
 
     EXPECT_FALSE(station::PortIsOpen(0, QStringLiteral("127.0.0.1")));

@@ -1,10 +1,10 @@
 #include "support/test_database.h"
 
 #include "platform/db/connection.h"
+#include "support/porta_reservada.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <atomic>
 #include <libpq-fe.h>
 #include <stdexcept>
@@ -163,11 +163,7 @@ void DatabaseTest::TearDown() {
 }
 
 quint16 DatabaseTest::linhaNumaPortaLivre(int idLinha) const {
-    QTcpServer livre;
-    if (!livre.listen(QHostAddress::LocalHost))
-        throw std::runtime_error("no free local TCP port");
-    const quint16 porta = livre.serverPort();
-    livre.close();
+    const quint16 porta = portaReservada();
     exec(QStringLiteral("update norva_pcp.linha_producao set port_automatizacao = %1 "
                         "where id_linha_producao = %2")
              .arg(porta)
