@@ -44,8 +44,14 @@ constexpr int kTentativasLeitura = 31;
 constexpr int kEsperaLeituraMs = 4;
 constexpr qint64 kTamanhoLeitura = 1024;
 
-void avisar(const QString& texto) {
-    platform::operatorMessages().warning(tituloAdvertencia(), texto);
+void avisar(platform::OperatorMessages& avisos, const QString& texto) {
+    avisos.warning(tituloAdvertencia(), texto);
+}
+
+// Where a device's settings are saved as it closes, nobody waits for an answer.
+platform::OperatorMessages& soRegistro() {
+    static platform::LoggingOperatorMessages registro;
+    return registro;
 }
 
 template <std::size_t N> bool contem(const std::array<qint32, N>& lista, qint32 valor) {
@@ -121,29 +127,29 @@ bool arquivoDeOutroUsuario(const QString& arquivo) {
     return !S_ISREG(st.st_mode) || st.st_uid != ::geteuid();
 }
 
-void recusarArquivo(const QString& arquivo) {
+void recusarArquivo(platform::OperatorMessages& avisos, const QString& arquivo) {
     qCWarning(lcDevicePorts) << "refusing a port settings file that is not this user's own:"
                              << arquivo;
-    avisar(QStringLiteral("O arquivo de configuração das portas \"") + arquivo +
-           QStringLiteral("\" não pertence a este usuário e não será usado."));
+    avisar(avisos, QStringLiteral("O arquivo de configuração das portas \"") + arquivo +
+                       QStringLiteral("\" não pertence a este usuário e não será usado."));
 }
 
 // "PORT.INI" of the working folder, or empty when there is no usable working folder or
 // the file there is not this user's.
-QString arquivoConfiguracao() {
-    const QString pasta = PastaTemporaria();
+QString arquivoConfiguracao(platform::OperatorMessages& avisos) {
+    const QString pasta = PastaTemporaria(avisos);
     if (pasta.isEmpty())
         return {};
     const QString arquivo = pasta + QLatin1String(kArquivoConfiguracaoPorta);
     if (arquivoDeOutroUsuario(arquivo)) {
-        recusarArquivo(arquivo);
+        recusarArquivo(avisos, arquivo);
         return {};
     }
     return arquivo;
 }
 
-void carregarDoArquivo(QSerialPort& porta) {
-    const QString arquivo = arquivoConfiguracao();
+void carregarDoArquivo(QSerialPort& porta, platform::OperatorMessages& avisos) {
+    const QString arquivo = arquivoConfiguracao(avisos);
     if (arquivo.isEmpty())
         return;
     if (const auto s = readPortSettings(arquivo, portSettingsSection(porta)))
@@ -238,7 +244,7 @@ QString mensagemPortaIndisponivel(const QString& nomePorta) {
            QStringLiteral("\" não existe ou está indisponível.");
 }
 
-QString PastaTemporaria() {
+QString PastaTemporaria(platform::OperatorMessages& avisos) {
     const QString temporaria = QDir::tempPath();
     const QFileInfo info(temporaria);
     const QString usuario = QString::number(::geteuid());
@@ -249,9 +255,10 @@ QString PastaTemporaria() {
     if (pastaPrivada(pasta))
         return pasta;
     qCWarning(lcDevicePorts) << "the working folder is not private to this user:" << pasta;
-    avisar(QStringLiteral("A pasta de trabalho \"") + pasta +
-           QStringLiteral("\" pertence a outro usuário ou não é privada; as configurações das "
-                          "portas não serão lidas nem gravadas."));
+    avisar(avisos,
+           QStringLiteral("A pasta de trabalho \"") + pasta +
+               QStringLiteral("\" pertence a outro usuário ou não é privada; as configurações das "
+                              "portas não serão lidas nem gravadas."));
     return {};
 }
 
@@ -274,13 +281,13 @@ void SalvarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString
     if (!serial)
         return;
     const bool pastaDeTrabalho = platform::trim(pasta).isEmpty();
-    QString destino = pastaDeTrabalho ? PastaTemporaria() : pasta;
+    QString destino = pastaDeTrabalho ? PastaTemporaria(soRegistro()) : pasta;
     if (destino.isEmpty())
         return;
     if (!destino.endsWith(u'/'))
         destino += u'/';
     if (pastaDeTrabalho && arquivoDeOutroUsuario(destino + arquivo)) {
-        recusarArquivo(destino + arquivo);
+        recusarArquivo(soRegistro(), destino + arquivo);
         return;
     }
     if (!writePortSettings(destino + arquivo, portSettingsSection(*serial),
@@ -315,7 +322,8 @@ SerialSettings configuracaoSerialLeitor(const TParametrizacaoPeriferico& p,
                   p.ParidadeLeitor, p.ControleFluxoLeitor);
 }
 
-bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& parametros) {
+bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& parametros,
+                       platform::OperatorMessages& avisos) {
     FecharDispositivo(dispositivo);
 
     if (auto* serial = qobject_cast<QSerialPort*>(dispositivo)) {
@@ -323,11 +331,11 @@ bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& pa
             applySerialSettings(*serial,
                                 configuracaoSerialBalanca(parametros, serialSettingsOf(*serial)));
         else
-            carregarDoArquivo(*serial);
+            carregarDoArquivo(*serial, avisos);
         if (parametros.PortaComunicacao.isEmpty())
             return false;
         if (!PortaSerialExiste(parametros.PortaComunicacao)) {
-            avisar(mensagemPortaIndisponivel(parametros.PortaComunicacao));
+            avisar(avisos, mensagemPortaIndisponivel(parametros.PortaComunicacao));
             return false;
         }
         return abrirLimpando(*serial);
@@ -340,31 +348,31 @@ bool ConfigurarBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& pa
         const QString falha =
             QStringLiteral("Não foi possível abrir a porta de comunicação \"") + endereco + u'\r';
         if (parametros.balancaIpPorta < 0 || parametros.balancaIpPorta > 65535) {
-            avisar(falha + QStringLiteral("Porta TCP inválida."));
+            avisar(avisos, falha + QStringLiteral("Porta TCP inválida."));
             return false;
         }
         ConectarSocket(socket, parametros.balancaIP, quint16(parametros.balancaIpPorta));
         if (socket->state() == QAbstractSocket::UnconnectedState &&
             socket->error() != QAbstractSocket::UnknownSocketError)
-            avisar(falha + socket->errorString());
+            avisar(avisos, falha + socket->errorString());
         return false;
     }
 
-    avisar(mensagemDispositivoDesconhecido());
+    avisar(avisos, mensagemDispositivoDesconhecido());
     return false;
 }
 
-bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote,
-                      TParametrizacaoPeriferico& parametros) {
+bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote, TParametrizacaoPeriferico& parametros,
+                      platform::OperatorMessages& avisos) {
     FecharDispositivo(porta);
     auto* serial = qobject_cast<QSerialPort*>(porta);
     if (!serial) {
-        avisar(mensagemDispositivoDesconhecido());
+        avisar(avisos, mensagemDispositivoDesconhecido());
         return false;
     }
 
     if (!parametros.Parametrizado) {
-        carregarDoArquivo(*serial);
+        carregarDoArquivo(*serial, avisos);
         parametros.PortaComunicacaoLeitor = portNameOf(*serial);
     }
     // A reader missing now still gets its settings and splitter, so that it is reopened
@@ -378,7 +386,7 @@ bool ConfigurarLeitor(QObject* porta, PacketSplitter* pacote,
         pacote->setPort(serial);
     }
     if (!PortaSerialExiste(parametros.PortaComunicacaoLeitor)) {
-        avisar(mensagemPortaIndisponivel(parametros.PortaComunicacaoLeitor));
+        avisar(avisos, mensagemPortaIndisponivel(parametros.PortaComunicacaoLeitor));
         return false;
     }
     return abrirLimpando(*serial);
@@ -411,7 +419,7 @@ bool ReabrirPortaSerial(QSerialPort& porta) {
     return PortaSerialExiste(nome) && abrirLimpando(porta, false);
 }
 
-bool AguardarConexaoSocket(QAbstractSocket* socket) {
+bool AguardarConexaoSocket(QAbstractSocket* socket, platform::OperatorMessages& avisos) {
     if (!socket)
         return false;
     const QString endereco = enderecoSocket(*socket);
@@ -424,7 +432,7 @@ bool AguardarConexaoSocket(QAbstractSocket* socket) {
     }
     if (socket->state() == QAbstractSocket::ConnectedState)
         return true;
-    avisar(mensagemPortaIndisponivel(endereco));
+    avisar(avisos, mensagemPortaIndisponivel(endereco));
     return false;
 }
 
@@ -445,7 +453,7 @@ QString TestarPortaSerial(QSerialPort& porta, const QString& nomePorta) {
 }
 
 void DetectarPortaBalanca(db::Connection& base, const TParametrizacaoPeriferico& parametros,
-                          QSerialPort& porta) {
+                          QSerialPort& porta, platform::OperatorMessages& avisos) {
     if (parametros.detectar_porta_serial != 1)
         return;
 
@@ -459,7 +467,7 @@ void DetectarPortaBalanca(db::Connection& base, const TParametrizacaoPeriferico&
     }
 
     if (lido.isEmpty()) {
-        platform::operatorMessages().warning(
+        avisos.warning(
             QString(),
             QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está "
                            "ligada e conectada na Estação de Trabalho!!"));

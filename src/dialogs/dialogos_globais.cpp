@@ -15,10 +15,11 @@ TF_PesquisaGlobal2* global2 = nullptr;
 TF_PesquisaGlobal5* global5 = nullptr;
 TF_PesquisaGlobal5Report* global5Report = nullptr;
 
-template <typename Dialogo> void criar(db::Connection& base, Dialogo*& global, const char* nome) {
+template <typename Dialogo>
+void criar(library::Servicos& servicos, Dialogo*& global, const char* nome) {
     if (global)
         return;
-    global = new Dialogo(base);
+    global = new Dialogo(servicos);
     global->setObjectName(QLatin1String(nome));
     library::registrarObjetoGlobal({QLatin1String(nome), [&global] {
                                         Dialogo* dialogo = global;
@@ -29,11 +30,11 @@ template <typename Dialogo> void criar(db::Connection& base, Dialogo*& global, c
 
 } // namespace
 
-void criarDialogosGlobais(db::Connection& base) {
-    criar(base, global1, "F_PesquisaGlobal");
-    criar(base, global2, "F_PesquisaGlobal2");
-    criar(base, global5, "F_PesquisaGlobal5");
-    criar(base, global5Report, "F_PesquisaGlobal5Report");
+void criarDialogosGlobais(library::Servicos& servicos) {
+    criar(servicos, global1, "F_PesquisaGlobal");
+    criar(servicos, global2, "F_PesquisaGlobal2");
+    criar(servicos, global5, "F_PesquisaGlobal5");
+    criar(servicos, global5Report, "F_PesquisaGlobal5Report");
 }
 
 TF_PesquisaGlobal* F_PesquisaGlobal() {

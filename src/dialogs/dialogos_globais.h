@@ -1,7 +1,7 @@
 #pragma once
 
-namespace db {
-class Connection;
+namespace library {
+class Servicos;
 }
 
 namespace dialogs {
@@ -15,7 +15,7 @@ class TF_PesquisaGlobal5Report;
 // F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, and registers each as a
 // global object so that LibExit clears its pointer and destroys it. Needs the application
 // object; a dialog already created is kept.
-void criarDialogosGlobais(db::Connection& base);
+void criarDialogosGlobais(library::Servicos& servicos);
 
 // The global dialogs; null before criarDialogosGlobais and after LibExit.
 TF_PesquisaGlobal* F_PesquisaGlobal();

@@ -6,11 +6,12 @@
 
 namespace dialogs {
 
-void executarProtegido(const std::function<void()>& handler) {
+void executarProtegido(platform::OperatorMessages& mensagens,
+                       const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
+        mensagens.falhaNaoTratada(QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/messages/operator_messages.h"
+
 #include <functional>
 
 namespace dialogs {
 
 // Runs an event handler of a dialog. A failure must not cross Qt's event loop: it goes to
-// the handler of unhandled failures (the error window once the host has synchronised the
+// `mensagens` as an unhandled failure (the error window once the host has synchronised the
 // session), and the dialog stays usable.
-void executarProtegido(const std::function<void()>& handler);
+void executarProtegido(platform::OperatorMessages& mensagens, const std::function<void()>& handler);
 
 } // namespace dialogs

@@ -87,9 +87,10 @@ void zerarInconsistencias(db::Connection& base) {
 }
 } // namespace
 
-TF_Erro::TF_Erro(db::Connection& base, QWidget* parent)
+TF_Erro::TF_Erro(library::Servicos& servicos, QWidget* parent)
     : QDialog(parent)
-    , base_(base) {
+    , servicos_(servicos)
+    , base_(servicos.conexao()) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QCoreApplication::translate("dialogs::TF_Erro", "Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -171,7 +172,7 @@ void TF_Erro::Translate(const QString& mensagem) noexcept {
         // A failure raised while the window is already up (a timer of another window)
         // gets a window of its own instead of taking this one over.
         if (isVisible()) {
-            TF_Erro outra(base_);
+            TF_Erro outra(servicos_);
             outra.Translate(mensagem);
             return;
         }
@@ -207,7 +208,7 @@ void TF_Erro::mostrarTraduzida(const QString& mensagem) {
 void TF_Erro::mostrarInconsistencias() {
     gravarInconsistencias(base_);
     try {
-        TF_ProcessarContabilizacaoInconsistencia janela(base_);
+        TF_ProcessarContabilizacaoInconsistencia janela(servicos_);
         janela.reabrir();
         if (!janela.Q_Inconsistencia.isEmpty())
             janela.exec();

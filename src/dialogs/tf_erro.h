@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/connection.h"
+#include "library/servicos.h"
 
 #include <QDialog>
 #include <QString>
@@ -22,7 +22,7 @@ public:
     // The database's mark of an accounting inconsistency in a failure's message.
     static constexpr QLatin1String kMarcaInconsistencia{"CTB_ONLINE"};
 
-    explicit TF_Erro(db::Connection& base, QWidget* parent = nullptr);
+    explicit TF_Erro(library::Servicos& servicos, QWidget* parent = nullptr);
 
     // The handler of unhandled failures: shows `mensagem` translated, or the
     // inconsistency report. Never fails: a failure of its own is shown in the window.
@@ -55,6 +55,7 @@ private:
     void mostrarInconsistencias();
     void centralizar();
 
+    library::Servicos& servicos_;
     db::Connection& base_;
 };
 

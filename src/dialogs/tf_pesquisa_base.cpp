@@ -24,9 +24,10 @@ QPushButton* botao(QWidget* pai) {
 }
 } // namespace
 
-TF_PesquisaBase::TF_PesquisaBase(db::Connection& base, QWidget* parent)
+TF_PesquisaBase::TF_PesquisaBase(library::Servicos& servicos, QWidget* parent)
     : QDialog(parent)
-    , Query(base) {
+    , Query(servicos.conexao())
+    , servicos_(servicos) {
     resize(640, 420);
 
     layoutPrincipal = new QVBoxLayout(this);
@@ -92,18 +93,19 @@ TF_PesquisaBase::TF_PesquisaBase(db::Connection& base, QWidget* parent)
     connect(mnuCancela, &QAction::triggered, this, &QDialog::reject);
     connect(mnuPesquisar, &QAction::triggered, this, [this] {
         if (mnuPesquisar->isEnabled())
-            executarProtegido([this] { pesquisar(); });
+            executarProtegido(mensagens(), [this] { pesquisar(); });
     });
     connect(mnuLocalizar, &QAction::triggered, this,
-            [this] { executarProtegido([this] { pesquisar(); }); });
+            [this] { executarProtegido(mensagens(), [this] { pesquisar(); }); });
     connect(Word_Search, &QLineEdit::returnPressed, this,
-            [this] { executarProtegido([this] { pesquisar(); }); });
+            [this] { executarProtegido(mensagens(), [this] { pesquisar(); }); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid())
-            executarProtegido([this] { confirmarDuploClique(); });
+            executarProtegido(mensagens(), [this] { confirmarDuploClique(); });
     });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int coluna) { executarProtegido([this, coluna] { clicarTitulo(coluna); }); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        executarProtegido(mensagens(), [this, coluna] { clicarTitulo(coluna); });
+    });
     TF_PesquisaBase::retraduzir();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/query_grid_model.h"
+#include "library/servicos.h"
 #include "platform/db/query.h"
 
 #include <QDialog>
@@ -21,7 +22,8 @@ namespace dialogs {
 class TF_PesquisaBase : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_PesquisaBase(db::Connection& base, QWidget* parent = nullptr);
+    // The query runs on the services' session; failures of its handlers go to their messages.
+    explicit TF_PesquisaBase(library::Servicos& servicos, QWidget* parent = nullptr);
 
     db::Query Query;
     QTableView* DBGrid1 = nullptr;
@@ -45,6 +47,7 @@ public:
     int linhaAtual() const;
 
 protected:
+    platform::OperatorMessages& mensagens() const { return servicos_.mensagens(); }
     // Reopens the query and shows its rows in the grid, on the first row.
     void reabrir();
     // Closes the query and empties the grid.
@@ -76,6 +79,7 @@ protected:
     virtual void retraduzir();
 
 private:
+    library::Servicos& servicos_;
     QueryGridModel* modelo_ = nullptr;
 };
 

@@ -22,9 +22,9 @@ namespace {
     QT_TRANSLATE_NOOP("dialogs::TF_PesquisaColunas", "Finalizado")};
 } // namespace
 
-TF_PesquisaColunas::TF_PesquisaColunas(db::Connection& base, const QStringList& comparacoes,
+TF_PesquisaColunas::TF_PesquisaColunas(library::Servicos& servicos, const QStringList& comparacoes,
                                        QWidget* parent)
-    : TF_PesquisaBase(base, parent) {
+    : TF_PesquisaBase(servicos, parent) {
     auto* layout = new QGridLayout(pnlPesquisa);
     layout->setContentsMargins(0, 0, 0, 0);
     ComboBox1 = new QComboBox(pnlPesquisa);
@@ -53,7 +53,7 @@ TF_PesquisaColunas::TF_PesquisaColunas(db::Connection& base, const QStringList& 
     layout->addLayout(caixas, 1, 0, 1, 4);
 
     connect(botaoPesquisa, &QPushButton::clicked, this,
-            [this] { executarProtegido([this] { pesquisar(); }); });
+            [this] { executarProtegido(mensagens(), [this] { pesquisar(); }); });
     TF_PesquisaColunas::retraduzir();
 }
 

@@ -27,7 +27,8 @@ public:
     void DBGrid1TitleClick(int coluna);
 
 protected:
-    TF_PesquisaColunas(db::Connection& base, const QStringList& comparacoes, QWidget* parent);
+    TF_PesquisaColunas(library::Servicos& servicos, const QStringList& comparacoes,
+                       QWidget* parent);
 
     // Modal; column `ResultField` of the chosen row, or Null when cancelled.
     db::Variant abrir(const QStringList& linhas, int resultField, int defaultField,

@@ -15,8 +15,8 @@
 
 namespace dialogs {
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection& base, QWidget* parent)
-    : TF_PesquisaBase(base, parent) {
+TF_PesquisaGlobal::TF_PesquisaGlobal(library::Servicos& servicos, QWidget* parent)
+    : TF_PesquisaBase(servicos, parent) {
     auto* layout = new QVBoxLayout(pnlPesquisa);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* linhaTexto = new QHBoxLayout;
@@ -41,7 +41,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection& base, QWidget* parent)
     layout->addLayout(modos);
 
     connect(B_Pesquisa, &QPushButton::clicked, this,
-            [this] { executarProtegido([this] { B_PesquisaClick(); }); });
+            [this] { executarProtegido(mensagens(), [this] { B_PesquisaClick(); }); });
     TF_PesquisaGlobal::retraduzir();
 }
 
@@ -57,7 +57,7 @@ void TF_PesquisaGlobal::retraduzir() {
 void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
     TF_PesquisaBase::showEvent(event);
     if (!event->spontaneous())
-        executarProtegido([this] { FormShow(); });
+        executarProtegido(mensagens(), [this] { FormShow(); });
 }
 
 void TF_PesquisaGlobal::FormShow() {
@@ -92,7 +92,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int coluna) {
     try {
         reabrir();
     } catch (const std::exception&) {
-        platform::operatorMessages().error(QString(), tr("Erro no filtro!"));
+        mensagens().error(QString(), tr("Erro no filtro!"));
         Query.setSql(anterior);
         reabrir();
     }

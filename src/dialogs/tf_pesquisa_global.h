@@ -15,7 +15,7 @@ namespace dialogs {
 class TF_PesquisaGlobal : public TF_PesquisaBase {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal(db::Connection& base, QWidget* parent = nullptr);
+    explicit TF_PesquisaGlobal(library::Servicos& servicos, QWidget* parent = nullptr);
 
     QRadioButton* RadioButton1 = nullptr; // "Conteúdo"
     QRadioButton* RadioButton2 = nullptr; // "Iniciado por"

@@ -5,9 +5,10 @@
 
 namespace dialogs {
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(db::Connection& base, QWidget* parent)
-    : TF_PesquisaColunas(
-          base, {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}, parent) {
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(library::Servicos& servicos, QWidget* parent)
+    : TF_PesquisaColunas(servicos,
+                         {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"},
+                         parent) {
     B_Pesquisa = botaoPesquisa;
     TF_PesquisaGlobal2::retraduzir();
 }

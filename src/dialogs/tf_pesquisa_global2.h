@@ -8,7 +8,7 @@ namespace dialogs {
 class TF_PesquisaGlobal2 : public TF_PesquisaColunas {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal2(db::Connection& base, QWidget* parent = nullptr);
+    explicit TF_PesquisaGlobal2(library::Servicos& servicos, QWidget* parent = nullptr);
 
     QPushButton* B_Pesquisa = nullptr;
 

@@ -12,9 +12,10 @@ bool ehRowid(const QString& nome) {
 }
 } // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(db::Connection& base, QWidget* parent)
-    : TF_PesquisaColunas(
-          base, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}, parent) {
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(library::Servicos& servicos, QWidget* parent)
+    : TF_PesquisaColunas(servicos,
+                         {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
+                         parent) {
     B_Localiza = botaoPesquisa;
     B_Localiza->setEnabled(false);
     connect(Word_Search, &QLineEdit::textChanged, this,

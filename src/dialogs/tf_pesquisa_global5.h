@@ -9,7 +9,7 @@ namespace dialogs {
 class TF_PesquisaGlobal5 : public TF_PesquisaColunas {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal5(db::Connection& base, QWidget* parent = nullptr);
+    explicit TF_PesquisaGlobal5(library::Servicos& servicos, QWidget* parent = nullptr);
 
     QPushButton* B_Localiza = nullptr;
 

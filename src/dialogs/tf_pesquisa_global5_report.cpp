@@ -68,9 +68,10 @@ struct CursorEspera {
 
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection& base, QWidget* parent)
-    : TF_PesquisaColunas(
-          base, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}, parent) {
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(library::Servicos& servicos, QWidget* parent)
+    : TF_PesquisaColunas(servicos,
+                         {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
+                         parent) {
     cxGrid1 = DBGrid1;
     cxGrid1->setItemDelegate(new DelegadoCores(this));
     B_Localiza = botaoPesquisa;
@@ -92,9 +93,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection& base, QWidget
     static_cast<QGridLayout*>(pnlPesquisa->layout())->addWidget(pnlAtivo, 2, 0, 1, 4);
     pnlAtivo->hide();
     connect(chkAtivos, &QCheckBox::clicked, this,
-            [this] { executarProtegido([this] { B_LocalizaClick(); }); });
+            [this] { executarProtegido(mensagens(), [this] { B_LocalizaClick(); }); });
     connect(chkInativos, &QCheckBox::clicked, this,
-            [this] { executarProtegido([this] { B_LocalizaClick(); }); });
+            [this] { executarProtegido(mensagens(), [this] { B_LocalizaClick(); }); });
 
     pnlMultiplasSelecao = new QWidget(this);
     auto* selecao = new QHBoxLayout(pnlMultiplasSelecao);
@@ -109,11 +110,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection& base, QWidget
     layoutPrincipal->addWidget(pnlMultiplasSelecao);
     pnlMultiplasSelecao->hide();
     connect(b_SelecionarTodos, &QToolButton::clicked, this,
-            [this] { executarProtegido([this] { b_SelecionarTodosClick(); }); });
+            [this] { executarProtegido(mensagens(), [this] { b_SelecionarTodosClick(); }); });
     connect(b_DesmarcarTodos, &QToolButton::clicked, this,
-            [this] { executarProtegido([this] { b_DesmarcarTodosClick(); }); });
+            [this] { executarProtegido(mensagens(), [this] { b_DesmarcarTodosClick(); }); });
     connect(b_InverterSelecao, &QToolButton::clicked, this,
-            [this] { executarProtegido([this] { b_InverterSelecaoClick(); }); });
+            [this] { executarProtegido(mensagens(), [this] { b_InverterSelecaoClick(); }); });
 
     // A click on a title does not reorder this grid.
     cxGrid1->horizontalHeader()->setSectionsClickable(false);
@@ -178,7 +179,7 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event) {
     Word_Search->selectAll();
     chkInativos->setChecked(false);
     chkAtivos->setChecked(true);
-    executarProtegido([this] { B_LocalizaClick(); });
+    executarProtegido(mensagens(), [this] { B_LocalizaClick(); });
 }
 
 void TF_PesquisaGlobal5Report::done(int resultado) {
@@ -203,8 +204,8 @@ QString TF_PesquisaGlobal5Report::condicaoAdicional() const {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (filtroAtivo() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        platform::operatorMessages().information(
-            QString(), tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        mensagens().information(QString(),
+                                tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     bool umaLinha = false;

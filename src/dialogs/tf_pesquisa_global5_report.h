@@ -17,7 +17,7 @@ namespace dialogs {
 class TF_PesquisaGlobal5Report : public TF_PesquisaColunas {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal5Report(db::Connection& base, QWidget* parent = nullptr);
+    explicit TF_PesquisaGlobal5Report(library::Servicos& servicos, QWidget* parent = nullptr);
 
     TParametrosPesquisa parametrosPesquisa;
 

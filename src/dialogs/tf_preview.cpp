@@ -56,8 +56,9 @@ const QStringList TF_Preview::itensZoom = {
     QStringLiteral("100%"),
     QStringLiteral("150%")};
 
-TF_Preview::TF_Preview(QWidget* parent)
+TF_Preview::TF_Preview(platform::OperatorMessages& mensagens, QWidget* parent)
     : QDialog(parent)
+    , mensagens_(mensagens)
     , printer_(new QPrinter(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("F_Preview"));
     setWindowTitle(tr("Visualização"));
@@ -163,7 +164,7 @@ void TF_Preview::montarControles() {
             p->setPageLayout(relatorio_->layoutPagina());
             relatorio_->Print(*p);
         } catch (const std::exception& e) {
-            platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
+            mensagens_.falhaNaoTratada(QString::fromUtf8(e.what()));
         }
     });
     connect(ppViewer1, &QPrintPreviewWidget::previewChanged, this, [this] {

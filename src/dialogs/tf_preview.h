@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/messages/operator_messages.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -25,7 +27,8 @@ public:
     // in the session's language).
     static const QStringList itensZoom;
 
-    explicit TF_Preview(QWidget* parent = nullptr);
+    // A failure while the report is drawn goes to `mensagens`.
+    explicit TF_Preview(platform::OperatorMessages& mensagens, QWidget* parent = nullptr);
     ~TF_Preview() override;
 
     // Attaches the report and shows the window modally; returns when it is closed.
@@ -85,6 +88,7 @@ private:
     void rolarHorizontal(int pixels);
     int passo() const;
 
+    platform::OperatorMessages& mensagens_;
     QPrinter* printer_;
     Relatorio* relatorio_ = nullptr;
     int ultimaPagina_ = 0;

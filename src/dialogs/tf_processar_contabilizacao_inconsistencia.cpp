@@ -79,10 +79,11 @@ private:
 };
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
-    db::Connection& base, QWidget* parent)
+    library::Servicos& servicos, QWidget* parent)
     : TF_Single_Form5(parent)
-    , Q_Inconsistencia(base)
-    , Relatorio(Q_Inconsistencia, sEmpresaContabil, sPeriodoContabil) {
+    , Q_Inconsistencia(servicos.conexao())
+    , Relatorio(Q_Inconsistencia, sEmpresaContabil, sPeriodoContabil)
+    , servicos_(servicos) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(tr("Inconsistências Contábeis"));
 
@@ -92,7 +93,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime->setToolTip(tr("Imprimir o relatório"));
     ToolBar1->insertWidget(ToolBar1->actions().value(0), B_Imprime);
     connect(B_Imprime, &QToolButton::clicked, this,
-            [this] { executarProtegido([this] { B_ImprimeClick(); }); });
+            [this] { executarProtegido(servicos_.mensagens(), [this] { B_ImprimeClick(); }); });
 
     grade_ = new GradeInconsistencias(this);
     cxGrid1 = new QTableView(this);

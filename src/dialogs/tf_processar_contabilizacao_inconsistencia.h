@@ -2,6 +2,7 @@
 
 #include "dialogs/relatorio_inconsistencias.h"
 #include "dialogs/tf_single_form5.h"
+#include "library/servicos.h"
 #include "platform/db/query.h"
 
 class QLabel;
@@ -19,7 +20,7 @@ class TF_ProcessarContabilizacaoInconsistencia final : public TF_Single_Form5 {
 public:
     // Opens Q_Inconsistencia and reads the company and period of the report; a database
     // failure propagates.
-    explicit TF_ProcessarContabilizacaoInconsistencia(db::Connection& base,
+    explicit TF_ProcessarContabilizacaoInconsistencia(library::Servicos& servicos,
                                                       QWidget* parent = nullptr);
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
@@ -41,6 +42,7 @@ public:
 
 private:
     GradeInconsistencias* grade_;
+    library::Servicos& servicos_;
 };
 
 } // namespace dialogs

@@ -52,8 +52,9 @@ struct LibraryRuntime {
     std::unique_ptr<library::Servicos> servicos;
     // The error window, from load to LibExit.
     std::unique_ptr<dialogs::TF_Erro> F_Erro;
-    // The message boxes, when operator messages are shown as dialogs.
-    ui::WidgetOperatorMessages* widgetMessages = nullptr;
+    // The message boxes, when operator messages are shown as dialogs: the services' sink
+    // from the moment both exist until LibExit.
+    std::unique_ptr<ui::WidgetOperatorMessages> widgetMessages;
 };
 
 LibraryRuntime& runtime() {
@@ -75,6 +76,8 @@ void ensureLoaded() {
     // Every line of the process in one form, the host's own messages too.
     r.servicos = std::make_unique<library::Servicos>(db::connection(QString(db::kBaseSuite)),
                                                      library::settings());
+    if (r.widgetMessages)
+        r.servicos->definirMensagens(r.widgetMessages.get());
     const library::StationSettings& ajustes = r.servicos->configuracao();
     platform::log::instalar(platform::log::formatoDe(ajustes.logFormat));
     library::criarObjetosGlobais(r.servicos->conexao(), hostExecutableFolder());
@@ -82,8 +85,8 @@ void ensureLoaded() {
     // LibExit destroys in registration order: the station windows with their runs first,
     // then the search dialogs, the data module last.
     ui::registrarJanelaProducaoAutomatizada();
-    dialogs::criarDialogosGlobais(r.servicos->conexao());
-    r.F_Erro = std::make_unique<dialogs::TF_Erro>(r.servicos->conexao());
+    dialogs::criarDialogosGlobais(*r.servicos);
+    r.F_Erro = std::make_unique<dialogs::TF_Erro>(*r.servicos);
     library::registrarObjetoGlobal({QStringLiteral("F_Erro"), [&r] {
                                         if (r.widgetMessages)
                                             r.widgetMessages->definirTratadorFalhas({});
@@ -104,8 +107,11 @@ void ensureApplication() {
         r.ownApplication = new QApplication(argc, argv);
     }
     if (!r.widgetMessages && !library::settings().operatorMessagesToLog &&
-        qobject_cast<QApplication*>(QCoreApplication::instance()))
-        r.widgetMessages = &ui::installWidgetOperatorMessages();
+        qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        r.widgetMessages = std::make_unique<ui::WidgetOperatorMessages>();
+        if (r.servicos)
+            r.servicos->definirMensagens(r.widgetMessages.get());
+    }
 }
 
 // The failure of an entry point reaches the operator instead of the host.
@@ -120,7 +126,11 @@ void report(const char* entryPoint) noexcept {
             text = QStringLiteral("Falha desconhecida.");
         }
         qCCritical(lcExports).noquote() << entryPoint << "failed:" << text;
-        platform::operatorMessages().error(QString(), text);
+        const std::unique_ptr<library::Servicos>& servicos = runtime().servicos;
+        if (servicos)
+            servicos->mensagens().error(QString(), text);
+        else
+            platform::LoggingOperatorMessages().error(QString(), text);
     } catch (...) {
         // Nothing is left to tell the operator with; the host must still get its return.
     }
@@ -258,8 +268,7 @@ STATION_EXPORT void LibExit() noexcept {
         r.servicos.reset();
         r.loaded = false;
         r.exited = true;
-        platform::setOperatorMessages(nullptr);
-        r.widgetMessages = nullptr;
+        r.widgetMessages.reset();
         delete r.ownApplication;
         r.ownApplication = nullptr;
     });

@@ -34,16 +34,19 @@ Nivel nivelCaixa(const station::ResultadoCaixa& caixa) {
     return caixa.codigo.startsWith(QStringLiteral("99")) ? Nivel::Aviso : Nivel::Informacao;
 }
 
-// The sink of operator messages while the station runs; the previous one comes back.
+// The services' sink of operator messages while the station runs; the previous one comes
+// back.
 class MensagensNaSaida {
 public:
-    explicit MensagensNaSaida(SaidaConsole& saida)
-        : anterior_(platform::setOperatorMessages(&saida)) {}
-    ~MensagensNaSaida() { platform::setOperatorMessages(anterior_); }
+    MensagensNaSaida(library::Servicos& servicos, SaidaConsole& saida)
+        : servicos_(servicos)
+        , anterior_(servicos.definirMensagens(&saida)) {}
+    ~MensagensNaSaida() { servicos_.definirMensagens(anterior_); }
     MensagensNaSaida(const MensagensNaSaida&) = delete;
     MensagensNaSaida& operator=(const MensagensNaSaida&) = delete;
 
 private:
+    library::Servicos& servicos_;
     platform::OperatorMessages* anterior_;
 };
 
@@ -51,7 +54,7 @@ private:
 
 int executarEstacaoSemJanela(library::Servicos& servicos, const OpcoesSemJanela& opcoes,
                              SaidaConsole& saida, station::FabricaCorpoLeitura fabrica) {
-    MensagensNaSaida mensagens(saida);
+    MensagensNaSaida mensagens(servicos, saida);
     auto ctx = std::make_shared<station::StationContext>(servicos);
     const NotificadorServico servico;
     ctx->definirSinalDeVida([&servico] { servico.vivo(); }, servico.intervaloVigia());

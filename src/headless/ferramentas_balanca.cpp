@@ -17,7 +17,7 @@ namespace headless {
 
 int capturarBalanca(library::Servicos& servicos, const QString& estacao, int segundos,
                     const QString& arquivo, SaidaConsole& saida) {
-    station::CapturaPortaBalanca captura(servicos.conexao());
+    station::CapturaPortaBalanca captura(servicos);
     switch (captura.abrir(estacao)) {
     case station::CapturaPortaBalanca::Abertura::SemBalanca:
         saida.linha(QStringLiteral("A estação %1 não tem balança parametrizada.")

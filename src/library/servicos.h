@@ -2,9 +2,11 @@
 
 #include "library/settings.h"
 #include "platform/db/connection.h"
+#include "platform/messages/operator_messages.h"
 #include "platform/print/secao_critica_impressao.h"
 
 #include <QDateTime>
+#include <atomic>
 
 namespace library {
 
@@ -29,10 +31,21 @@ public:
     // The wall clock of the records the station keeps outside the database.
     QDateTime agora() const { return QDateTime::currentDateTime(); }
 
+    // Where the station tells its operator what it cannot solve alone: the front end's
+    // sink (message boxes, the console of a station without a window), the log until one
+    // is installed.
+    platform::OperatorMessages& mensagens() const;
+    // Installs the front end's sink (not owned; it must outlive its use), nullptr the log
+    // again; returns the sink installed before.
+    platform::OperatorMessages* definirMensagens(platform::OperatorMessages* sink);
+
 private:
     db::Connection& conexao_;
     const StationSettings& configuracao_;
     mutable platform::print::TFixCriticalSection impressao_;
+    // Read by every thread of every run; set by the front end.
+    std::atomic<platform::OperatorMessages*> mensagens_{nullptr};
+    mutable platform::LoggingOperatorMessages registro_;
 };
 
 } // namespace library

@@ -92,6 +92,17 @@ public:
 
     library::Servicos& servicos() const { return servicos_; }
     db::Connection& conexao() const { return servicos_.conexao(); }
+    // Where this context's run tells its operator what it cannot solve alone: the services'
+    // sink, unless the context was given one of its own (a commissioning check keeps what
+    // its devices would say for its table, and nothing of the other runs).
+    platform::OperatorMessages& mensagens() const {
+        platform::OperatorMessages* propria = mensagens_.load(std::memory_order_acquire);
+        return propria ? *propria : servicos_.mensagens();
+    }
+    // Not owned; it must outlive its use. nullptr gives the services' sink back.
+    void definirMensagens(platform::OperatorMessages* sink) {
+        mensagens_.store(sink, std::memory_order_release);
+    }
 
     // --- Reception fields (any thread) ------------------------------------------------
     // Device handlers: each replaces the field's previous value and wakes the waiters.
@@ -202,6 +213,7 @@ private:
                                 quint64 conexao = 0);
 
     library::Servicos& servicos_;
+    std::atomic<platform::OperatorMessages*> mensagens_{nullptr};
     mutable std::mutex recepcaoMutex_;
     std::condition_variable_any recepcaoMudou_;
     Recepcao recepcao_;

@@ -54,8 +54,8 @@ TEST_F(ScaleDetection, ScaleOnAnotherPortIsFoundAndRecorded) {
     ASSERT_EQ(p.detectar_porta_serial, 1);
 
     SerialPort port;
-    EXPECT_FALSE(ConfigurarBalanca(&port, p));
-    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port);
+    EXPECT_FALSE(ConfigurarBalanca(&port, p, messages));
+    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port, messages);
 
     EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(port.name(), QStringLiteral("COM7"));

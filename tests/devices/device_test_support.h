@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/servicos.h"
 #include "platform/messages/operator_messages.h"
 #include "platform/os/thread_handoff.h"
 
@@ -13,7 +14,9 @@
 
 namespace device_tests {
 
-// Keeps the operator messages shown while it lives, instead of logging them.
+// Keeps the operator messages it is given, instead of logging them: those of the device
+// functions it is handed to, or, made on a services object, every message of the station
+// while it lives.
 class RecordedMessages final : public platform::OperatorMessages {
 public:
     struct Message {
@@ -22,8 +25,16 @@ public:
         QString text;
     };
 
-    RecordedMessages() { previous_ = platform::setOperatorMessages(this); }
-    ~RecordedMessages() override { platform::setOperatorMessages(previous_); }
+    RecordedMessages() = default;
+    explicit RecordedMessages(library::Servicos& servicos)
+        : servicos_(&servicos)
+        , previous_(servicos.definirMensagens(this)) {}
+    ~RecordedMessages() override {
+        if (servicos_)
+            servicos_->definirMensagens(previous_);
+    }
+    RecordedMessages(const RecordedMessages&) = delete;
+    RecordedMessages& operator=(const RecordedMessages&) = delete;
 
     void show(Kind kind, const QString& title, const QString& text) override {
         QMutexLocker lock(&mutex_);
@@ -48,6 +59,7 @@ public:
 private:
     mutable QMutex mutex_;
     std::vector<Message> messages_;
+    library::Servicos* servicos_ = nullptr;
     platform::OperatorMessages* previous_ = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/messages/operator_messages.h"
+#include "support/test_database.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -11,13 +12,15 @@ void capturar(QtMsgType, const QMessageLogContext& context, const QString& text)
     capturados << QString::fromLatin1(context.category) + u'|' + text;
 }
 
+// Until a front end installs its sink, the services log what the operator would be told.
 TEST(OperatorMessages, HeadlessStationLogsInsteadOfShowingABox) {
-    platform::setOperatorMessages(nullptr);
+    library::Servicos& servicos = testing_support::servicosSuite();
+    ASSERT_EQ(servicos.definirMensagens(nullptr), nullptr);
     capturados.clear();
     const QtMessageHandler anterior = qInstallMessageHandler(capturar);
-    platform::operatorMessages().warning(QStringLiteral(".:: Advertência ::."),
-                                         QStringLiteral("Porta indisponível."));
-    platform::operatorMessages().warning(QString(), QStringLiteral("Balança não localizada!"));
+    servicos.mensagens().warning(QStringLiteral(".:: Advertência ::."),
+                                 QStringLiteral("Porta indisponível."));
+    servicos.mensagens().warning(QString(), QStringLiteral("Balança não localizada!"));
     qInstallMessageHandler(anterior);
     EXPECT_EQ(
         capturados,

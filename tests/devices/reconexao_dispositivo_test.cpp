@@ -111,8 +111,8 @@ TEST(ReconexaoSocket, AScaleThatWentAwayIsConnectedAgainAndItsWeightsArrive) {
 
     QTcpSocket socket;
     socket.setObjectName(QStringLiteral("ssClientBalanca"));
-    ConfigurarBalanca(&socket, balancaDeRede(porta));
-    ASSERT_TRUE(AguardarConexaoSocket(&socket));
+    ConfigurarBalanca(&socket, balancaDeRede(porta), mensagens);
+    ASSERT_TRUE(AguardarConexaoSocket(&socket, mensagens));
     Vigia vigia(&socket);
     EXPECT_TRUE(vigia.reconexao->aberto());
     EXPECT_TRUE(vigia.caiu.isEmpty());
@@ -164,8 +164,8 @@ TEST(ReconexaoSocket, APeerMissingAtTheStartIsConnectedOnceItListens) {
     device_tests::RecordedMessages mensagens;
     const quint16 porta = testing_support::portaReservada();
     QTcpSocket socket;
-    ConfigurarBalanca(&socket, balancaDeRede(porta));
-    EXPECT_FALSE(AguardarConexaoSocket(&socket));
+    ConfigurarBalanca(&socket, balancaDeRede(porta), mensagens);
+    EXPECT_FALSE(AguardarConexaoSocket(&socket, mensagens));
     EXPECT_EQ(mensagens.all().size(), 1u) << "the start still warns as before";
 
     Vigia vigia(&socket);
@@ -190,8 +190,8 @@ TEST(ReconexaoSocket, NothingIsReopenedAfterAStopOrWhatTheStationClosedItself) {
     device_tests::RecordedMessages mensagens;
     const quint16 porta = testing_support::portaReservada();
     QTcpSocket ausente;
-    ConfigurarBalanca(&ausente, balancaDeRede(porta));
-    ASSERT_FALSE(AguardarConexaoSocket(&ausente));
+    ConfigurarBalanca(&ausente, balancaDeRede(porta), mensagens);
+    ASSERT_FALSE(AguardarConexaoSocket(&ausente, mensagens));
     Vigia vigiaAusente(&ausente);
     ASSERT_EQ(vigiaAusente.reconexao->esperaAgendadaMs(), 1000);
     std::thread([&] { vigiaAusente.reconexao->parar(); }).join();
@@ -199,8 +199,8 @@ TEST(ReconexaoSocket, NothingIsReopenedAfterAStopOrWhatTheStationClosedItself) {
     QTcpServer servidor;
     ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost, porta));
     QTcpSocket fechado;
-    ConfigurarBalanca(&fechado, balancaDeRede(porta));
-    ASSERT_TRUE(AguardarConexaoSocket(&fechado));
+    ConfigurarBalanca(&fechado, balancaDeRede(porta), mensagens);
+    ASSERT_TRUE(AguardarConexaoSocket(&fechado, mensagens));
     Vigia vigiaFechado(&fechado);
     ASSERT_TRUE(servidor.hasPendingConnections() || servidor.waitForNewConnection(5000));
     while (servidor.hasPendingConnections())
@@ -270,7 +270,7 @@ TEST_F(ReconexaoSerial, APortWhoseDeviceWentAwayIsOpenedAgainOnTheNewOneAtItsPat
     apontarPara(primeira->devicePath());
     SerialPort porta;
     porta.setObjectName(QStringLiteral("ComPortBalanca"));
-    ASSERT_TRUE(ConfigurarBalanca(&porta, balanca()));
+    ASSERT_TRUE(ConfigurarBalanca(&porta, balanca(), mensagens));
     Vigia vigia(&porta);
     EXPECT_TRUE(vigia.reconexao->aberto());
     // A read error counts as a lost device only on a hung-up line: the serial library also
@@ -302,7 +302,7 @@ TEST_F(ReconexaoSerial, PortsMissingAtTheStartAreOpenedOnceTheirDevicesAppear) {
     setPortMapping(QStringLiteral("COM8"), caminhoLeitor);
     apontarPara(temp.path() + QStringLiteral("/ainda-nao-existe"));
     SerialPort balancaPorta;
-    EXPECT_FALSE(ConfigurarBalanca(&balancaPorta, balanca()));
+    EXPECT_FALSE(ConfigurarBalanca(&balancaPorta, balanca(), mensagens));
     SerialPort leitorPorta;
     PacketSplitter pacotes;
     TParametrizacaoPeriferico leitor;
@@ -313,7 +313,7 @@ TEST_F(ReconexaoSerial, PortsMissingAtTheStartAreOpenedOnceTheirDevicesAppear) {
     leitor.BitsParadaLeitor = 1;
     leitor.ParidadeLeitor = ppNenhum;
     leitor.StringFimLeitor = QStringLiteral("\r");
-    EXPECT_FALSE(ConfigurarLeitor(&leitorPorta, &pacotes, leitor));
+    EXPECT_FALSE(ConfigurarLeitor(&leitorPorta, &pacotes, leitor, mensagens));
     EXPECT_EQ(mensagens.texts(), (QStringList{mensagemPortaIndisponivel(QStringLiteral("COM7")),
                                               mensagemPortaIndisponivel(QStringLiteral("COM8"))}));
     Vigia vigiaBalanca(&balancaPorta);

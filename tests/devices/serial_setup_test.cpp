@@ -82,7 +82,7 @@ TEST_F(SerialSetup, ScaleSettingsReachTheLine) {
     p.BitsParada = 2;
     p.Paridade = ppImpar;
     p.ControleFluxo = cfSoftware;
-    ASSERT_TRUE(ConfigurarBalanca(&port, p));
+    ASSERT_TRUE(ConfigurarBalanca(&port, p, messages));
     EXPECT_TRUE(port.isOpen());
 
     termios t = lineSettings(line.terminalDescriptor());
@@ -100,7 +100,7 @@ TEST_F(SerialSetup, ScaleSettingsReachTheLine) {
     p.BitsParada = 1;
     p.Paridade = ppMarca;
     p.ControleFluxo = cfHardware;
-    ASSERT_TRUE(ConfigurarBalanca(&port, p));
+    ASSERT_TRUE(ConfigurarBalanca(&port, p, messages));
     t = lineSettings(line.terminalDescriptor());
     EXPECT_EQ(cfgetospeed(&t), speed_t(B115200));
     EXPECT_FALSE(t.c_cflag & CSTOPB);
@@ -114,7 +114,7 @@ TEST_F(SerialSetup, OneAndAHalfStopBitsAreKeptAndSentAsTheLongerStop) {
     SerialPort port;
     TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
     p.BitsParada = 1.5;
-    ASSERT_TRUE(ConfigurarBalanca(&port, p));
+    ASSERT_TRUE(ConfigurarBalanca(&port, p, messages));
     EXPECT_EQ(port.configuredStopBits(), QSerialPort::OneAndHalfStop);
     EXPECT_TRUE(lineSettings(line.terminalDescriptor()).c_cflag & CSTOPB);
     EXPECT_EQ(serialSettingsOf(port).stopBits, QSerialPort::OneAndHalfStop);
@@ -186,12 +186,12 @@ TEST_F(SerialSetup, ReaderKeepsThePortsRateWhenTheRecordAsksFor115200) {
     port.setBaudRate(9600);
     TParametrizacaoPeriferico p = leitor(QStringLiteral("COM3"));
     p.BitsSegundosLeitor = 115200;
-    ASSERT_TRUE(ConfigurarLeitor(&port, &splitter, p));
+    ASSERT_TRUE(ConfigurarLeitor(&port, &splitter, p, messages));
     termios t = lineSettings(line.terminalDescriptor());
     EXPECT_EQ(cfgetospeed(&t), speed_t(B9600));
 
     p.BitsSegundosLeitor = 19200;
-    ASSERT_TRUE(ConfigurarLeitor(&port, &splitter, p));
+    ASSERT_TRUE(ConfigurarLeitor(&port, &splitter, p, messages));
     t = lineSettings(line.terminalDescriptor());
     EXPECT_EQ(cfgetospeed(&t), speed_t(B19200));
 }
@@ -202,7 +202,7 @@ TEST_F(SerialSetup, ReaderPacketsArriveThroughTheSplitterWithoutTheirStrings) {
     TParametrizacaoPeriferico p = leitor(QStringLiteral("COM3"));
     p.StringInicioLeitor = QStringLiteral("\x02");
     p.StringFimLeitor = QStringLiteral("\r");
-    ASSERT_TRUE(ConfigurarLeitor(&port, &splitter, p));
+    ASSERT_TRUE(ConfigurarLeitor(&port, &splitter, p, messages));
     EXPECT_EQ(splitter.port(), &port);
 
     QSignalSpy packets(&splitter, &PacketSplitter::packet);
@@ -217,9 +217,9 @@ TEST_F(SerialSetup, MissingPortsAreReportedAndTheCallerGoesOn) {
     SerialPort scale;
     SerialPort reader;
     PacketSplitter splitter;
-    EXPECT_FALSE(ConfigurarBalanca(&scale, balanca(QStringLiteral("COM9"))));
+    EXPECT_FALSE(ConfigurarBalanca(&scale, balanca(QStringLiteral("COM9")), messages));
     TParametrizacaoPeriferico p = leitor(QStringLiteral("COM9"));
-    EXPECT_FALSE(ConfigurarLeitor(&reader, &splitter, p));
+    EXPECT_FALSE(ConfigurarLeitor(&reader, &splitter, p, messages));
     EXPECT_FALSE(scale.isOpen());
 
     const auto shown = messages.all();
@@ -232,7 +232,7 @@ TEST_F(SerialSetup, MissingPortsAreReportedAndTheCallerGoesOn) {
             QStringLiteral(
                 "Porta de Comunicação parametrizada \"COM9\" não existe ou está indisponível."));
     }
-    EXPECT_TRUE(ConfigurarBalanca(&scale, balanca(QStringLiteral("COM3"))));
+    EXPECT_TRUE(ConfigurarBalanca(&scale, balanca(QStringLiteral("COM3")), messages));
 }
 
 TEST_F(SerialSetup, PortHeldByAnotherProgramCountsAsMissing) {
@@ -244,7 +244,7 @@ TEST_F(SerialSetup, PortHeldByAnotherProgramCountsAsMissing) {
 
     EXPECT_FALSE(PortaSerialExiste(QStringLiteral("COM3")));
     SerialPort port;
-    EXPECT_FALSE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
+    EXPECT_FALSE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3")), messages));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral(
                   "Porta de Comunicação parametrizada \"COM3\" não existe ou está indisponível.")});
@@ -277,7 +277,7 @@ TEST_F(SerialSetup, APortClaimedWithoutALockFileCountsAsMissing) {
         ASSERT_TRUE(caso.reivindicar(outro));
         EXPECT_FALSE(PortaSerialExiste(QStringLiteral("COM3")));
         SerialPort port;
-        EXPECT_FALSE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
+        EXPECT_FALSE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3")), messages));
         EXPECT_FALSE(port.isOpen());
         ::ioctl(outro, TIOCNXCL);
         ::close(outro);
@@ -286,7 +286,7 @@ TEST_F(SerialSetup, APortClaimedWithoutALockFileCountsAsMissing) {
 
     // While the station holds the line, a program that asks for it by flock is turned away.
     SerialPort port;
-    ASSERT_TRUE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
+    ASSERT_TRUE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3")), messages));
     const int outro = ::open(caminho.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(outro, 0);
     EXPECT_NE(::flock(outro, LOCK_EX | LOCK_NB), 0);
@@ -303,7 +303,7 @@ TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt) {
     p.BitsParadaLeitor = 2;
     p.ParidadeLeitor = ppPar;
     p.ControleFluxoLeitor = cfSoftware;
-    ASSERT_TRUE(ConfigurarLeitor(&first, &splitter, p));
+    ASSERT_TRUE(ConfigurarLeitor(&first, &splitter, p, messages));
     const SerialSettings applied = serialSettingsOf(first);
 
     const QString ini = pastaDeTrabalho() + QStringLiteral("PORT.INI");
@@ -315,7 +315,7 @@ TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt) {
     SerialPort second;
     second.setObjectName(QStringLiteral("ComPortLeitor"));
     TParametrizacaoPeriferico semBanco;
-    ASSERT_TRUE(ConfigurarLeitor(&second, &splitter, semBanco));
+    ASSERT_TRUE(ConfigurarLeitor(&second, &splitter, semBanco, messages));
     EXPECT_EQ(semBanco.PortaComunicacaoLeitor, QStringLiteral("COM3"));
     EXPECT_EQ(serialSettingsOf(second), applied);
     const termios t = lineSettings(line.terminalDescriptor());
@@ -324,7 +324,7 @@ TEST_F(SerialSetup, ClosingSavesPortIniAndAnUnparametrisedStartReusesIt) {
 
 TEST_F(SerialSetup, ClosingFromAnotherThreadHappensInThePortsThread) {
     SerialPort port;
-    ASSERT_TRUE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3"))));
+    ASSERT_TRUE(ConfigurarBalanca(&port, balanca(QStringLiteral("COM3")), messages));
     std::thread reading([&] { FecharDispositivo(&port); });
     reading.join();
     EXPECT_TRUE(port.isOpen()) << "not touched from the other thread";
@@ -334,13 +334,13 @@ TEST_F(SerialSetup, ClosingFromAnotherThreadHappensInThePortsThread) {
 }
 
 TEST_F(SerialSetup, WorkingFolderIsPrivateToTheUserInTheTemporaryFolder) {
-    const QString pasta = PastaTemporaria();
+    const QString pasta = PastaTemporaria(messages);
     EXPECT_EQ(pasta, pastaDeTrabalho());
     EXPECT_EQ(modo(pasta), 0700u);
 
     // Left open to others by somebody: closed again.
     ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0777), 0);
-    EXPECT_EQ(PastaTemporaria(), pasta);
+    EXPECT_EQ(PastaTemporaria(messages), pasta);
     EXPECT_EQ(modo(pasta), 0700u);
     EXPECT_TRUE(messages.all().empty());
 
@@ -349,7 +349,7 @@ TEST_F(SerialSetup, WorkingFolderIsPrivateToTheUserInTheTemporaryFolder) {
     const QString reserva = QStringLiteral("/tmp/NORVA-%1/").arg(::geteuid());
     const bool existia = QFileInfo::exists(reserva);
     qputenv("TMPDIR", kNaoExiste.toLocal8Bit());
-    EXPECT_EQ(PastaTemporaria(), reserva);
+    EXPECT_EQ(PastaTemporaria(messages), reserva);
     EXPECT_EQ(modo(reserva), 0700u);
     if (!existia)
         QDir(reserva).removeRecursively();
@@ -362,26 +362,26 @@ TEST_F(SerialSetup, AWorkingFolderOrPortIniPlantedByAnotherUserIsRefused) {
 
     // A link in place of the folder, to a folder of somebody else's choosing.
     ASSERT_TRUE(QFile::link(alheia, pasta.chopped(1)));
-    EXPECT_EQ(PastaTemporaria(), QString());
+    EXPECT_EQ(PastaTemporaria(messages), QString());
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().first().contains(pasta)) << messages.texts().first().toStdString();
     SerialPort port;
     port.setObjectName(QStringLiteral("ComPortLeitor"));
     PacketSplitter splitter;
     TParametrizacaoPeriferico semBanco;
-    ConfigurarLeitor(&port, &splitter, semBanco);
+    ConfigurarLeitor(&port, &splitter, semBanco, messages);
     EXPECT_TRUE(QDir(alheia).isEmpty()) << "nothing is read from or written there";
     ASSERT_TRUE(QFile::remove(pasta.chopped(1)));
 
     // A PORT.INI that is not this user's own file, naming a line of somebody else's.
-    ASSERT_EQ(PastaTemporaria(), pasta);
+    ASSERT_EQ(PastaTemporaria(messages), pasta);
     const QString plantado = QDir(alheia).filePath(QStringLiteral("PORT.INI"));
     ASSERT_TRUE(writePortSettings(plantado, QStringLiteral("ComPortLeitor"),
                                   SerialSettings{QStringLiteral("COM3")}));
     ASSERT_TRUE(QFile::link(plantado, pasta + QStringLiteral("PORT.INI")));
     messages.clear();
     TParametrizacaoPeriferico semBanco2;
-    EXPECT_FALSE(ConfigurarLeitor(&port, &splitter, semBanco2));
+    EXPECT_FALSE(ConfigurarLeitor(&port, &splitter, semBanco2, messages));
     EXPECT_NE(semBanco2.PortaComunicacaoLeitor, QStringLiteral("COM3"));
     EXPECT_TRUE(
         messages.texts().join(u'\n').contains(QStringLiteral("não pertence a este usuário")))
@@ -396,7 +396,7 @@ TEST_F(SerialSetup, AWorkingFolderOrPortIniPlantedByAnotherUserIsRefused) {
                   0);
         messages.clear();
         TParametrizacaoPeriferico semBanco3;
-        EXPECT_FALSE(ConfigurarLeitor(&port, &splitter, semBanco3));
+        EXPECT_FALSE(ConfigurarLeitor(&port, &splitter, semBanco3, messages));
         EXPECT_NE(semBanco3.PortaComunicacaoLeitor, QStringLiteral("COM3"));
     }
 }
@@ -429,12 +429,12 @@ TEST_F(SerialSetup, DetectionWithoutAScaleWarnsTheOperator) {
     port.setName(QStringLiteral("COM3"));
     TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
 
-    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port);
+    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port, messages);
     EXPECT_FALSE(port.isOpen()) << "detection is off unless the item asks for it";
     EXPECT_TRUE(messages.all().empty());
 
     p.detectar_porta_serial = 1;
-    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port);
+    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port, messages);
     const auto shown = messages.all();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, platform::OperatorMessages::Kind::Warning);
@@ -462,7 +462,7 @@ TEST_F(SerialSetup, DetectionStaysOnTheRecordedPortWhenTheScaleAnswersThere) {
     port.setName(QStringLiteral("COM3"));
     TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
     p.detectar_porta_serial = 1;
-    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port);
+    DetectarPortaBalanca(testing_support::conexaoSuite(), p, port, messages);
     EXPECT_EQ(port.name(), QStringLiteral("COM3"));
     EXPECT_TRUE(port.isOpen());
     EXPECT_TRUE(messages.all().empty());
@@ -472,8 +472,8 @@ TEST_F(SerialSetup, UnknownDevicesAreReported) {
     QObject notADevice;
     PacketSplitter splitter;
     TParametrizacaoPeriferico p = balanca(QStringLiteral("COM3"));
-    EXPECT_FALSE(ConfigurarBalanca(&notADevice, p));
-    EXPECT_FALSE(ConfigurarLeitor(&notADevice, &splitter, p));
+    EXPECT_FALSE(ConfigurarBalanca(&notADevice, p, messages));
+    EXPECT_FALSE(ConfigurarLeitor(&notADevice, &splitter, p, messages));
     EXPECT_EQ(messages.texts(),
               QStringList(2, QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o "
                                             "suporte técnico!")));

@@ -36,9 +36,9 @@ TEST(TcpScale, ConnectsAndItsFramesParse) {
     scale.start();
 
     QTcpSocket socket;
-    EXPECT_FALSE(ConfigurarBalanca(&socket, balancaDeRede(server.port())))
+    EXPECT_FALSE(ConfigurarBalanca(&socket, balancaDeRede(server.port()), messages))
         << "only a serial port reports true";
-    ASSERT_TRUE(AguardarConexaoSocket(&socket));
+    ASSERT_TRUE(AguardarConexaoSocket(&socket, messages));
     EXPECT_TRUE(messages.all().empty());
 
     // The station cuts the frames out of the received stream: after STX, "S012500\r\n"
@@ -78,9 +78,10 @@ TEST(TcpScale, GarbageOnTheLineStillYieldsTheWeightAndNothingElse) {
     ASSERT_TRUE(server.listen());
     scale.start();
 
+    device_tests::RecordedMessages messages;
     QTcpSocket socket;
-    ConfigurarBalanca(&socket, balancaDeRede(server.port()));
-    ASSERT_TRUE(AguardarConexaoSocket(&socket));
+    ConfigurarBalanca(&socket, balancaDeRede(server.port()), messages);
+    ASSERT_TRUE(AguardarConexaoSocket(&socket, messages));
 
     // Frames of exactly "S0072500\n" after the start character; anything else is refused.
     TBalanca b;
@@ -113,8 +114,8 @@ TEST(TcpScale, ClosedPortGivesThePortUnavailableMessage) {
     device_tests::RecordedMessages messages;
     const quint16 closedPort = testing_support::portaReservada();
     QTcpSocket socket;
-    ConfigurarBalanca(&socket, balancaDeRede(closedPort));
-    EXPECT_FALSE(AguardarConexaoSocket(&socket));
+    ConfigurarBalanca(&socket, balancaDeRede(closedPort), messages);
+    EXPECT_FALSE(AguardarConexaoSocket(&socket, messages));
     const auto shown = messages.all();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QStringLiteral(".:: Advertência ::."));
@@ -134,8 +135,8 @@ TEST(TcpScale, ScaleThatDropsItsClientsLeavesTheSocketClosable) {
     scale.start();
 
     QTcpSocket socket;
-    ConfigurarBalanca(&socket, balancaDeRede(server.port()));
-    ASSERT_TRUE(AguardarConexaoSocket(&socket));
+    ConfigurarBalanca(&socket, balancaDeRede(server.port()), messages);
+    ASSERT_TRUE(AguardarConexaoSocket(&socket, messages));
     scale.setFault(sim::ScaleSimulator::Fault::Disconnect);
     QSignalSpy closed(&socket, &QTcpSocket::disconnected);
     EXPECT_TRUE(closed.wait(3000));

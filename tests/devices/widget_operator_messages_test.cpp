@@ -51,10 +51,10 @@ TEST(WidgetOperatorMessages, WarningIsAModalBoxWithItsTitleAndIcon) {
 
 TEST(WidgetOperatorMessages, OtherThreadsWaitForTheBoxShownOnTheMainThread) {
     BoxCloser closer;
-    ui::installWidgetOperatorMessages();
+    ui::WidgetOperatorMessages sink;
     std::atomic<bool> returned{false};
     std::thread worker([&] {
-        platform::operatorMessages().warning(QString(), QStringLiteral("Atenção!"));
+        sink.warning(QString(), QStringLiteral("Atenção!"));
         returned = true;
     });
     QEventLoop loop;
@@ -67,7 +67,6 @@ TEST(WidgetOperatorMessages, OtherThreadsWaitForTheBoxShownOnTheMainThread) {
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
     worker.join();
-    platform::setOperatorMessages(nullptr);
     EXPECT_TRUE(returned);
     EXPECT_TRUE(closer.seen().onMainThread);
     EXPECT_EQ(closer.seen().text, QStringLiteral("Atenção!"));

@@ -6,7 +6,7 @@ namespace testing_support {
 
 void DialogTest::SetUp() {
     DatabaseTest::SetUp();
-    anterior_ = platform::setOperatorMessages(&mensagens);
+    anterior_ = servicos().definirMensagens(&mensagens);
     // Made by the administrator; the dialogs read it as the station login does.
     exec(QStringLiteral(
         "create table pesquisa_teste (codigo integer, descricao varchar(40), ativo integer);"
@@ -18,7 +18,7 @@ void DialogTest::SetUp() {
 
 void DialogTest::TearDown() {
     guardas_.clear();
-    platform::setOperatorMessages(anterior_);
+    servicos().definirMensagens(anterior_);
     DatabaseTest::TearDown();
 }
 

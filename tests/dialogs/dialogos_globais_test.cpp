@@ -15,7 +15,7 @@ namespace {
 // The four dialogs are globals of the library: created in their order, cleared before each
 // is destroyed, all gone before the data module.
 TEST(DialogosGlobais, AreCreatedInOrderAndDestroyedByLibExitBeforeTheDataModule) {
-    dialogs::criarDialogosGlobais(testing_support::conexaoSuite());
+    dialogs::criarDialogosGlobais(testing_support::servicosSuite());
     QTemporaryDir pasta;
     library::criarObjetosGlobais(testing_support::conexaoSuite(), pasta.path());
     EXPECT_EQ(library::objetosGlobais(),
@@ -30,7 +30,7 @@ TEST(DialogosGlobais, AreCreatedInOrderAndDestroyedByLibExitBeforeTheDataModule)
     EXPECT_TRUE(dialogs::F_PesquisaGlobal5Report()->parametrosPesquisa.Sql.isEmpty());
 
     // Creating again keeps the dialogs that exist.
-    dialogs::criarDialogosGlobais(testing_support::conexaoSuite());
+    dialogs::criarDialogosGlobais(testing_support::servicosSuite());
     EXPECT_EQ(library::objetosGlobais().size(), 5);
     EXPECT_EQ(dialogs::F_PesquisaGlobal(), d1.data());
 
@@ -43,7 +43,7 @@ TEST(DialogosGlobais, AreCreatedInOrderAndDestroyedByLibExitBeforeTheDataModule)
     EXPECT_TRUE(library::objetosGlobais().isEmpty());
 
     // A library loaded again creates them anew.
-    dialogs::criarDialogosGlobais(testing_support::conexaoSuite());
+    dialogs::criarDialogosGlobais(testing_support::servicosSuite());
     EXPECT_NE(dialogs::F_PesquisaGlobal(), nullptr);
     library::destruirObjetosGlobais();
     EXPECT_EQ(dialogs::F_PesquisaGlobal(), nullptr);

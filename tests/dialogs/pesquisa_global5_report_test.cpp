@@ -49,7 +49,7 @@ protected:
     }
 
     std::unique_ptr<TF_PesquisaGlobal5Report> dialogo =
-        std::make_unique<TF_PesquisaGlobal5Report>(testing_support::conexaoSuite());
+        std::make_unique<TF_PesquisaGlobal5Report>(testing_support::servicosSuite());
 };
 
 TEST_F(PesquisaGlobal5Report, AOneRowSearchReturnsThatRowEvenUnmarked) {

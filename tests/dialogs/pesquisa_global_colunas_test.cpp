@@ -43,9 +43,9 @@ protected:
     }
 
     std::unique_ptr<TF_PesquisaGlobal2> dialogo2 =
-        std::make_unique<TF_PesquisaGlobal2>(testing_support::conexaoSuite());
+        std::make_unique<TF_PesquisaGlobal2>(testing_support::servicosSuite());
     std::unique_ptr<TF_PesquisaGlobal5> dialogo5 =
-        std::make_unique<TF_PesquisaGlobal5>(testing_support::conexaoSuite());
+        std::make_unique<TF_PesquisaGlobal5>(testing_support::servicosSuite());
 };
 
 TEST_F(PesquisaColunas, SecondDialogOffersItsComparisonsAndSearchesInEachLetterCase) {

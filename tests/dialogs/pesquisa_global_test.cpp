@@ -19,7 +19,7 @@ class PesquisaGlobal : public testing_support::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        dialogo = std::make_unique<TF_PesquisaGlobal>(testing_support::conexaoSuite());
+        dialogo = std::make_unique<TF_PesquisaGlobal>(testing_support::servicosSuite());
         dialogo->Query.setSql(
             "select codigo, descricao from pesquisa_teste"
             " where upper(coalesce(descricao, '')) like :WordSearch order by codigo");

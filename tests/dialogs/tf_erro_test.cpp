@@ -68,10 +68,9 @@ protected:
 };
 
 TEST_F(ErroTest, AWindowFailureShowsTheTranslationAndCopiesBothTexts) {
-    TF_Erro erro(testing_support::conexaoSuite());
+    TF_Erro erro(testing_support::servicosSuite());
     ui::WidgetOperatorMessages caixas;
     caixas.definirTratadorFalhas([&erro](const QString& m) { erro.Translate(m); });
-    platform::setOperatorMessages(&caixas);
 
     QString exibida;
     QString area;
@@ -90,12 +89,11 @@ TEST_F(ErroTest, AWindowFailureShowsTheTranslationAndCopiesBothTexts) {
         area = QGuiApplication::clipboard()->text();
         QTest::mouseClick(erro.SpeedButton1, Qt::LeftButton);
     });
-    dialogs::executarProtegido([] {
+    dialogs::executarProtegido(caixas, [] {
         db::Query q(testing_support::conexaoSuite());
         q.setSql(QStringLiteral("select 1 / 0 from dual"));
         q.open();
     });
-    platform::setOperatorMessages(&mensagens);
 
     ASSERT_TRUE(abriu);
     EXPECT_EQ(erro.result(), QDialog::Accepted);
@@ -109,7 +107,7 @@ TEST_F(ErroTest, AWindowFailureShowsTheTranslationAndCopiesBothTexts) {
 }
 
 TEST_F(ErroTest, EnterClosesTheWindowAndTheNextFailureReplacesTheTexts) {
-    TF_Erro erro(testing_support::conexaoSuite());
+    TF_Erro erro(testing_support::servicosSuite());
     for (const QString& bruta : {QStringLiteral("ERROR: permission denied for table x"),
                                  QStringLiteral("falha sem texto conhecido")}) {
         QString exibida;
@@ -140,7 +138,7 @@ TEST_F(ErroTest, BreaksAtCrLfAndCrLfAndShowsPlainText) {
          QStringLiteral("<b>sem</b> <font color=red>marcação</font>"), 1},
     };
     for (const auto& c : casos) {
-        TF_Erro erro(testing_support::conexaoSuite());
+        TF_Erro erro(testing_support::servicosSuite());
         QString exibida;
         int linhas = 0;
         abriu = false;
@@ -159,7 +157,7 @@ TEST_F(ErroTest, BreaksAtCrLfAndCrLfAndShowsPlainText) {
 TEST_F(ErroTest, WhenTheTranslationFailsTheRawMessageIsShown) {
     const QString pid = scalar(QStringLiteral("select pg_backend_pid()"));
     exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-    TF_Erro erro(testing_support::conexaoSuite());
+    TF_Erro erro(testing_support::servicosSuite());
     QString exibida;
     quandoModal([&](QWidget*) {
         exibida = erro.Memo1->toPlainText();
@@ -173,7 +171,7 @@ TEST_F(ErroTest, WhenTheTranslationFailsTheRawMessageIsShown) {
 
 TEST_F(ErroTest, InconsistenciesAreShownWithTheirCountAndThenCleared) {
     pendentes();
-    TF_Erro erro(testing_support::conexaoSuite());
+    TF_Erro erro(testing_support::servicosSuite());
     QStringList colunas;
     QStringList primeiraLinha;
     QString total;
@@ -218,7 +216,7 @@ TEST_F(ErroTest, InconsistenciesAreShownWithTheirCountAndThenCleared) {
 TEST_F(ErroTest, WithoutInconsistenciesNoWindowOpensAndTheTableIsCleared) {
     exec(QStringLiteral("insert into norva_fis.inconsistencia_contabil_pendente (usuario, data) "
                         "values ('outro_usuario', '2026-03-01')"));
-    TF_Erro erro(testing_support::conexaoSuite());
+    TF_Erro erro(testing_support::servicosSuite());
     quandoModal([](QWidget* janela) { janela->close(); });
     erro.Translate(QStringLiteral("CTB_ONLINE"));
     QCoreApplication::processEvents();
@@ -232,7 +230,7 @@ TEST_F(ErroTest, AFailingReportWindowStillClearsAndShowsWhyItFailed) {
     pendentes();
     // The window reads the company's name when it is made.
     exec(QStringLiteral("revoke select on norva_fis.empresa from norva_user"));
-    TF_Erro erro(testing_support::conexaoSuite());
+    TF_Erro erro(testing_support::servicosSuite());
     QWidget* aberta = nullptr;
     QString exibida;
     quandoModal([&](QWidget* janela) {
@@ -253,7 +251,7 @@ TEST_F(ErroTest, TheReportPrintsEveryInconsistencyWithItsWholeDescription) {
     pendentes();
     stationExec(
         QStringLiteral("select norva_fis.pkg_inconsistencia_contabil__grava_inconsistencia()"));
-    TF_ProcessarContabilizacaoInconsistencia janela(testing_support::conexaoSuite());
+    TF_ProcessarContabilizacaoInconsistencia janela(testing_support::servicosSuite());
     janela.Relatorio.setDataEmissao(QDate(2026, 3, 5));
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("inconsistencias.pdf"));

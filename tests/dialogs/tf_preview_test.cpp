@@ -77,7 +77,8 @@ protected:
     QScrollBar* vertical() const { return preview->vista()->verticalScrollBar(); }
 
     TresPaginas relatorio;
-    std::unique_ptr<TF_Preview> preview = std::make_unique<TF_Preview>();
+    platform::LoggingOperatorMessages mensagens;
+    std::unique_ptr<TF_Preview> preview = std::make_unique<TF_Preview>(mensagens);
 };
 
 TEST_F(Preview, OpensMaximisedAtPageWidthOnTheFirstPageWithItsControls) {

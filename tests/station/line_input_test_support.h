@@ -91,7 +91,7 @@ protected:
     static void processar(int ms) { QTest::qWait(ms); }
 
     device_tests::ScopedTempFolder temp;
-    device_tests::RecordedMessages mensagens;
+    device_tests::RecordedMessages mensagens{testing_support::servicosSuite()};
     std::unique_ptr<station::StationContext> contexto;
     std::unique_ptr<station::ConsultasThread> consultas;
     station::CamposLeitura campos;

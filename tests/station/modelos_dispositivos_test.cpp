@@ -41,7 +41,7 @@ protected:
     }
 
     device_tests::ScopedTempFolder temp;
-    device_tests::RecordedMessages messages;
+    device_tests::RecordedMessages messages{testing_support::servicosSuite()};
     sim::PseudoTerminal leitor;
     sim::PseudoTerminal balanca;
     StationContext ctx{testing_support::servicosSuite()};
@@ -55,7 +55,7 @@ TEST_F(DeviceTemplates, AnUnparametrisedReaderWithoutPortIniOpensCom2AsTheTempla
     EXPECT_EQ(porta->objectName(), QStringLiteral("ComPortLeitor"));
 
     TParametrizacaoPeriferico semBanco;
-    ASSERT_TRUE(devices::ConfigurarLeitor(porta, pacote, semBanco))
+    ASSERT_TRUE(devices::ConfigurarLeitor(porta, pacote, semBanco, messages))
         << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(semBanco.PortaComunicacaoLeitor, QStringLiteral("COM2"));
     EXPECT_EQ(devices::serialSettingsOf(*porta), ModelosDispositivos::configuracaoComPortLeitor());
@@ -82,7 +82,8 @@ TEST_F(DeviceTemplates, ReaderAndScaleKeepTheirOwnSectionsOfPortIni) {
     leitorDoBanco.BitsSegundosLeitor = 19200;
     leitorDoBanco.BitsDadosLeitor = 7;
     leitorDoBanco.BitsParadaLeitor = 1;
-    ASSERT_TRUE(devices::ConfigurarLeitor(porta, m.copiarDataPacketLeitor(), leitorDoBanco));
+    ASSERT_TRUE(
+        devices::ConfigurarLeitor(porta, m.copiarDataPacketLeitor(), leitorDoBanco, messages));
     devices::SerialPort* escala = m.copiarComPortBalanca();
     TParametrizacaoPeriferico balancaDoBanco;
     balancaDoBanco.Parametrizado = true;
@@ -90,7 +91,7 @@ TEST_F(DeviceTemplates, ReaderAndScaleKeepTheirOwnSectionsOfPortIni) {
     balancaDoBanco.BitsSegundos = 4800;
     balancaDoBanco.BitsDados = 8;
     balancaDoBanco.BitsParada = 1;
-    ASSERT_TRUE(devices::ConfigurarBalanca(escala, balancaDoBanco));
+    ASSERT_TRUE(devices::ConfigurarBalanca(escala, balancaDoBanco, messages));
     devices::FecharDispositivo(porta);
     devices::FecharDispositivo(escala);
 
@@ -102,13 +103,14 @@ TEST_F(DeviceTemplates, ReaderAndScaleKeepTheirOwnSectionsOfPortIni) {
     // The next unparametrised start takes each port back from its own section.
     TParametrizacaoPeriferico semBanco;
     devices::SerialPort* outroLeitor = m.copiarComPortLeitor();
-    ASSERT_TRUE(devices::ConfigurarLeitor(outroLeitor, m.copiarDataPacketLeitor(), semBanco));
+    ASSERT_TRUE(
+        devices::ConfigurarLeitor(outroLeitor, m.copiarDataPacketLeitor(), semBanco, messages));
     EXPECT_EQ(semBanco.PortaComunicacaoLeitor, QStringLiteral("COM2"));
     EXPECT_EQ(outroLeitor->baudRate(), 19200);
     devices::SerialPort* outraBalanca = m.copiarComPortBalanca();
     TParametrizacaoPeriferico balancaSemBanco;
     balancaSemBanco.PortaComunicacao = QStringLiteral("COM3");
-    ASSERT_TRUE(devices::ConfigurarBalanca(outraBalanca, balancaSemBanco));
+    ASSERT_TRUE(devices::ConfigurarBalanca(outraBalanca, balancaSemBanco, messages));
     EXPECT_EQ(outraBalanca->baudRate(), 4800);
 }
 

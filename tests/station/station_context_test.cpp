@@ -171,6 +171,31 @@ TEST_F(StationContextTest, NothingIsLoggedWhileMonitoringIsOff) {
     EXPECT_EQ(linhas.count(), 0);
 }
 
+class MensagensGravadas final : public platform::OperatorMessages {
+public:
+    void show(Kind, const QString&, const QString& text) override { textos << text; }
+    QStringList textos;
+};
+
+// A commissioning check keeps what its own devices say; the station's runs in the same
+// process go on telling their operator through the services.
+TEST_F(StationContextTest, AContextsOwnSinkTakesItsMessagesAndNoOtherContexts) {
+    library::Servicos& servicos = testing_support::servicosSuite();
+    MensagensGravadas daEstacao;
+    MensagensGravadas doAutoteste;
+    platform::OperatorMessages* anterior = servicos.definirMensagens(&daEstacao);
+    StationContext linha{servicos};
+    ctx.definirMensagens(&doAutoteste);
+    ctx.mensagens().warning(QString(), QStringLiteral("leitor ausente"));
+    linha.mensagens().warning(QString(), QStringLiteral("balança desligada"));
+    ctx.definirMensagens(nullptr);
+    ctx.mensagens().warning(QString(), QStringLiteral("depois do autoteste"));
+    servicos.definirMensagens(anterior);
+    EXPECT_EQ(doAutoteste.textos, QStringList{QStringLiteral("leitor ausente")});
+    EXPECT_EQ(daEstacao.textos, (QStringList{QStringLiteral("balança desligada"),
+                                             QStringLiteral("depois do autoteste")}));
+}
+
 TEST(LinhaMonitoragem, HasTheDayMonthYearAndMillisecondsFormat) {
     const QDateTime quando(QDate(2024, 3, 7), QTime(8, 5, 9, 42));
     EXPECT_EQ(station::linhaMonitoragem(quando, QStringLiteral("Refresh Atualiza Tela")),

@@ -36,7 +36,7 @@ TEST_F(ScaleServiceWindow, CapturesTheWorkstationsScaleAndShowsItsReplay) {
     devices::setPortMap("COM5=" + linha.devicePath());
 
     bool emExecucao = true;
-    ui::TF_ServicoBalanca janela(testing_support::conexaoSuite(), QStringLiteral("ESTACAO-DEMO-5"),
+    ui::TF_ServicoBalanca janela(testing_support::servicosSuite(), QStringLiteral("ESTACAO-DEMO-5"),
                                  [&] { return emExecucao; });
     QTemporaryDir pasta;
     janela.edtArquivo->setText(pasta.filePath(QStringLiteral("b.captura")));

@@ -144,7 +144,7 @@ TEST_F(StationWindowLanguage, SearchDialogPreviewAndShiftStatisticsSpeakTheChose
             values (9101, 4, 9001, '2026-01-10 07:00', 'Gerado Lote Entrada'),
                    (9102, 4, null, '2026-01-10 08:00', 'ERROR_0008: Peso abaixo do permitido'),
                    (9103, 4, null, '2026-01-10 09:00', 'Conexão com o banco de dados perdida'))");
-    dialogs::TF_PesquisaGlobal5 pesquisa(testing_support::conexaoSuite());
+    dialogs::TF_PesquisaGlobal5 pesquisa(testing_support::servicosSuite());
     for (std::size_t i = 0; i < std::size(casos); ++i) {
         const Caso& c = casos[i];
         const Autoteste& a = autotestes[i];

@@ -41,7 +41,8 @@ TEST(StationWindowAcrossAServerRestart, KeepsWorkingOnTheHostsSessionAfterTenSec
     if (!RestartServer::available())
         GTEST_SKIP() << "run under ./run test, which starts the renewal tests' server";
     RecordedMessages messages;
-    platform::setOperatorMessages(&messages);
+    platform::OperatorMessages* anteriores =
+        testing_support::servicosSuite().definirMensagens(&messages);
     PGconn* host = RestartServer::connectAsStation();
     db::Connection& database = db::connection(QStringLiteral("Data_Base"));
     database.attach(host);
@@ -78,7 +79,7 @@ TEST(StationWindowAcrossAServerRestart, KeepsWorkingOnTheHostsSessionAfterTenSec
     database.close();
     database.attach(nullptr);
     PQfinish(host);
-    platform::setOperatorMessages(nullptr);
+    testing_support::servicosSuite().definirMensagens(anteriores);
 }
 
 } // namespace

@@ -59,9 +59,12 @@ void ContextoEtiqueta::naThreadPrincipal(const std::function<void()>& fn) const 
 void ContextoEtiqueta::exibirMensagemSincronizada() const {
     if (servicos_->mostrarMensagem)
         servicos_->mostrarMensagem(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
+    else if (servicos_->mensagens)
+        servicos_->mensagens().mensagemPadrao(mensagemSincronizada, tamanhoFonteMsg,
+                                              disparaSomErro);
     else
-        platform::operatorMessages().mensagemPadrao(mensagemSincronizada, tamanhoFonteMsg,
-                                                    disparaSomErro);
+        platform::LoggingOperatorMessages().mensagemPadrao(mensagemSincronizada, tamanhoFonteMsg,
+                                                           disparaSomErro);
 }
 
 void ContextoEtiqueta::MostrarMensagem() {

@@ -2,6 +2,7 @@
 
 #include "labels/geracao/passos_etiqueta.h"
 #include "platform/db/connection.h"
+#include "platform/messages/operator_messages.h"
 #include "platform/print/secao_critica_impressao.h"
 
 #include <QString>
@@ -17,9 +18,12 @@ struct ServicosEtiqueta {
     // Empty: on the application's main thread (directly when already there).
     std::function<void(const std::function<void()>& fn)> naThreadPrincipal;
     // Shows an operator message (text, font size, error sound) and returns when the
-    // operator has confirmed it. Always called on the main thread. Empty: the process's
-    // operator messages (a message window, or a log line for a headless station).
+    // operator has confirmed it. Always called on the main thread. Empty: the standard
+    // message of `mensagens`.
     std::function<void(const QString& texto, int tamanhoFonte, bool somErro)> mostrarMensagem;
+    // The station's operator messages as they are when a run shows one (a message window,
+    // or a log line for a headless station). Empty: logged.
+    std::function<platform::OperatorMessages&()> mensagens;
 
     // The suite's session, the main database of the look-ups, numbers and dates; a request
     // that names its alias (its `dataBaseName`) runs its statements there too, one that

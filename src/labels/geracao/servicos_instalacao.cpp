@@ -15,6 +15,9 @@ servicosEtiquetaDaInstalacao(library::Servicos& instalacao) {
     auto servicos = std::make_shared<ServicosEtiqueta>();
     const library::StationSettings& ajustes = instalacao.configuracao();
     servicos->conexaoPrincipal = &instalacao.conexao();
+    servicos->mensagens = [&instalacao]() -> platform::OperatorMessages& {
+        return instalacao.mensagens();
+    };
     // Not owned: the installation's lock outlives every label run.
     servicos->SecaoCriticaImpressao = std::shared_ptr<platform::print::TFixCriticalSection>(
         std::shared_ptr<void>(), &instalacao.SecaoCriticaImpressao());

@@ -2,21 +2,7 @@
 
 #include "platform/log_categories.h"
 
-#include <atomic>
-
 namespace platform {
-
-namespace {
-LoggingOperatorMessages& loggingSink() {
-    static LoggingOperatorMessages sink;
-    return sink;
-}
-
-std::atomic<OperatorMessages*>& currentSink() {
-    static std::atomic<OperatorMessages*> sink{nullptr};
-    return sink;
-}
-} // namespace
 
 void LoggingOperatorMessages::show(Kind kind, const QString& title, const QString& text) {
     const QString line = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
@@ -31,15 +17,6 @@ void LoggingOperatorMessages::show(Kind kind, const QString& title, const QStrin
         qCCritical(lcOperatorMessages).noquote() << line;
         break;
     }
-}
-
-OperatorMessages& operatorMessages() {
-    OperatorMessages* sink = currentSink().load(std::memory_order_acquire);
-    return sink ? *sink : loggingSink();
-}
-
-OperatorMessages* setOperatorMessages(OperatorMessages* sink) {
-    return currentSink().exchange(sink, std::memory_order_acq_rel);
 }
 
 } // namespace platform

@@ -43,10 +43,4 @@ public:
     void show(Kind kind, const QString& title, const QString& text) override;
 };
 
-// The process-wide sink. Until a front end installs its own, messages are logged.
-OperatorMessages& operatorMessages();
-// Installs a sink (not owned; it must outlive its use); nullptr restores the logging one.
-// Returns the sink that was installed before.
-OperatorMessages* setOperatorMessages(OperatorMessages* sink);
-
 } // namespace platform

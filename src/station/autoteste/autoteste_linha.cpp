@@ -45,12 +45,15 @@ namespace {
 using Sinal = std::function<std::optional<QString>()>;
 
 // While the devices are opened, what they would tell the operator is kept for the table:
-// a commissioning check must not stop at a message box.
+// a commissioning check must not stop at a message box. Only the check's own context
+// sends here; the station's runs go on telling their operator.
 class AvisosColetados final : public platform::OperatorMessages {
 public:
-    AvisosColetados()
-        : anterior_(platform::setOperatorMessages(this)) {}
-    ~AvisosColetados() override { platform::setOperatorMessages(anterior_); }
+    explicit AvisosColetados(StationContext& contexto)
+        : contexto_(contexto) {
+        contexto_.definirMensagens(this);
+    }
+    ~AvisosColetados() override { contexto_.definirMensagens(nullptr); }
     AvisosColetados(const AvisosColetados&) = delete;
     AvisosColetados& operator=(const AvisosColetados&) = delete;
 
@@ -62,7 +65,7 @@ public:
     QStringList avisos;
 
 private:
-    platform::OperatorMessages* anterior_;
+    StationContext& contexto_;
 };
 
 QString portaSerial(const QString& nome) {
@@ -168,7 +171,7 @@ void Autoteste::executar() {
                              int(q.fieldByName(QStringLiteral("port_automatizacao")).asInteger())};
 
     {
-        AvisosColetados avisos;
+        AvisosColetados avisos(*contexto_);
         switch (tipo) {
         case TipoEquipamento::LeitorBalanca:
             abrirLeitorBalanca(origem);

@@ -10,9 +10,9 @@
 
 namespace station {
 
-CapturaPortaBalanca::CapturaPortaBalanca(db::Connection& base, QObject* parent)
+CapturaPortaBalanca::CapturaPortaBalanca(library::Servicos& servicos, QObject* parent)
     : QObject(parent)
-    , base_(base) {}
+    , servicos_(servicos) {}
 
 CapturaPortaBalanca::~CapturaPortaBalanca() {
     fechar();
@@ -23,7 +23,8 @@ CapturaPortaBalanca::Abertura CapturaPortaBalanca::abrir(const QString& estacao)
     captura_ = {};
     captura_.estacao = estacao.isEmpty() ? library::NomeEstacao() : estacao;
     devices::TParametrizacaoPeriferico& p = captura_.parametros;
-    devices::CarregarParametrosPeriferico(base_, qint32(library::EmpresaAtual(base_).toInteger()),
+    db::Connection& base = servicos_.conexao();
+    devices::CarregarParametrosPeriferico(base, qint32(library::EmpresaAtual(base).toInteger()),
                                           captura_.estacao, 0, p);
     if (!p.Parametrizado)
         return Abertura::SemBalanca;
@@ -38,8 +39,9 @@ CapturaPortaBalanca::Abertura CapturaPortaBalanca::abrir(const QString& estacao)
         dispositivo_ = std::make_unique<QTcpSocket>();
     else
         dispositivo_ = std::make_unique<QSerialPort>();
-    const bool aberta = devices::ConfigurarBalanca(dispositivo_.get(), p);
-    if (rede ? !devices::AguardarConexaoSocket(static_cast<QTcpSocket*>(dispositivo_.get()))
+    platform::OperatorMessages& avisos = servicos_.mensagens();
+    const bool aberta = devices::ConfigurarBalanca(dispositivo_.get(), p, avisos);
+    if (rede ? !devices::AguardarConexaoSocket(static_cast<QTcpSocket*>(dispositivo_.get()), avisos)
              : !aberta) {
         fechar();
         return Abertura::Falhou;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "devices/captura_balanca.h"
-#include "platform/db/connection.h"
+#include "library/servicos.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -22,7 +22,7 @@ class CapturaPortaBalanca final : public QObject {
 public:
     enum class Abertura { Aberta, SemBalanca, Falhou };
 
-    explicit CapturaPortaBalanca(db::Connection& base, QObject* parent = nullptr);
+    explicit CapturaPortaBalanca(library::Servicos& servicos, QObject* parent = nullptr);
     ~CapturaPortaBalanca() override;
 
     // Loads the workstation's scale (company of the session) and opens it; recording
@@ -43,7 +43,7 @@ signals:
     void recebido(qint64 bytes);
 
 private:
-    db::Connection& base_;
+    library::Servicos& servicos_;
     devices::CapturaBalanca captura_;
     std::unique_ptr<QIODevice> dispositivo_;
     QElapsedTimer relogio_;

@@ -68,7 +68,7 @@ void ControladorEstacao::protegido(const std::function<void()>& operacao) {
     try {
         operacao();
     } catch (const std::exception& e) {
-        platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
+        contexto_->mensagens().falhaNaoTratada(QString::fromUtf8(e.what()));
     }
 }
 

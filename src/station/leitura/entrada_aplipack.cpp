@@ -50,7 +50,7 @@ void EntradaAplipack::Conectar(const ConfiguracaoAplipack& configuracao) {
     // The previous run's connection gets a moment to go before the new one is made.
     QThread::msleep(250);
     if (configuracao.porta < 0 || configuracao.porta > 65535) {
-        platform::operatorMessages().warning(
+        contexto_.mensagens().warning(
             devices::tituloAdvertencia(),
             mensagemFalhaAberturaSocket(
                 QStringLiteral("Porta TCP inválida: %1").arg(configuracao.porta)));
@@ -59,10 +59,10 @@ void EntradaAplipack::Conectar(const ConfiguracaoAplipack& configuracao) {
     devices::ConectarSocket(ssClientAutomatizacao_, configuracao.host, quint16(configuracao.porta));
     if (ssClientAutomatizacao_->state() == QAbstractSocket::UnconnectedState &&
         ssClientAutomatizacao_->error() != QAbstractSocket::UnknownSocketError)
-        platform::operatorMessages().warning(
+        contexto_.mensagens().warning(
             devices::tituloAdvertencia(),
             mensagemFalhaAberturaSocket(ssClientAutomatizacao_->errorString()));
-    devices::AguardarConexaoSocket(ssClientAutomatizacao_);
+    devices::AguardarConexaoSocket(ssClientAutomatizacao_, contexto_.mensagens());
     dispositivos_.manterAberto(ssClientAutomatizacao_, contexto_);
 }
 

@@ -73,7 +73,7 @@ void EntradaLeitorBalanca::VerificarPerifericos(const ConfiguracaoLeitorBalanca&
     Q_Balanca.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(codigoEmpresa_);
     Q_Balanca.open();
     if (Q_Balanca.eof()) {
-        platform::operatorMessages().warning(QString(), kSemBalanca);
+        contexto_.mensagens().warning(QString(), kSemBalanca);
         throw CriacaoCancelada(kSemBalanca.toStdString());
     }
 
@@ -132,7 +132,8 @@ QObject* EntradaLeitorBalanca::ListaDeBalanca(int indice) const {
 }
 
 void EntradaLeitorBalanca::SetarConfiguracaoLeitor() {
-    devices::ConfigurarLeitor(ComPortLeitor_, DataPacketLeitor_, parametroPeriferico_);
+    devices::ConfigurarLeitor(ComPortLeitor_, DataPacketLeitor_, parametroPeriferico_,
+                              contexto_.mensagens());
     dispositivos_.manterAberto(ComPortLeitor_, contexto_);
 }
 
@@ -150,18 +151,19 @@ void EntradaLeitorBalanca::SetarConfiguracaoBalanca() {
         DataPacketBalanca_->setStartString(caractere(parametroPeriferico_.CaracterInicio));
         DataPacketBalanca_->setStopString(caractere(parametroPeriferico_.CaracterFim));
         devices::FecharDispositivo(ComPortBalanca_);
-        devices::ConfigurarBalanca(ComPortBalanca_, parametroPeriferico_);
+        devices::ConfigurarBalanca(ComPortBalanca_, parametroPeriferico_, contexto_.mensagens());
         parametroPeriferico_.id_parametro_balanca_item =
             Q_Balanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asFloat();
         if (auto* serial = qobject_cast<QSerialPort*>(ComPortBalanca_);
             serial && parametroPeriferico_.detectar_porta_serial == 1)
-            devices::DetectarPortaBalanca(contexto_.conexao(), parametroPeriferico_, *serial);
+            devices::DetectarPortaBalanca(contexto_.conexao(), parametroPeriferico_, *serial,
+                                          contexto_.mensagens());
         dispositivos_.manterAberto(ComPortBalanca_, contexto_);
     } else if (parametroPeriferico_.balancaComunicacao == u"I" &&
                ssClientBalanca_->state() != QAbstractSocket::ConnectedState) {
         devices::FecharDispositivo(ComPortBalanca_);
-        devices::ConfigurarBalanca(ssClientBalanca_, parametroPeriferico_);
-        devices::AguardarConexaoSocket(ssClientBalanca_);
+        devices::ConfigurarBalanca(ssClientBalanca_, parametroPeriferico_, contexto_.mensagens());
+        devices::AguardarConexaoSocket(ssClientBalanca_, contexto_.mensagens());
         dispositivos_.manterAberto(ssClientBalanca_, contexto_);
     }
 }

@@ -78,8 +78,8 @@ void EntradaTorfresma::Escutar(const ConfiguracaoTorfresma& configuracao) {
             << "any peer may connect to the controller server; set controller_peers to the "
                "line controller's address";
     if (!falha.isEmpty())
-        platform::operatorMessages().warning(devices::tituloAdvertencia(),
-                                             mensagemFalhaAberturaSocket(falha));
+        contexto_.mensagens().warning(devices::tituloAdvertencia(),
+                                      mensagemFalhaAberturaSocket(falha));
     else
         contexto_.modelos().retomarConexoesControlador(*ssServerAutomatizacao_);
 }

@@ -70,7 +70,7 @@ void prepararConexaoOpc(ConexaoOpc& conexao, StationContext& contexto, Consultas
     try {
         conexao.ConectarOPC(conexao.TagServer);
         if (conexao.myconnectionhandle() == -1) {
-            platform::operatorMessages().warning(devices::tituloAdvertencia(), erros::ERROR_9995);
+            contexto.mensagens().warning(devices::tituloAdvertencia(), erros::ERROR_9995);
             // Queued: the stop reaches the window once this creation has returned, as if
             // the operator had pressed the stop button right after the start.
             platform::callInThreadOf(&contexto, [&contexto] { contexto.solicitarParada(); });

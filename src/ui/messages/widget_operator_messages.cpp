@@ -98,10 +98,4 @@ void WidgetOperatorMessages::mensagemPadrao(const QString& texto, int tamanhoFon
         platform::LoggingOperatorMessages().mensagemPadrao(texto, tamanhoFonte, somErro);
 }
 
-WidgetOperatorMessages& installWidgetOperatorMessages() {
-    static WidgetOperatorMessages sink;
-    platform::setOperatorMessages(&sink);
-    return sink;
-}
-
 } // namespace ui

@@ -29,8 +29,4 @@ private:
     TratadorFalhas tratador_;
 };
 
-// Makes message boxes the process's operator messages (once a QApplication exists) and
-// returns that sink.
-WidgetOperatorMessages& installWidgetOperatorMessages();
-
 } // namespace ui

@@ -82,7 +82,7 @@ TF_AutotesteLinha::TF_AutotesteLinha(library::Servicos& servicos, QString estaca
         try {
             btnExecutarClick();
         } catch (const std::exception& e) {
-            platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
+            servicos_.mensagens().falhaNaoTratada(QString::fromUtf8(e.what()));
         }
     });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);

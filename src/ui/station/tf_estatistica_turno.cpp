@@ -43,11 +43,11 @@ void preencher(QTableWidget* tabela, const QStringList& titulos,
 }
 } // namespace
 
-TF_EstatisticaTurno::TF_EstatisticaTurno(db::Connection& base, double idLinhaProducao,
+TF_EstatisticaTurno::TF_EstatisticaTurno(library::Servicos& servicos, double idLinhaProducao,
                                          QString descricaoLinha, QDate dia,
                                          std::vector<station::Turno> turnos, QWidget* parent)
     : QDialog(parent)
-    , base_(base)
+    , servicos_(servicos)
     , idLinhaProducao_(idLinhaProducao)
     , descricaoLinha_(std::move(descricaoLinha))
     , dia_(dia)
@@ -81,7 +81,7 @@ TF_EstatisticaTurno::TF_EstatisticaTurno(db::Connection& base, double idLinhaPro
         try {
             btnImprimeClick();
         } catch (const std::exception& e) {
-            platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
+            servicos_.mensagens().falhaNaoTratada(QString::fromUtf8(e.what()));
         }
     });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
@@ -91,7 +91,8 @@ TF_EstatisticaTurno::TF_EstatisticaTurno(db::Connection& base, double idLinhaPro
 void TF_EstatisticaTurno::carregar(const QDateTime& agora) {
     std::vector<station::EstatisticaTurno> lidas;
     for (const station::Turno& turno : turnos_)
-        lidas.push_back(station::lerEstatisticaTurno(base_, idLinhaProducao_, turno, dia_, agora));
+        lidas.push_back(station::lerEstatisticaTurno(servicos_.conexao(), idLinhaProducao_, turno,
+                                                     dia_, agora));
     estatisticas_ = std::move(lidas);
 
     std::vector<QStringList> linhas;
@@ -116,7 +117,7 @@ void TF_EstatisticaTurno::carregar(const QDateTime& agora) {
 
 void TF_EstatisticaTurno::btnImprimeClick() {
     RelatorioEstatisticaTurno relatorio(descricaoLinha_, dia_, estatisticas_);
-    QPointer<dialogs::TF_Preview> preview = new dialogs::TF_Preview(this);
+    QPointer<dialogs::TF_Preview> preview = new dialogs::TF_Preview(servicos_.mensagens(), this);
     try {
         preview->Execute(relatorio);
     } catch (...) {

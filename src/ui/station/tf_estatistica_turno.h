@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/servicos.h"
 #include "station/estatistica/estatistica_turno.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ namespace ui {
 class TF_EstatisticaTurno final : public QDialog {
     Q_OBJECT
 public:
-    TF_EstatisticaTurno(db::Connection& base, double idLinhaProducao, QString descricaoLinha,
+    TF_EstatisticaTurno(library::Servicos& servicos, double idLinhaProducao, QString descricaoLinha,
                         QDate dia, std::vector<station::Turno> turnos, QWidget* parent = nullptr);
 
     // Reads every shift again (server time from `agora`); raises what the database raises.
@@ -32,7 +33,7 @@ public:
     QPushButton* btnSair;
 
 private:
-    db::Connection& base_;
+    library::Servicos& servicos_;
     double idLinhaProducao_;
     QString descricaoLinha_;
     QDate dia_;

@@ -489,7 +489,7 @@ void TF_ProducaoAutomatizada::protegido(const std::function<void()>& operacao) {
     try {
         operacao();
     } catch (const std::exception& e) {
-        platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
+        servicos_.mensagens().falhaNaoTratada(QString::fromUtf8(e.what()));
     }
 }
 
@@ -723,7 +723,7 @@ void TF_ProducaoAutomatizada::btnTabelaErrosClick() {
     Q_ListError.open();
     // Owned by this window while it runs, and released however the preview ends (unless
     // the window took it along already).
-    QPointer<dialogs::TF_Preview> F_Preview = new dialogs::TF_Preview(this);
+    QPointer<dialogs::TF_Preview> F_Preview = new dialogs::TF_Preview(servicos_.mensagens(), this);
     try {
         F_Preview->Execute(*ppRListError);
     } catch (...) {
@@ -738,7 +738,7 @@ void TF_ProducaoAutomatizada::btnEstatisticaTurnoClick() {
     if (!linha.existe || !cxDateEdit1->date().isValid())
         return;
     QPointer<TF_EstatisticaTurno> F_Estatistica = new TF_EstatisticaTurno(
-        servicos_.conexao(), linha.id_linha_producao, linha.descricao, cxDateEdit1->date(),
+        servicos_, linha.id_linha_producao, linha.descricao, cxDateEdit1->date(),
         station::turnosDaPlanta(servicos_.configuracao().shifts), this);
     try {
         F_Estatistica->carregar(
@@ -753,7 +753,7 @@ void TF_ProducaoAutomatizada::btnEstatisticaTurnoClick() {
 
 void TF_ProducaoAutomatizada::btnServicoBalancaClick() {
     QPointer<TF_ServicoBalanca> F_Servico = new TF_ServicoBalanca(
-        servicos_.conexao(), contexto_->nomeEstacao(), [this] { return executando(); }, this);
+        servicos_, contexto_->nomeEstacao(), [this] { return executando(); }, this);
     F_Servico->exec();
     delete F_Servico.data();
 }

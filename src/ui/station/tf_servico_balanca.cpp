@@ -23,10 +23,10 @@
 
 namespace ui {
 
-TF_ServicoBalanca::TF_ServicoBalanca(db::Connection& base, QString estacao,
+TF_ServicoBalanca::TF_ServicoBalanca(library::Servicos& servicos, QString estacao,
                                      std::function<bool()> emExecucao, QWidget* parent)
     : QDialog(parent)
-    , base_(base)
+    , servicos_(servicos)
     , estacao_(std::move(estacao))
     , emExecucao_(std::move(emExecucao))
     , fimCaptura_(new QTimer(this)) {
@@ -41,7 +41,7 @@ TF_ServicoBalanca::TF_ServicoBalanca(db::Connection& base, QString estacao,
     auto* campos = new QFormLayout;
     edtArquivo = new QLineEdit(this);
     edtArquivo->setObjectName(QStringLiteral("edtArquivo"));
-    const QString pasta = devices::PastaTemporaria();
+    const QString pasta = devices::PastaTemporaria(servicos_.mensagens());
     edtArquivo->setText(QDir(pasta.isEmpty() ? QDir::tempPath() : pasta)
                             .filePath(QStringLiteral("balanca.captura")));
     campos->addRow(tr("Arquivo"), edtArquivo);
@@ -99,7 +99,7 @@ void TF_ServicoBalanca::protegido(const std::function<void()>& operacao) {
     try {
         operacao();
     } catch (const std::exception& e) {
-        platform::operatorMessages().falhaNaoTratada(QString::fromUtf8(e.what()));
+        servicos_.mensagens().falhaNaoTratada(QString::fromUtf8(e.what()));
     }
 }
 
@@ -110,7 +110,7 @@ void TF_ServicoBalanca::btnCapturarClick() {
         lblSituacao->setText(tr("Pare a estação antes de capturar a balança."));
         return;
     }
-    auto captura = std::make_unique<station::CapturaPortaBalanca>(base_);
+    auto captura = std::make_unique<station::CapturaPortaBalanca>(servicos_);
     switch (captura->abrir(estacao_)) {
     case station::CapturaPortaBalanca::Abertura::SemBalanca:
         lblSituacao->setText(tr("A estação %1 não tem balança parametrizada.").arg(estacao_));

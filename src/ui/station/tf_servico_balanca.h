@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/connection.h"
+#include "library/servicos.h"
 
 #include <QDialog>
 #include <functional>
@@ -27,8 +27,8 @@ class TF_ServicoBalanca final : public QDialog {
     Q_OBJECT
 public:
     // `emExecucao` tells whether the station is running now.
-    TF_ServicoBalanca(db::Connection& base, QString estacao, std::function<bool()> emExecucao,
-                      QWidget* parent = nullptr);
+    TF_ServicoBalanca(library::Servicos& servicos, QString estacao,
+                      std::function<bool()> emExecucao, QWidget* parent = nullptr);
     ~TF_ServicoBalanca() override;
 
     void btnCapturarClick();
@@ -51,7 +51,7 @@ private:
     void terminarCaptura();
     void protegido(const std::function<void()>& operacao);
 
-    db::Connection& base_;
+    library::Servicos& servicos_;
     QString estacao_;
     std::function<bool()> emExecucao_;
     std::unique_ptr<station::CapturaPortaBalanca> captura_;

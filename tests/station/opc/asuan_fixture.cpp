@@ -13,7 +13,7 @@ QString pastaWTClient() {
 
 void AsuanTest::SetUp() {
     DatabaseTest::SetUp();
-    mensagensAnteriores_ = platform::setOperatorMessages(&mensagens);
+    mensagensAnteriores_ = testing_support::servicosSuite().definirMensagens(&mensagens);
     contexto = std::make_shared<station::StationContext>(testing_support::servicosSuite());
     contexto->setNomeEstacao(QStringLiteral("ESTACAO-DEMO"));
     contexto->monitorando = true;
@@ -40,7 +40,7 @@ void AsuanTest::SetUp() {
 void AsuanTest::TearDown() {
     esteira.reset();
     contexto.reset();
-    platform::setOperatorMessages(mensagensAnteriores_);
+    testing_support::servicosSuite().definirMensagens(mensagensAnteriores_);
     DatabaseTest::TearDown();
 }
 
