@@ -101,7 +101,7 @@ db::Connection& conexaoSuite() {
 }
 
 library::Servicos& servicosSuite() {
-    static library::Servicos servicos(conexaoSuite(), library::settings());
+    static library::Servicos servicos(conexaoSuite(), library::StationSettings::load());
     return servicos;
 }
 

@@ -1,7 +1,6 @@
 #include "dialogs/tf_mensagem_padrao.h"
 
 #include "dialogs/som_erro.h"
-#include "library/settings.h"
 #include "platform/os/quebras_linha.h"
 #include "platform/os/trim.h"
 
@@ -66,13 +65,14 @@ void TF_MensagemPadrao::showEvent(QShowEvent* event) {
     if (QScreen* tela = screen())
         move(tela->availableGeometry().center() - rect().center());
     if (DisparaSomErro)
-        tocarSomErro(library::settings().errorSoundFile);
+        tocarSomErro(ArquivoSomErro);
     // Painted as soon as it is exposed; running other events here would let them close the
     // window before its modal loop has begun.
     update();
 }
 
-void MostrarMensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro) {
+void MostrarMensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro,
+                           const QString& arquivoSomErro) {
     TF_MensagemPadrao janela;
     QFont fonte = janela.lblMsg->font();
     if (tamanhoFonte > 0)
@@ -80,6 +80,7 @@ void MostrarMensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro)
     janela.lblMsg->setFont(fonte);
     janela.lblMsg->setText(platform::quebrasDeLinha(platform::trim(texto)));
     janela.DisparaSomErro = somErro;
+    janela.ArquivoSomErro = arquivoSomErro;
     janela.btnSim->hide();
     janela.btnNao->hide();
     // Wide enough for a sentence in large type, never wider than the screen.

@@ -20,15 +20,17 @@ public:
     QPushButton* btnOk;
     QPushButton* btnSim;
     QPushButton* btnNao;
-    // Play the error sound when the window is shown.
+    // Play the error sound when the window is shown: this file, or the beep without one.
     bool DisparaSomErro = false;
+    QString ArquivoSomErro;
 
 protected:
     void showEvent(QShowEvent* event) override;
 };
 
 // Shows `texto` (trimmed as the plant's programs trim) with that font size and only the
-// "Ok" button, modally; with `somErro`, the error sound of the settings (or the beep).
-void MostrarMensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro);
+// "Ok" button, modally; with `somErro`, the sound file of the settings (or the beep).
+void MostrarMensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro,
+                           const QString& arquivoSomErro = {});
 
 } // namespace dialogs

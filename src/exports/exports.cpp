@@ -75,12 +75,17 @@ void ensureLoaded() {
         return;
     // Every line of the process in one form, the host's own messages too.
     r.servicos = std::make_unique<library::Servicos>(db::connection(QString(db::kBaseSuite)),
-                                                     library::settings());
-    if (r.widgetMessages)
-        r.servicos->definirMensagens(r.widgetMessages.get());
+                                                     library::StationSettings::load());
     const library::StationSettings& ajustes = r.servicos->configuracao();
     platform::log::instalar(platform::log::formatoDe(ajustes.logFormat));
-    library::criarObjetosGlobais(r.servicos->conexao(), hostExecutableFolder());
+    // Operator messages become dialogs when there is a widget application to show them,
+    // unless the settings send them to the log.
+    if (!ajustes.operatorMessagesToLog &&
+        qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        r.widgetMessages = std::make_unique<ui::WidgetOperatorMessages>(ajustes.errorSoundFile);
+        r.servicos->definirMensagens(r.widgetMessages.get());
+    }
+    library::criarObjetosGlobais(*r.servicos, hostExecutableFolder());
     devices::setPortMap(ajustes.portMap);
     // LibExit destroys in registration order: the station windows with their runs first,
     // then the search dialogs, the data module last.
@@ -96,8 +101,7 @@ void ensureLoaded() {
 }
 
 // A host without an application object of its own gets one owned by the library, so the
-// windows and timers have an event loop to live in. Operator messages become dialogs once
-// there is a widget application to show them, unless the settings send them to the log.
+// windows and timers have an event loop to live in.
 void ensureApplication() {
     LibraryRuntime& r = runtime();
     if (!QCoreApplication::instance()) {
@@ -105,12 +109,6 @@ void ensureApplication() {
         static char name[] = "producao_automatizada";
         static char* argv[] = {name, nullptr};
         r.ownApplication = new QApplication(argc, argv);
-    }
-    if (!r.widgetMessages && !library::settings().operatorMessagesToLog &&
-        qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        r.widgetMessages = std::make_unique<ui::WidgetOperatorMessages>();
-        if (r.servicos)
-            r.servicos->definirMensagens(r.widgetMessages.get());
     }
 }
 

@@ -26,14 +26,17 @@ db::ConnectionOptions connectionOptionsOf(const StationSettings& s) {
 }
 } // namespace
 
-TDataModule_Library::TDataModule_Library(db::Connection& database1, const QString& executableFolder)
+TDataModule_Library::TDataModule_Library(db::Connection& database1, const StationSettings& ajustes,
+                                         const QString& executableFolder)
     : database1_(database1)
     , localizer_(std::make_unique<Localizer>()) {
     db::Connection& c = Database1();
     c.close();
-    c.setParams(designTimeParams());
-    c.setAfterConnect(&TDataModule_Library::Database1AfterConnect);
-    c.setOptions(connectionOptionsOf(settings()));
+    c.setParams(designTimeParams(ajustes));
+    c.setAfterConnect([senhaPapel = ajustes.rolePassword](db::Connection& conexao) {
+        Database1AfterConnect(conexao, senhaPapel);
+    });
+    c.setOptions(connectionOptionsOf(ajustes));
     DataModuleCreate(executableFolder);
 }
 
@@ -45,8 +48,7 @@ TDataModule_Library::~TDataModule_Library() {
     c.setAfterConnect({});
 }
 
-QStringList TDataModule_Library::designTimeParams() {
-    const StationSettings& s = settings();
+QStringList TDataModule_Library::designTimeParams(const StationSettings& s) {
     return {
         QStringLiteral("SERVER NAME=") + s.serverName,
         QStringLiteral("NET PROTOCOL=TNS"),
@@ -85,14 +87,15 @@ double defaultCompanyOf(const QString& parameterValue) {
     return value ? *value : 1.0;
 }
 
-void TDataModule_Library::Database1AfterConnect(db::Connection& connection) {
+void TDataModule_Library::Database1AfterConnect(db::Connection& connection,
+                                                const QString& senhaPapel) {
     db::Query q(connection);
     // The password travels as a bound value, never in a statement text that an error
     // message could repeat. A server that logs statements with their parameters would
     // still log it: the install turns parameter logging off for the station logins (see
     // the database documentation for what the DBA must keep that way).
     q.setSql(database::statementSql(QStringLiteral("SetRoleNorvaUser")));
-    q.paramByName(QStringLiteral("senha")).setAsString(settings().rolePassword);
+    q.paramByName(QStringLiteral("senha")).setAsString(senhaPapel);
     q.execSql();
     q.setSql(database::statementSql(QStringLiteral("SetNlsParameters")));
     q.execSql();

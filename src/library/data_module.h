@@ -2,6 +2,7 @@
 
 #include "library/language_dispatcher.h"
 #include "library/localizer.h"
+#include "library/settings.h"
 #include "platform/db/connection.h"
 
 #include <QLatin1String>
@@ -15,8 +16,10 @@ namespace library {
 // suite's session it is given), the language dispatcher and the control localizer.
 class TDataModule_Library {
 public:
-    // Runs the creation handler: the localizer file next to the host's executable.
-    TDataModule_Library(db::Connection& database1, const QString& executableFolder);
+    // Runs the creation handler: the localizer file next to the host's executable. The
+    // settings give the connection's parameters and options and the role's password.
+    TDataModule_Library(db::Connection& database1, const StationSettings& ajustes,
+                        const QString& executableFolder);
     ~TDataModule_Library();
     TDataModule_Library(const TDataModule_Library&) = delete;
     TDataModule_Library& operator=(const TDataModule_Library&) = delete;
@@ -26,14 +29,14 @@ public:
     const Localizer& cxLocalizer() const { return *localizer_; }
 
     // The design-time parameter list; secrets come from the deployment settings.
-    static QStringList designTimeParams();
+    static QStringList designTimeParams(const StationSettings& s);
 
     // Makes `codigo_empresa` the current company of the database session.
     static void SetEmpresa(db::Connection& base, double codigo_empresa);
 
 private:
     void DataModuleCreate(const QString& executableFolder);
-    static void Database1AfterConnect(db::Connection& connection);
+    static void Database1AfterConnect(db::Connection& connection, const QString& senhaPapel);
 
     db::Connection& database1_;
     LanguageDispatcher language_;

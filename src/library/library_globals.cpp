@@ -1,6 +1,7 @@
 #include "library/library_globals.h"
 
 #include "library/data_module.h"
+#include "library/servicos.h"
 #include "platform/os/format_settings.h"
 
 #include <QStringList>
@@ -27,8 +28,9 @@ void registrarObjetoGlobal(GlobalObject object) {
     windows().push_back(std::move(object));
 }
 
-void criarObjetosGlobais(db::Connection& database1, const QString& executableFolder) {
-    dataModule() = std::make_unique<TDataModule_Library>(database1, executableFolder);
+void criarObjetosGlobais(Servicos& servicos, const QString& executableFolder) {
+    dataModule() = std::make_unique<TDataModule_Library>(servicos.conexao(),
+                                                         servicos.configuracao(), executableFolder);
     platform::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
     platform::formatSettings().dateSeparator = u'/';
 }

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <QString>
-
-namespace db {
-class Connection;
-}
 #include <functional>
 
 namespace library {
 
+class Servicos;
 class TDataModule_Library;
 
 // The library's global objects, created at load in a fixed order and destroyed by LibExit
@@ -19,8 +16,9 @@ struct GlobalObject {
     std::function<void()> destroy;
 };
 
-// Load: process settings ("dd/mm/yyyy"), then the registered windows, then the data module.
-void criarObjetosGlobais(db::Connection& database1, const QString& executableFolder);
+// Load: process settings ("dd/mm/yyyy"), then the registered windows, then the data module
+// on the services' connection and settings.
+void criarObjetosGlobais(Servicos& servicos, const QString& executableFolder);
 // LibExit: each global cleared and destroyed in order, the data module last.
 void destruirObjetosGlobais();
 // Names of the globals alive now, in creation order (for diagnostics and tests).

@@ -2,9 +2,9 @@
 
 namespace library {
 
-Servicos::Servicos(db::Connection& conexao, const StationSettings& configuracao)
+Servicos::Servicos(db::Connection& conexao, StationSettings configuracao)
     : conexao_(conexao)
-    , configuracao_(configuracao) {}
+    , configuracao_(std::move(configuracao)) {}
 
 platform::OperatorMessages& Servicos::mensagens() const {
     platform::OperatorMessages* sink = mensagens_.load(std::memory_order_acquire);

@@ -15,8 +15,9 @@ namespace library {
 // cycle and its label work. Nothing below looks these up by name.
 class Servicos {
 public:
-    // The suite's session and the settings in force; the clock is the system's.
-    Servicos(db::Connection& conexao, const StationSettings& configuracao);
+    // The suite's session and the settings in force (loaded once, by whoever makes the
+    // object); the clock is the system's.
+    Servicos(db::Connection& conexao, StationSettings configuracao);
     Servicos(const Servicos&) = delete;
     Servicos& operator=(const Servicos&) = delete;
 
@@ -41,7 +42,7 @@ public:
 
 private:
     db::Connection& conexao_;
-    const StationSettings& configuracao_;
+    const StationSettings configuracao_;
     mutable platform::print::TFixCriticalSection impressao_;
     // Read by every thread of every run; set by the front end.
     std::atomic<platform::OperatorMessages*> mensagens_{nullptr};

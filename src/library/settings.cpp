@@ -6,14 +6,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
-#include <mutex>
 #include <optional>
 
 namespace library {
 
 namespace {
-std::mutex settingsMutex;
-std::optional<StationSettings> current;
 
 void read(QString& target, const QSettings* file, const char* key, const char* env) {
     if (file && file->contains(QLatin1String(key)))
@@ -125,18 +122,6 @@ StationSettings StationSettings::load() {
          "STATION_PRINTER_STATUS_TIMEOUT_MS", 1);
     read(s.logFormat, f, "station/log_format", "STATION_LOG_FORMAT");
     return s;
-}
-
-const StationSettings& settings() {
-    std::lock_guard lk(settingsMutex);
-    if (!current)
-        current = StationSettings::load();
-    return *current;
-}
-
-void setSettingsForTesting(const StationSettings& settings) {
-    std::lock_guard lk(settingsMutex);
-    current = settings;
 }
 
 } // namespace library

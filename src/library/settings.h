@@ -78,9 +78,4 @@ struct SettingsFileCheck {
 };
 SettingsFileCheck checkSettingsFile(const QString& path);
 
-// The settings in force, loaded once on first use.
-const StationSettings& settings();
-// Tests replace them wholesale.
-void setSettingsForTesting(const StationSettings& settings);
-
 } // namespace library

@@ -17,7 +17,7 @@ namespace {
 TEST(DialogosGlobais, AreCreatedInOrderAndDestroyedByLibExitBeforeTheDataModule) {
     dialogs::criarDialogosGlobais(testing_support::servicosSuite());
     QTemporaryDir pasta;
-    library::criarObjetosGlobais(testing_support::conexaoSuite(), pasta.path());
+    library::criarObjetosGlobais(testing_support::servicosSuite(), pasta.path());
     EXPECT_EQ(library::objetosGlobais(),
               (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                            "F_PesquisaGlobal5Report", "DataModule_Library"}));

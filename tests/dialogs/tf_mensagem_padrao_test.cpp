@@ -30,7 +30,7 @@ struct Visto {
 };
 
 // Shows the message as a label run does, and looks at the window while it waits for "Ok".
-Visto mostrar(const QString& texto, int fonte, bool som) {
+Visto mostrar(const QString& texto, int fonte, bool som, const QString& arquivoSom = {}) {
     Visto v;
     QTimer::singleShot(0, [&v] {
         (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
@@ -50,7 +50,7 @@ Visto mostrar(const QString& texto, int fonte, bool som) {
         v.largura = janela->lblMsg->sizeHint().width();
         QTest::mouseClick(janela->btnOk, Qt::LeftButton);
     });
-    dialogs::MostrarMensagemPadrao(texto, fonte, som);
+    dialogs::MostrarMensagemPadrao(texto, fonte, som, arquivoSom);
     return v;
 }
 
@@ -121,11 +121,8 @@ TEST(MensagemPadrao, TheErrorSoundIsTheFileWhenItExistsElseTheBeepAndNeverFails)
     EXPECT_EQ(dialogs::tocarSomErro(caminho), dialogs::SomTocado::Arquivo);
 
     // A message with the sound on still just shows and closes, sound device or not.
-    library::StationSettings s2;
-    s2.errorSoundFile = caminho;
-    library::setSettingsForTesting(s2);
-    EXPECT_EQ(mostrar(QStringLiteral("Com som"), 12, true).texto, QStringLiteral("Com som"));
-    library::setSettingsForTesting(library::StationSettings{});
+    EXPECT_EQ(mostrar(QStringLiteral("Com som"), 12, true, caminho).texto,
+              QStringLiteral("Com som"));
 }
 
 } // namespace

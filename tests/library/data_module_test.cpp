@@ -15,19 +15,15 @@ namespace {
 class LoginByItself : public ::testing::Test {
 protected:
     void SetUp() override { useSettings("demo-role", "1"); }
-    void TearDown() override {
-        module.reset();
-        library::setSettingsForTesting(library::StationSettings{});
-    }
+    void TearDown() override { module.reset(); }
     void useSettings(const QString& rolePassword, const QString& defaultCompany) {
         library::StationSettings s;
         s.serverName = database.connectionString();
         s.userName = testing_support::stationLogin();
         s.rolePassword = rolePassword;
         s.defaultCompany = defaultCompany;
-        library::setSettingsForTesting(s);
         module.reset();
-        module = std::make_unique<library::TDataModule_Library>(testing_support::conexaoSuite(),
+        module = std::make_unique<library::TDataModule_Library>(testing_support::conexaoSuite(), s,
                                                                 folder.path());
     }
     QString sessionValue(const QString& expression) {
@@ -87,7 +83,8 @@ TEST(DataModule, LocalizerLoadsTheSecondLanguageOfTheFileNextToTheHost) {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[English]\nCancel=Cancel\n[Portugues]\nCancel=Cancelar\n");
     }
-    library::TDataModule_Library module(testing_support::conexaoSuite(), folder.path());
+    library::TDataModule_Library module(testing_support::conexaoSuite(), library::StationSettings{},
+                                        folder.path());
     EXPECT_TRUE(module.cxLocalizer().isActive());
     EXPECT_EQ(module.cxLocalizer().activeSection(), "Portugues");
     EXPECT_EQ(module.cxLocalizer().translate("", "Cancel", nullptr, -1), "Cancelar");
@@ -96,26 +93,26 @@ TEST(DataModule, LocalizerLoadsTheSecondLanguageOfTheFileNextToTheHost) {
 TEST(DataModule, LocalizerWithOneLanguageClampsAndWithoutFileStaysOff) {
     QTemporaryDir folder;
     {
-        library::TDataModule_Library module(testing_support::conexaoSuite(), folder.path());
+        library::TDataModule_Library module(testing_support::conexaoSuite(),
+                                            library::StationSettings{}, folder.path());
         EXPECT_FALSE(module.cxLocalizer().isActive());
     }
     QFile ini(folder.filePath("traducaodevexpress.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Espanol]\nCancel=Cancelar\n");
     ini.close();
-    library::TDataModule_Library module(testing_support::conexaoSuite(), folder.path());
+    library::TDataModule_Library module(testing_support::conexaoSuite(), library::StationSettings{},
+                                        folder.path());
     EXPECT_EQ(module.cxLocalizer().activeSection(), "Espanol");
 }
 
 TEST(DataModule, DesignTimeParametersCarryNoBuiltInSecret) {
     library::StationSettings s;
     s.password = "from-settings";
-    library::setSettingsForTesting(s);
-    const QStringList params = library::TDataModule_Library::designTimeParams();
+    const QStringList params = library::TDataModule_Library::designTimeParams(s);
     EXPECT_TRUE(params.contains("PASSWORD=from-settings"));
     EXPECT_TRUE(params.contains("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"));
     EXPECT_TRUE(params.contains("DEFAULT COMPANY=1"));
-    library::setSettingsForTesting(library::StationSettings{});
 }
 
 } // namespace

@@ -20,7 +20,7 @@ TEST(LibraryGlobals, WindowsAreDestroyedInOrderBeforeTheDataModule) {
                                                 library::DataModule_Library() != nullptr;
                                         }});
     }
-    library::criarObjetosGlobais(testing_support::conexaoSuite(), folder.path());
+    library::criarObjetosGlobais(testing_support::servicosSuite(), folder.path());
     EXPECT_EQ(library::objetosGlobais(),
               (QStringList{"F_PesquisaGlobal", "F_Erro", "DataModule_Library"}));
 

@@ -15,8 +15,8 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         stationExec("delete from norva.norva_session");
-        module = std::make_unique<library::TDataModule_Library>(testing_support::conexaoSuite(),
-                                                                folder.path());
+        module = std::make_unique<library::TDataModule_Library>(
+            testing_support::conexaoSuite(), servicos().configuracao(), folder.path());
     }
     void TearDown() override {
         module.reset();

@@ -65,9 +65,7 @@ void LinhaDeTeste::Execute(std::stop_token parada) {
 
 void JanelaTest::SetUp() {
     DatabaseTest::SetUp();
-    library::StationSettings s;
-    s.serviceControls = true;
-    library::setSettingsForTesting(s);
+    ajustes.serviceControls = true;
 }
 
 station::FabricaCorpoLeitura JanelaTest::fabrica() {
@@ -94,13 +92,14 @@ void JanelaTest::TearDown() {
     janela.reset();
     for (const auto& r : registros_)
         EXPECT_TRUE(QTest::qWaitFor([&] { return r->liberado.load(); }, 5000));
-    library::setSettingsForTesting(library::StationSettings{});
+    servicosJanela.reset();
     DatabaseTest::TearDown();
 }
 
 void JanelaTest::abrir() {
-    janela =
-        std::make_unique<ui::TF_ProducaoAutomatizada>(testing_support::servicosSuite(), fabrica());
+    janela.reset();
+    servicosJanela = std::make_unique<library::Servicos>(testing_support::conexaoSuite(), ajustes);
+    janela = std::make_unique<ui::TF_ProducaoAutomatizada>(*servicosJanela, fabrica());
     janela->show();
     janela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));

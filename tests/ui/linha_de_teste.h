@@ -80,6 +80,11 @@ protected:
     // Runs of the test line.
     station::FabricaCorpoLeitura fabrica();
 
+    // The settings of the window's services (service controls shown); a test changes them
+    // before abrir().
+    library::StationSettings ajustes;
+    // Made by abrir() on the suite's session with `ajustes`; outlives the window.
+    std::unique_ptr<library::Servicos> servicosJanela;
     std::unique_ptr<ui::TF_ProducaoAutomatizada> janela;
     ComportamentoThread comportamento;
 

@@ -198,7 +198,7 @@ namespace {
 TEST_F(ErrorReport, AFailureOpeningTheQueryReachesTheOperatorAndShowsNoPreview) {
     abrir();
     exec(QStringLiteral("ALTER TABLE public.dual RENAME TO dual_fora"));
-    device_tests::RecordedMessages mensagens{testing_support::servicosSuite()};
+    device_tests::RecordedMessages mensagens{*servicosJanela};
     bool previewAberto = false;
     QObject vigia;
     QTimer::singleShot(0, &vigia, [&] {

@@ -38,7 +38,7 @@ protected:
         qputenv("ClientName", "ESTACAO-DEMO");
         library::StationSettings s;
         s.serviceControls = true;
-        library::setSettingsForTesting(s);
+        servicosJanela = std::make_unique<library::Servicos>(testing_support::conexaoSuite(), s);
     }
 
     void TearDown() override {
@@ -48,7 +48,7 @@ protected:
             host.waitForFinished(10000);
         }
         qputenv("ClientName", clienteAnterior);
-        library::setSettingsForTesting(library::StationSettings{});
+        servicosJanela.reset();
         DatabaseTest::TearDown();
     }
 
@@ -93,7 +93,7 @@ protected:
     }
 
     std::pair<QByteArray, QByteArray> pelaJanela() {
-        janela = std::make_unique<ui::TF_ProducaoAutomatizada>(testing_support::servicosSuite());
+        janela = std::make_unique<ui::TF_ProducaoAutomatizada>(*servicosJanela);
         janela->show();
         janela->activateWindow();
         if (!QTest::qWaitForWindowActive(janela.get()))
@@ -141,6 +141,7 @@ protected:
     testing_support::TrabalhosImpressora impressora;
     quint16 porta = 0;
     QByteArray clienteAnterior;
+    std::unique_ptr<library::Servicos> servicosJanela;
     std::unique_ptr<ui::TF_ProducaoAutomatizada> janela;
     QProcess host;
 };

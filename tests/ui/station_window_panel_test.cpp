@@ -41,8 +41,9 @@ protected:
         clienteAnterior = qgetenv("ClientName");
         qputenv("ClientName", "ESTACAO-DEMO");
         // The operator's view: no service controls.
-        library::setSettingsForTesting(library::StationSettings{});
-        janela = std::make_unique<ui::TF_ProducaoAutomatizada>(testing_support::servicosSuite());
+        servicosJanela = std::make_unique<library::Servicos>(testing_support::conexaoSuite(),
+                                                             library::StationSettings{});
+        janela = std::make_unique<ui::TF_ProducaoAutomatizada>(*servicosJanela);
         janela->show();
         janela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
@@ -58,7 +59,7 @@ protected:
             janela->btnInicioClick();
         janela.reset();
         qputenv("ClientName", clienteAnterior);
-        library::setSettingsForTesting(library::StationSettings{});
+        servicosJanela.reset();
         DatabaseTest::TearDown();
     }
 
@@ -115,6 +116,7 @@ protected:
     QTemporaryDir pasta;
     quint16 porta = 0;
     QByteArray clienteAnterior;
+    std::unique_ptr<library::Servicos> servicosJanela;
     std::unique_ptr<ui::TF_ProducaoAutomatizada> janela;
     sim::TorfresmaSimulator controlador;
 };

@@ -142,7 +142,7 @@ TEST_F(StationRun, AFailedCreationLeavesTheStationStopped) {
 TEST_F(StationRun, TheTimerRestartsARunningStationWithANewThread) {
     library::StationSettings s;
     s.restartIntervalMs = 100;
-    library::setSettingsForTesting(s);
+    ajustes = s;
     abrir();
     EXPECT_EQ(janela->TimerThread->interval(), 100);
     iniciar();
@@ -168,7 +168,7 @@ TEST_F(StationRun, TheTimerRestartsARunningStationWithANewThread) {
 TEST_F(StationRun, TheTimerNeverStartsAStoppedStation) {
     library::StationSettings s;
     s.restartIntervalMs = 50;
-    library::setSettingsForTesting(s);
+    ajustes = s;
     abrir();
     iniciar();
     janela->btnInicioClick();
@@ -197,7 +197,7 @@ TEST_F(StationRun, WithTheRestartOptionAnErrorStopIsFollowedByANewRun) {
     library::StationSettings s;
     s.restartIntervalMs = 200;
     s.serviceControls = true;
-    library::setSettingsForTesting(s);
+    ajustes = s;
     comportamento.terminarComErro = true;
     abrir();
     janela->cbReiniciaThread->setChecked(true);

@@ -341,7 +341,7 @@ TEST_F(StationWindow, ServiceControlsAreHiddenUnlessTheSettingOffersThem) {
     for (const bool servico : {false, true}) {
         library::StationSettings s;
         s.serviceControls = servico;
-        library::setSettingsForTesting(s);
+        ajustes = s;
         abrir();
         EXPECT_EQ(janela->cbReiniciaThread->isVisible(), servico);
         EXPECT_EQ(janela->cbMonitorar->isVisible(), servico);
@@ -413,7 +413,7 @@ class StationWindowScreens : public testing_support::JanelaTest,
 // colours on screen. With STATION_SCREENSHOT_DIR set, the picture is saved there.
 TEST_P(StationWindowScreens, ShowEveryDigitAndTheRowColours) {
     const QSize tamanho = GetParam();
-    library::setSettingsForTesting(library::StationSettings{}); // the operator's view
+    ajustes = library::StationSettings{}; // the operator's view
     abrir();
     // A fixed size, whatever screen the offscreen platform pretends to have.
     janela->setWindowState(Qt::WindowNoState);

@@ -41,6 +41,9 @@ void showBox(platform::OperatorMessages::Kind kind, const QString& title, const 
 }
 } // namespace
 
+WidgetOperatorMessages::WidgetOperatorMessages(QString arquivoSomErro)
+    : arquivoSomErro_(std::move(arquivoSomErro)) {}
+
 void WidgetOperatorMessages::show(Kind kind, const QString& title, const QString& text) {
     auto* app = QCoreApplication::instance();
     if (!app) {
@@ -89,11 +92,14 @@ void WidgetOperatorMessages::mensagemPadrao(const QString& texto, int tamanhoFon
         return;
     }
     if (QThread::currentThread() == app->thread()) {
-        dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro);
+        dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro, arquivoSomErro_);
         return;
     }
     if (!platform::callInThreadOf(
-            app, [=] { dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro); },
+            app,
+            [=, this] {
+                dialogs::MostrarMensagemPadrao(texto, tamanhoFonte, somErro, arquivoSomErro_);
+            },
             Qt::BlockingQueuedConnection))
         platform::LoggingOperatorMessages().mensagemPadrao(texto, tamanhoFonte, somErro);
 }

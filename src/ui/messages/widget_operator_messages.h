@@ -14,6 +14,9 @@ class WidgetOperatorMessages final : public platform::OperatorMessages {
 public:
     using TratadorFalhas = std::function<void(const QString& mensagem)>;
 
+    // `arquivoSomErro`: the error sound of the standard message (the beep when empty).
+    explicit WidgetOperatorMessages(QString arquivoSomErro = {});
+
     void show(Kind kind, const QString& title, const QString& text) override;
     void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro) override;
     // Through the handler of unhandled failures once one is installed (on the main thread,
@@ -25,6 +28,7 @@ public:
     void definirTratadorFalhas(TratadorFalhas tratador);
 
 private:
+    const QString arquivoSomErro_;
     std::mutex mutex_;
     TratadorFalhas tratador_;
 };
