@@ -172,7 +172,7 @@ STATION_EXPORT void Ex_F_ProducaoAutomatizada(void* /*ignorado*/, bool modal) no
     guarded("Ex_F_ProducaoAutomatizada", [modal](LibraryRuntime& r) {
         ensureApplication();
         ensureLoaded();
-        ui::abrirProducaoAutomatizada(*r.servicos, modal);
+        ui::abrirProducaoAutomatizada(*r.servicos, ui::janelaProducaoAutomatizada(), modal);
     });
 }
 

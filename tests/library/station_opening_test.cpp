@@ -33,11 +33,9 @@ private:
 
 class StationOpening : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ui::setStationWindowFactory(
-            [this](library::Servicos&) { return new ProbeWindow(&shown, &destroyed); });
-    }
-    void TearDown() override { ui::setStationWindowFactory({}); }
+    ui::StationWindowFactory janela = [this](library::Servicos&) {
+        return new ProbeWindow(&shown, &destroyed);
+    };
 
     // Closes the clock warning as an operator would, remembering its text.
     void answerWarning() {
@@ -61,15 +59,15 @@ protected:
 };
 
 TEST_F(StationOpening, ModalOpensWhenTheServerIsExactlyThreeHoursAhead) {
-    EXPECT_TRUE(
-        ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), true, clocks(3 * 3600)));
+    EXPECT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), janela, true,
+                                              clocks(3 * 3600)));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(destroyed);
 }
 
 TEST_F(StationOpening, ModalWarnsAndDestroysTheWindowUnseenOneSecondLater) {
     answerWarning();
-    EXPECT_FALSE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), true,
+    EXPECT_FALSE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), janela, true,
                                                clocks(3 * 3600 + 1)));
     EXPECT_EQ(warning, "Data/hora do servidor é muito diferente do computador local.");
     EXPECT_FALSE(shown);
@@ -79,7 +77,8 @@ TEST_F(StationOpening, ModalWarnsAndDestroysTheWindowUnseenOneSecondLater) {
 TEST_F(StationOpening, NonModalShowsAtOnceWithoutReadingAnyClockAndFreesItselfOnClose) {
     ui::Relogios failing{[]() -> double { throw std::runtime_error("server clock read"); },
                          []() -> double { throw std::runtime_error("local clock read"); }};
-    EXPECT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), false, failing));
+    EXPECT_TRUE(
+        ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), janela, false, failing));
     EXPECT_TRUE(shown);
     for (int i = 0; i < 20 && !destroyed; ++i)
         QApplication::processEvents();

@@ -26,7 +26,8 @@ using OpeningTheStation = JanelaTest;
 
 TEST_F(OpeningTheStation, NonModalShowsTheWindowWhichFreesItselfOnClose) {
     ui::registrarJanelaProducaoAutomatizada();
-    ASSERT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), false));
+    ASSERT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(),
+                                              ui::janelaProducaoAutomatizada(), false));
     QPointer<TF_ProducaoAutomatizada> aberta = janelaAberta();
     ASSERT_NE(aberta, nullptr);
     EXPECT_FALSE(aberta->isModal());
@@ -47,7 +48,8 @@ TEST_F(OpeningTheStation, ModalRunsTheWindowUntilItClosesAndThenDestroysIt) {
         }
     });
     const ui::Relogios relogios{[] { return 45000.5; }, [] { return 45000.5 + 0.125; }};
-    EXPECT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), true, relogios));
+    EXPECT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(),
+                                              ui::janelaProducaoAutomatizada(), true, relogios));
     EXPECT_TRUE(modal);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vista.isNull());

@@ -257,8 +257,9 @@ namespace {
 // LibExit while a station runs: the open window goes, and with it every run it started,
 // stopped and joined before LibExit returns, so no reading thread outlives the library.
 TEST_F(StationRun, LibExitStopsAndJoinsTheRunsOfTheWindowsLeftOpen) {
-    ui::registrarJanelaProducaoAutomatizada(fabrica());
-    ASSERT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(), false));
+    ui::registrarJanelaProducaoAutomatizada();
+    ASSERT_TRUE(ui::abrirProducaoAutomatizada(testing_support::servicosSuite(),
+                                              ui::janelaProducaoAutomatizada(fabrica()), false));
     QPointer<TF_ProducaoAutomatizada> aberta;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* j = qobject_cast<TF_ProducaoAutomatizada*>(w))

@@ -15,11 +15,6 @@
 namespace ui {
 
 namespace {
-StationWindowFactory& factory() {
-    static StationWindowFactory f;
-    return f;
-}
-
 // Non-modal windows free themselves on close; the ones still open at LibExit are
 // destroyed from here.
 std::vector<QPointer<QDialog>>& janelasAbertas() {
@@ -35,14 +30,11 @@ void destruirJanelasProducao() {
         delete janela.data();
 }
 
-void setStationWindowFactory(StationWindowFactory f) {
-    factory() = std::move(f);
-}
-
-bool abrirProducaoAutomatizada(library::Servicos& servicos, bool modal, const Relogios& relogios) {
-    if (!factory())
+bool abrirProducaoAutomatizada(library::Servicos& servicos, const StationWindowFactory& janela,
+                               bool modal, const Relogios& relogios) {
+    if (!janela)
         throw library::LibraryError(QStringLiteral("Janela de produção automática indisponível."));
-    std::unique_ptr<QDialog> window(factory()(servicos));
+    std::unique_ptr<QDialog> window(janela(servicos));
     if (!modal) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();

@@ -775,12 +775,13 @@ bool TF_ProducaoAutomatizada::PortIsOpen(int APort, const QString& AAddress) con
     return station::PortIsOpen(APort, AAddress);
 }
 
-void registrarJanelaProducaoAutomatizada(station::FabricaCorpoLeitura fabrica) {
-    setStationWindowFactory([fabrica = std::move(fabrica)](library::Servicos& servicos) {
+StationWindowFactory janelaProducaoAutomatizada(station::FabricaCorpoLeitura fabrica) {
+    return [fabrica = std::move(fabrica)](library::Servicos& servicos) {
         return new TF_ProducaoAutomatizada(servicos, fabrica);
-    });
-    // LibExit destroys the windows still open, each joining its runs, before the data
-    // module goes.
+    };
+}
+
+void registrarJanelaProducaoAutomatizada() {
     library::registrarObjetoGlobal(
         {QStringLiteral("F_ProducaoAutomatizada"), [] { destruirJanelasProducao(); }});
 }

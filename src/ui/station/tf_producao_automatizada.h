@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "station/acompanhamento/situacao_linha.h"
 #include "station/controle/controlador_estacao.h"
+#include "ui/library/station_opening.h"
 
 #include <QDate>
 #include <QDialog>
@@ -167,8 +168,11 @@ private:
     std::pair<double, QDate> escolhaNaGrade_{-1, QDate()};
 };
 
-// Makes this window the one the library's entry point opens, its runs made by `fabrica`
-// (by default the reading thread of the line equipment).
-void registrarJanelaProducaoAutomatizada(station::FabricaCorpoLeitura fabrica = {});
+// This window as the library's entry point opens it, its runs made by `fabrica` (by default
+// the reading thread of the line equipment).
+StationWindowFactory janelaProducaoAutomatizada(station::FabricaCorpoLeitura fabrica = {});
+// Registers the destruction of the station windows still open with the library's globals,
+// so that LibExit destroys them, each joining its runs, before the data module goes.
+void registrarJanelaProducaoAutomatizada();
 
 } // namespace ui
