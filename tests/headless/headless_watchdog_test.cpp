@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <libpq-fe.h>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -61,26 +62,36 @@ private:
     QStringList mensagens_;
 };
 
-class Vigia : public HeadlessLinha {};
+// A headless station started under a service manager's notification socket, with labels to
+// a file; `extra` adds to its environment (the watchdog's interval).
+class Vigia : public HeadlessLinha {
+protected:
+    void iniciarNotificando(QProcessEnvironment extra = {}) {
+        ASSERT_NO_FATAL_FAILURE(etiquetasEmArquivo());
+        ASSERT_TRUE(pastaSocket.isValid());
+        servico = std::make_unique<SocketDeNotificacao>(caminhoSocket());
+        ASSERT_TRUE(servico->ok());
+        extra.insert("NOTIFY_SOCKET", caminhoSocket());
+        ASSERT_NO_FATAL_FAILURE(iniciarLinha({}, extra));
+    }
+    QString caminhoSocket() const { return pastaSocket.filePath(QStringLiteral("notify")); }
+
+    QTemporaryDir pastaSocket;
+    std::unique_ptr<SocketDeNotificacao> servico;
+};
 
 TEST_F(Vigia, ReadyThenWatchdogWhileWaitingSilentWhileStuckStoppingOnSigterm) {
-    ASSERT_NO_FATAL_FAILURE(etiquetasEmArquivo());
-    QTemporaryDir pastaSocket;
-    ASSERT_TRUE(pastaSocket.isValid());
-    SocketDeNotificacao servico(pastaSocket.filePath(QStringLiteral("notify")));
-    ASSERT_TRUE(servico.ok());
     QProcessEnvironment env;
-    env.insert("NOTIFY_SOCKET", pastaSocket.filePath(QStringLiteral("notify")));
     // A ping at least every 150 ms.
     env.insert("WATCHDOG_USEC", "300000");
-    ASSERT_NO_FATAL_FAILURE(iniciarLinha({}, env));
+    ASSERT_NO_FATAL_FAILURE(iniciarNotificando(env));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return servico.contar("READY=1") == 1; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servico->contar("READY=1") == 1; }, 30000))
         << saida().toStdString();
     // While it waits for a box, without any box arriving.
-    const int antes = servico.contar("WATCHDOG=1");
+    const int antes = servico->contar("WATCHDOG=1");
     QTest::qWait(1500);
-    EXPECT_GE(servico.contar("WATCHDOG=1") - antes, 4) << "no pings while waiting for a box";
+    EXPECT_GE(servico->contar("WATCHDOG=1") - antes, 4) << "no pings while waiting for a box";
 
     // A booking stuck behind a lock: the reading thread waits in the database.
     PGconn* bloqueio = database().connect();
@@ -89,9 +100,9 @@ TEST_F(Vigia, ReadyThenWatchdogWhileWaitingSilentWhileStuckStoppingOnSigterm) {
                           "LOCK TABLE norva_pcp.producao_automatica IN ACCESS EXCLUSIVE MODE");
     controlador.present(caixaBoa(3000000041));
     QTest::qWait(800); // the box reaches the thread, which blocks
-    const int presa = servico.contar("WATCHDOG=1");
+    const int presa = servico->contar("WATCHDOG=1");
     QTest::qWait(1500);
-    EXPECT_LE(servico.contar("WATCHDOG=1") - presa, 1)
+    EXPECT_LE(servico->contar("WATCHDOG=1") - presa, 1)
         << "pings went on while the thread was stuck";
 
     // Released, the box is answered and the pings come back.
@@ -100,33 +111,26 @@ TEST_F(Vigia, ReadyThenWatchdogWhileWaitingSilentWhileStuckStoppingOnSigterm) {
     PQfinish(bloqueio);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controlador.answers().size() > respostas; }, 30000))
         << saida().toStdString();
-    const int solta = servico.contar("WATCHDOG=1");
+    const int solta = servico->contar("WATCHDOG=1");
     QTest::qWait(1000);
-    EXPECT_GE(servico.contar("WATCHDOG=1") - solta, 3);
+    EXPECT_GE(servico->contar("WATCHDOG=1") - solta, 3);
 
     host.terminate();
     ASSERT_TRUE(host.waitForFinished(30000));
     EXPECT_EQ(host.exitCode(), 0) << saida().toStdString();
-    EXPECT_EQ(servico.contar("STOPPING=1"), 1);
+    EXPECT_EQ(servico->contar("STOPPING=1"), 1);
 }
 
 // Without NOTIFY_SOCKET nothing is sent and the station runs as before (the host tests);
 // with a socket but no watchdog, READY still comes and no ping is sent.
 TEST_F(Vigia, WithoutAWatchdogOnlyReadyAndStopping) {
-    ASSERT_NO_FATAL_FAILURE(etiquetasEmArquivo());
-    QTemporaryDir pastaSocket;
-    ASSERT_TRUE(pastaSocket.isValid());
-    SocketDeNotificacao servico(pastaSocket.filePath(QStringLiteral("notify")));
-    ASSERT_TRUE(servico.ok());
-    QProcessEnvironment env;
-    env.insert("NOTIFY_SOCKET", pastaSocket.filePath(QStringLiteral("notify")));
-    ASSERT_NO_FATAL_FAILURE(iniciarLinha({}, env));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return servico.contar("READY=1") == 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(iniciarNotificando());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servico->contar("READY=1") == 1; }, 30000));
     QTest::qWait(500);
     host.terminate();
     ASSERT_TRUE(host.waitForFinished(30000));
-    EXPECT_EQ(servico.contar("WATCHDOG=1"), 0);
-    EXPECT_EQ(servico.contar("STOPPING=1"), 1);
+    EXPECT_EQ(servico->contar("WATCHDOG=1"), 0);
+    EXPECT_EQ(servico->contar("STOPPING=1"), 1);
 }
 
 } // namespace
