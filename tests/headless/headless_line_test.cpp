@@ -189,8 +189,14 @@ TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     env.insert(QStringLiteral("STATION_RESTART_INTERVAL_MS"), QStringLiteral("1500"));
     ASSERT_NO_FATAL_FAILURE(iniciarLinha({}, env));
     const int antes = linhas();
+    const auto execucoes = [&] {
+        return int(saida().count(QStringLiteral("Inicio Processo - Execute")));
+    };
     int enviadas = 0;
-    for (qint64 n = 1; n <= 20; ++n) {
+    // At least 20 boxes, and on until two restarts have come, however fast the boxes go
+    // (the line's 50 pre-labels leave 5 for the hold below).
+    qint64 n = 1;
+    for (; n <= 45 && (n <= 20 || execucoes() < 3); ++n) {
         ASSERT_TRUE(controlador.isConnected()) << "box " << n << ": the connection was dropped";
         controlador.present(caixaBoa(3000000000 + n));
         ++enviadas;
@@ -201,15 +207,14 @@ TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     }
     EXPECT_EQ(controlador.answers(), QStringList(enviadas, kOk));
     EXPECT_EQ(linhas(), antes + enviadas);
-    EXPECT_GE(saida().count(QStringLiteral("Inicio Processo - Execute")), 3)
-        << saida().toStdString();
+    EXPECT_GE(execucoes(), 3) << saida().toStdString();
 
     // A restart that falls due while a turn is held up, with more boxes already received
     // behind it: the turn ends, and every box that was waiting is still answered and booked.
     // The test's own lock on the production log holds the first box's turn past the interval.
-    const int runsAntes = int(saida().count(QStringLiteral("Inicio Processo - Execute")));
+    const int runsAntes = execucoes();
     exec(QStringLiteral("begin; lock table norva_pcp.producao_automatica in exclusive mode"));
-    for (qint64 n = 21; n <= 25; ++n) {
+    for (const qint64 ultima = n + 4; n <= ultima; ++n) {
         controlador.present(caixaBoa(3000000000 + n));
         ++enviadas;
         QTest::qWait(20);
@@ -224,9 +229,7 @@ TEST_F(LinhaSemAtendente, ThePeriodicRestartNeverDropsABox) {
     EXPECT_EQ(linhas(), antes + enviadas);
     // The restart that fell due during the hold (the hold is longer than the interval)
     // comes once the run has handled what it had received.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return saida().count(QStringLiteral("Inicio Processo - Execute")) > runsAntes; },
-        15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return execucoes() > runsAntes; }, 15000))
         << saida().toStdString();
 }
 
